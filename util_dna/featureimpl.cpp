@@ -8,6 +8,20 @@
 #include <QPair>
 #include <QtGlobal>
 
+QString sharedName(const QString& name)
+{
+    // One pool per thread needs no lock; the texts themselves are shared
+    // between threads safely. The cap keeps odd inputs from growing it forever.
+    constexpr qsizetype kMaxPooled = 4096;
+    thread_local QHash<QString, QString> pool;
+    const auto it = pool.constFind(name);
+    if (it != pool.constEnd())
+        return it.value();
+    if (pool.size() < kMaxPooled)
+        pool.insert(name, name);
+    return name;
+}
+
 FeatureLocationImpl::FeatureLocationImpl(int x1, int x2, FeatureImpl* owner)
     : start(x1), end(x2), owner(owner)
 {
@@ -60,7 +74,7 @@ void FeatureImpl::setKey(const QString& newKey)
 {
     if (newKey == key)
         return;
-    key = newKey;
+    key = sharedName(newKey);
     notify(FeatureModificationInfo::KeyChanged);
 }
 
