@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QtGlobal>
 
 QString sharedName(const QString& name)
@@ -173,9 +174,17 @@ void FeatureImpl::removeQualifier(FeatureQualifier* q)
 
 void FeatureImpl::removeQualifiers(const FeatureQualifierVector& list)
 {
-    // The list may be this feature's own qualifier list, which the loop changes.
-    const FeatureQualifierVector doomed(list.cbegin(), list.cend());
-    for (FeatureQualifier* q : doomed) {
+    // A copy without repeats: the list may be this feature's own qualifier list,
+    // which the loop changes, and a qualifier listed twice is deleted once.
+    FeatureQualifierVector doomed;
+    QSet<FeatureQualifier*> seen;
+    for (FeatureQualifier* q : list) {
+        if (!seen.contains(q)) {
+            seen.insert(q);
+            doomed.append(q);
+        }
+    }
+    for (FeatureQualifier* q : std::as_const(doomed)) {
         const qsizetype i = qualifiers.indexOf(q);
         if (i < 0)
             continue;

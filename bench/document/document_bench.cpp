@@ -4,6 +4,8 @@
 #include <util_dna/locationtext.h>
 #include <vx_impl/document/documentimpl.h>
 
+#include "genbanklocations.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -90,17 +92,12 @@ double bytesPerFeature(int n)
     return double(after - before) / n;
 }
 
-double parsedTextsPerSecond()
+// Every location text of the genome annotation, parsed over and over.
+double parsedTextsPerSecond(const QList<QByteArray>& texts)
 {
-    const QList<QByteArray> texts = {
-        "190..255",
-        "complement(5683..6459)",
-        "<337..>2799",
-        "join(12138..12259,12261..12443)",
-        "complement(join(3171..3260,3262..3591,4010..4257))",
-    };
-    constexpr int rounds = 200000;
+    constexpr int rounds = 50;
     std::size_t locations = 0;
+    std::size_t firstRound = 0;
     const auto start = Clock::now();
     for (int r = 0; r < rounds; ++r) {
         for (const QByteArray& t : texts) {
@@ -108,18 +105,20 @@ double parsedTextsPerSecond()
             parseLocation(&f, t.constData(), int(t.size()));
             locations += std::size_t(f.getLocations().size());
         }
+        if (r == 0)
+            firstRound = locations;
     }
     const double seconds = millisecondsSince(start) / 1000.0;
-    if (locations != std::size_t(rounds) * 8) {
-        std::fprintf(stderr, "parseLocation: unexpected location count %zu\n", locations);
+    if (firstRound < std::size_t(texts.size()) || locations != firstRound * rounds) {
+        std::fprintf(stderr, "parseLocation: some location texts did not parse\n");
         return 0.0;
     }
-    return rounds * texts.size() / seconds;
+    return double(rounds) * double(texts.size()) / seconds;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     for (const int n : {10000, 100000}) {
         const BulkTimes t = timeBulkEdits(n);
@@ -132,6 +131,15 @@ int main()
         std::printf("document_bulk_remove_%d_of_%d_features: %.1f ms (1 signal)\n", n / 2, n, t.removeMs);
     }
     std::printf("document_memory_per_feature_3_qualifiers_100000: %.0f bytes\n", bytesPerFeature(100000));
-    std::printf("parse_location_throughput: %.2f M texts/s\n", parsedTextsPerSecond() / 1e6);
+    if (argc > 1) {
+        const QByteArray path = QByteArray(argv[1]) + "/NC_000913.gbk.gz";
+        const QList<QByteArray> texts = readGenBankLocations(path.constData());
+        if (texts.isEmpty()) {
+            std::fprintf(stderr, "parseLocation: cannot read %s\n", path.constData());
+            return 1;
+        }
+        std::printf("parse_location_throughput_NC_000913_%lld_texts: %.2f M texts/s\n",
+                    static_cast<long long>(texts.size()), parsedTextsPerSecond(texts) / 1e6);
+    }
     return 0;
 }
