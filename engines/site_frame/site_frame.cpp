@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -81,9 +82,18 @@ public:
     {
         if (buffer_.size() - used_ < kLineRoom)
             flush();
-        // A site score lies in [-2, 2], so every line is six characters and a line feed.
-        const int length = std::snprintf(buffer_.data() + used_, kLineRoom, "%6.3f\n", siteScore);
-        used_ += static_cast<std::size_t>(length);
+        // "%6.3f\n": to_chars rounds exactly as printf does and is several times faster, which counts
+        // at millions of lines. A site score lies in [-2, 2], so the number takes at most six characters.
+        char number[kLineRoom];
+        const std::to_chars_result result =
+            std::to_chars(number, number + sizeof number, siteScore, std::chars_format::fixed, 3);
+        const std::size_t length = static_cast<std::size_t>(result.ptr - number);
+        char* line = buffer_.data() + used_;
+        const std::size_t padding = length < 6 ? 6 - length : 0;
+        std::fill_n(line, padding, ' ');
+        std::copy(number, result.ptr, line + padding);
+        line[padding + length] = '\n';
+        used_ += padding + length + 1;
     }
 
     bool finish()

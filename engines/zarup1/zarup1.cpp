@@ -3,6 +3,7 @@
 #include "site_models.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +31,14 @@ public:
             flush();
     }
 
+    // "%f\n": to_chars rounds exactly as printf does and is several times faster, which counts at
+    // millions of lines.
     void putScore(double score)
     {
-        char line[400]; // "%f" of any finite double fits
-        const int length = std::snprintf(line, sizeof line, "%f\n", score);
-        buffer_.insert(buffer_.end(), line, line + length);
+        char line[400]; // any finite double in fixed notation with six decimals fits
+        char* end = std::to_chars(line, line + sizeof line - 1, score, std::chars_format::fixed, 6).ptr;
+        *end++ = '\n';
+        buffer_.insert(buffer_.end(), line, end);
         if (buffer_.size() >= kBlock)
             flush();
     }

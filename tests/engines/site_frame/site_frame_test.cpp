@@ -153,6 +153,43 @@ TEST(SiteFrameScan, FormatsEveryLineInSixCharacters)
     EXPECT_EQ(readFile(profile), "-0.000\n-0.000\n-0.000\n-0.000\n 1.930\n 1.000\n");
 }
 
+// Windows of one letter, each letter scoring a value whose printed form is easy to get wrong: exact
+// binary ties, values that round away from their neighbours, and the ends of the range.
+class OneLetterModels final : public site_frame::SiteModels {
+public:
+    static double value(char letter)
+    {
+        switch (letter) {
+        case 'A': return 0.0625;
+        case 'C': return -1.4375;
+        case 'G': return -2.0;
+        case 'T': return 1.9995;
+        default: return 0.0005;
+        }
+    }
+    int windowLength(int) const override { return 1; }
+    std::string missingModels(int) const override { return {}; }
+    double combine_models(int, const char* window) const override { return value(window[0]); }
+};
+
+TEST(SiteFrameScan, FormatsScoresAsPrintfDoes)
+{
+    TemporaryFolder folder;
+    const std::string profile = folder.file("p");
+    const std::string sequence = "ACGTN";
+    ASSERT_EQ(site_frame::scan_strands(OneLetterModels(), 1, sequence, profile.c_str()), 1);
+    std::string expected;
+    for (const std::string& letters : {sequence, std::string("TGCAN")}) {
+        for (char letter : letters) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%6.3f\n", OneLetterModels::value(letter));
+            expected += line;
+        }
+    }
+    EXPECT_EQ(readFile(profile), expected);
+    EXPECT_EQ(expected.substr(0, 14), " 0.062\n-1.438\n");
+}
+
 TEST(SiteFrameScan, EndsWithoutLinesWhenTheWindowIsLongerThanTheScorableLetters)
 {
     TemporaryFolder folder;
