@@ -225,6 +225,7 @@ TEST(Zarup1Program, EndsWithTheStatusOfTheFirstFailedCheck)
     TemporaryFolder folder;
     writeFile(folder.file("in.fa"), kFrurInput);
     writeFile(folder.file("marker.fa"), ">");
+    writeFile(folder.file("empty.fa"), "");
     writeFile(folder.file("short.fa"), ">s\n" + std::string(21, 'a'));
     writeFile(folder.file("exact.fa"), ">s\n" + std::string(22, 'a'));
     const struct {
@@ -242,6 +243,8 @@ TEST(Zarup1Program, EndsWithTheStatusOfTheFirstFailedCheck)
         {{"in.fa", "Frurx", "0", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
         {{"in.fa", "", "1", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
         {{"short.fa", "Frur", "2", "p.txt", "w.txt"}, zarup1::kSequenceTooShort, ""},
+        {{"empty.fa", "Frur", "2", "p.txt", "w.txt"}, zarup1::kSequenceTooShort, ""},
+        {{"empty.fa", "Frurx", "2", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
         {{"exact.fa", "Frur", "2", "p.txt", "w.txt"}, zarup1::kSuccess, "-0.959844\n-1.183917\n"},
     };
     for (const auto& c : cases) {
