@@ -173,6 +173,16 @@ TEST(Zarup1Program, CleansTheInputIntoTheWorkFile)
     EXPECT_EQ(readFile(folder.file("p.txt")), profileOf(expected));
 }
 
+TEST(Zarup1Program, KeepsALongHeaderLineOutOfTheSequence)
+{
+    TemporaryFolder folder;
+    const std::string header = ">" + std::string(1500, 'x') + " ACGT";
+    writeFile(folder.file("in.fa"), header + "\nGCCTGAATCATTAAAAAAAAAAG\n");
+    ASSERT_EQ(runEngine(ENGINE_PATH, {"in.fa", "Frur", "0", "p.txt", "w.txt"}, folder).status, 0);
+    EXPECT_EQ(readFile(folder.file("w.txt")), header + "\ngcctgaatcattaaaaaaaaaag");
+    EXPECT_EQ(readFile(folder.file("p.txt")), "0.970755\n-1.031279\n");
+}
+
 TEST(Zarup1Program, ScoresEveryWindowThatHoldsAnAmbiguousCharacterAsMinusOneThousand)
 {
     TemporaryFolder folder;
