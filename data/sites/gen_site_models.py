@@ -17,6 +17,7 @@ import os
 import re
 import sys
 
+# The folder that holds the data files; --data points it elsewhere (the generator's own tests do).
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -405,12 +406,15 @@ GENERATORS = {"matrix": generate_matrix, "consensus": generate_consensus, "zarup
 
 
 def main():
+    global HERE
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("model_set", choices=sorted(GENERATORS))
     parser.add_argument("output")
     parser.add_argument("--check", action="store_true",
                         help="fail when the output file differs from what the data give")
+    parser.add_argument("--data", default=HERE, help="folder of the data files (default: this script's folder)")
     args = parser.parse_args()
+    HERE = os.path.abspath(args.data)
     try:
         text, refused = GENERATORS[args.model_set]()
     except DataError as error:
