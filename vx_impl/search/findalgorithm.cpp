@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <source_location>
@@ -404,18 +405,19 @@ private:
     std::vector<CodonLetters> frames;
 };
 
-struct Cell {
-    int err;    // fewest edits with which the pattern's first letters end at the current text position
-    int offset; // scan index where that alignment begins
-};
-
 // The two columns of the edit-distance table. Only the rows that can still stay within the budget are
 // computed (the active rows, the next one, and a run of pattern letters left out while that stays within
 // the budget), so the work per text position follows the budget rather than the pattern length.
+//
+// A cell holds the fewest edits with which the pattern's first letters end at the current text position,
+// and the scan index where that alignment begins. It is packed into one number, errors above offset, so
+// that one comparison ranks cells as the searches rank them: fewer errors first, then the longer alignment
+// (the smaller offset forwards, the larger backwards). Cells equal in both are the same cell.
 class EditColumns {
 public:
     EditColumns(int length, int budget, bool backward)
-        : length(length), budget(budget), backward(backward), previous(length), current(length)
+        : length(length), backward(backward), withinBudget((static_cast<Cell>(budget) + 1) << kErrorShift),
+          previous(length), current(length)
     {
     }
 
@@ -424,9 +426,12 @@ public:
     void start(int firstError, int offset)
     {
         for (int i = 0; i < length; ++i) {
-            previous[i] = Cell{firstError + i, offset};
+            previous[i] = pack(firstError + i, offset);
         }
-        active = firstError > budget ? 0 : std::min(length, budget - firstError + 1);
+        active = 0;
+        while (active < length && previous[active] < withinBudget) {
+            ++active;
+        }
     }
 
     // Computes the column of the text letter at scan index `j`; `letterMatches(i)` tells whether pattern
@@ -435,48 +440,44 @@ public:
     int advance(int j, int firstRowMismatch, LetterMatches&& letterMatches)
     {
         const bool firstMatches = letterMatches(0);
-        current[0] = Cell{firstMatches ? 0 : firstRowMismatch, j};
+        current[0] = pack(firstMatches ? 0 : firstRowMismatch, j);
         lastGood = firstMatches ? 0 : -1;
         int row = 1;
         for (; row < active; ++row) {
-            const Cell leftOut{current[row - 1].err + 1, current[row - 1].offset};
-            const Cell inserted{previous[row].err + 1, previous[row].offset};
-            const Cell diagonal{previous[row - 1].err + (letterMatches(row) ? 0 : 1), previous[row - 1].offset};
-            Cell best = leftOut;
-            if (beats(inserted, best)) {
-                best = inserted;
-            }
-            if (beats(diagonal, best)) {
-                best = diagonal;
-            }
+            const Cell leftOut = current[row - 1] + kOneError;
+            const Cell inserted = previous[row] + kOneError;
+            const Cell diagonal = previous[row - 1] + (letterMatches(row) ? 0 : kOneError);
+            const Cell best = std::min(leftOut, std::min(inserted, diagonal));
             current[row] = best;
-            if (best.err <= budget) {
+            if (best < withinBudget) {
                 lastGood = row;
             }
         }
         int last = row - 1;
         if (row < length) {
             // The row below the active ones: its right neighbour in the previous column was not computed.
-            const Cell diagonal{previous[row - 1].err + (letterMatches(row) ? 0 : 1), previous[row - 1].offset};
-            const Cell leftOut{current[row - 1].err + 1, current[row - 1].offset};
-            Cell best = diagonal;
-            if (beats(leftOut, best)) {
-                best = leftOut;
-            }
+            const Cell diagonal = previous[row - 1] + (letterMatches(row) ? 0 : kOneError);
+            const Cell best = std::min(diagonal, current[row - 1] + kOneError);
             current[row] = best;
-            if (best.err <= budget) {
+            if (best < withinBudget) {
                 lastGood = row;
             }
             last = row;
-            while (last + 1 < length && current[last].err + 1 <= budget) {
-                current[last + 1] = Cell{current[last].err + 1, current[last].offset};
+            while (last + 1 < length && current[last] + kOneError < withinBudget) {
+                current[last + 1] = current[last] + kOneError;
                 ++last;
             }
         }
         return last;
     }
 
-    const Cell& at(int row) const { return current[row]; }
+    bool withinBudgetAt(int row) const { return current[row] < withinBudget; }
+    int errorsAt(int row) const { return static_cast<int>(current[row] >> kErrorShift); }
+    int offsetAt(int row) const
+    {
+        const auto low = static_cast<int>(current[row] & kOffsetMask);
+        return backward ? kOffsetMask - low : low;
+    }
 
     void finishColumn()
     {
@@ -485,18 +486,20 @@ public:
     }
 
 private:
-    // Fewer errors win; between equal errors the longer alignment, the one that began earlier in scan order.
-    bool beats(const Cell& candidate, const Cell& best) const
+    using Cell = std::uint64_t;
+    static constexpr int kErrorShift = 32;
+    static constexpr Cell kOneError = Cell{1} << kErrorShift;
+    static constexpr int kOffsetMask = 0x7fffffff;
+
+    Cell pack(int errors, int offset) const
     {
-        if (candidate.err != best.err) {
-            return candidate.err < best.err;
-        }
-        return backward ? candidate.offset > best.offset : candidate.offset < best.offset;
+        return (static_cast<Cell>(errors) << kErrorShift) |
+               static_cast<Cell>(backward ? kOffsetMask - offset : offset);
     }
 
     int length;
-    int budget;
     bool backward;
+    Cell withinBudget; // cells below it hold at most the budget's errors
     std::vector<Cell> previous;
     std::vector<Cell> current;
     int active = 0;
@@ -680,6 +683,9 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
     }
     put(out.position, lo);
     answers.clear();
+    if (maxErrors < 0) {
+        return; // no alignment has fewer than no errors
+    }
 
     const int direction = backward ? -1 : 1;
     const int firstIndex = backward ? range - 1 : 0;
@@ -703,11 +709,11 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
         }
         const char letter = text[base];
         const int last = columns.advance(j, 1, [&](int row) { return matches(letters[row], letter); });
-        const Cell& cell = columns.at(last);
-        if (last == length - 1 && cell.err <= maxErrors) {
-            const SFindAlgorithmAnswer hit = backward ? SFindAlgorithmAnswer{lo + j, cell.offset - j + 1, cell.err}
-                                                      : SFindAlgorithmAnswer{lo + cell.offset, j - cell.offset + 1,
-                                                                             cell.err};
+        if (last == length - 1 && columns.withinBudgetAt(last)) {
+            const int offset = columns.offsetAt(last);
+            const int errors = columns.errorsAt(last);
+            const SFindAlgorithmAnswer hit = backward ? SFindAlgorithmAnswer{lo + j, offset - j + 1, errors}
+                                                      : SFindAlgorithmAnswer{lo + offset, j - offset + 1, errors};
             if (!addHit(answers, previous, hit, maxErrors, firstAnswerOnly,
                         "prev_answer_in_ramka == answer->at(answer->count()-1)")) {
                 break;
@@ -817,12 +823,11 @@ void FindAlgorithm::findAllWithErrorsInTranslation(const char* text, int from, i
             const char letter = letterAt(j);
             const int last =
                 columns.advance(j, maxErrors + 1, [&](int row) { return aminoMatches(letters[row], letter); });
-            const Cell& cell = columns.at(last);
-            if (last == length - 1 && cell.err <= maxErrors) {
-                const SFindAlgorithmAnswer hit = backward
-                                                     ? SFindAlgorithmAnswer{lo + j, cell.offset - j + 3, cell.err}
-                                                     : SFindAlgorithmAnswer{lo + cell.offset, j - cell.offset + 3,
-                                                                            cell.err};
+            if (last == length - 1 && columns.withinBudgetAt(last)) {
+                const int offset = columns.offsetAt(last);
+                const int errors = columns.errorsAt(last);
+                const SFindAlgorithmAnswer hit = backward ? SFindAlgorithmAnswer{lo + j, offset - j + 3, errors}
+                                                          : SFindAlgorithmAnswer{lo + offset, j - offset + 3, errors};
                 if (!haveFarthest || (backward ? hit.pos < farthest : hit.pos > farthest)) {
                     farthest = hit.pos;
                     haveFarthest = true;
