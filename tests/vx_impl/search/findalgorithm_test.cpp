@@ -370,8 +370,19 @@ TEST(FindAlgorithmNext, AgreesWithNaiveSearchOnRandomText)
             to = total;
         }
         const int budget = documentedBudget(length, percent);
-        EXPECT_EQ(findNext(algorithm, text, from, to, pattern, percent), naiveNext(text, from, to, pattern, budget))
+        // With a stop flag given (never set) the scan is cut at the report points.
+        std::atomic<bool> stop{false};
+        std::atomic<int> progress{-1};
+        std::atomic<int> position{-1};
+        const bool reporting = round % 2 == 0;
+        EXPECT_EQ(algorithm.findPatternNext(text.data(), from, to, total, pattern.data(), length, percent,
+                                            reporting ? &stop : nullptr, &progress, &position),
+                  naiveNext(text, from, to, pattern, budget))
             << "round " << round;
+        if (std::abs(to - from) >= length) {
+            EXPECT_GE(progress.load(), 0);
+            EXPECT_LE(progress.load(), 100);
+        }
         ++compared;
 
         // Find-all restarts one base after each hit: every hit of the oracle, in order.
