@@ -98,7 +98,8 @@ bool holdsAmbiguity(const char* pattern, int length)
     return false;
 }
 
-// 0.01 as the single-precision constant that the budgets have always used; it puts exact halves below .5.
+// 0.01 held in single precision: exact halves fall just below .5 and round down (95 % of 10 letters allows
+// no mismatch in a next-match search).
 constexpr double kPercentUnit = 0.01f;
 
 int clampBudget(double budget)

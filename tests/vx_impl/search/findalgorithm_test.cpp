@@ -711,48 +711,79 @@ TEST(FindAlgorithmLongSequences, ProgressStaysAPercentageBeyond21Mb)
     EXPECT_LE(progress.load(), 100);
 }
 
+// A second thread sets the stop flag once the search has passed a fiftieth of the sequence and notes the
+// position published by then. While a report point is still ahead of that position, the search must see
+// the flag there and give up before the one hit at the very end. (A machine too loaded to run the second
+// thread in time leaves nothing to check, never a false failure.)
+class Stopper {
+public:
+    Stopper(std::atomic<bool>& stop, std::atomic<int>& position, int total)
+        : stop(stop), position(position)
+    {
+        stop = false;
+        position = 0;
+        thread = std::thread([this, total] {
+            while (this->position.load() < total / 50) {
+                std::this_thread::yield();
+            }
+            this->stop = true;
+            positionAtStop = this->position.load();
+        });
+    }
+
+    int join()
+    {
+        thread.join();
+        return positionAtStop;
+    }
+
+private:
+    std::atomic<bool>& stop;
+    std::atomic<int>& position;
+    std::thread thread;
+    int positionAtStop = 0;
+};
+
 TEST(FindAlgorithmStop, StopFromAnotherThreadEndsTheSearches)
 {
     const int total = 16'000'000;
+    const int step = total / 1000;
+    const int lastReportPoint = 999 * step;
     std::string text(total, 'A');
     text.replace(total - 8, 8, "CGCGCGCG"); // the only hit, at the very end
     std::atomic<bool> stop{false};
     std::atomic<int> progress{0};
     std::atomic<int> position{0};
 
-    auto stopAfterAFewReports = [&] {
-        stop = false;
-        position = 0;
-        return std::thread([&] {
-            while (position.load() < total / 50) {
-                std::this_thread::yield();
-            }
-            stop = true;
-        });
-    };
-
     FindAlgorithm algorithm(nullptr);
-    std::thread stopper = stopAfterAFewReports();
+    Stopper stopper(stop, position, total);
     const int hit = algorithm.findPatternNext(text.data(), 0, total, total, "CGCGCGCG", 8, 100, &stop, &progress,
                                               &position);
-    stopper.join();
-    EXPECT_EQ(hit, -1);
-    EXPECT_LT(position.load(), total / 2);
+    int seen = stopper.join();
+    if (seen < lastReportPoint) {
+        EXPECT_EQ(hit, -1);
+        EXPECT_LE(position.load(), seen + step);
+    }
 
-    stopper = stopAfterAFewReports();
     Answers answers;
+    Stopper secondStopper(stop, position, total);
     FindAlgorithm::findAllWithErrors(text.data(), 0, total, total, "CGCGCGCG", 8, 1, answers, false, &stop,
                                      &progress, &position);
-    stopper.join();
-    EXPECT_TRUE(answers.empty());
-    EXPECT_LT(position.load(), total / 2);
+    seen = secondStopper.join();
+    if (seen < lastReportPoint) {
+        EXPECT_TRUE(answers.empty());
+        EXPECT_LE(position.load(), seen + step);
+    }
 
+    // Frame by frame: the flag ends the first frame's scan, the other two end at their first report point.
     StandardCodeTable table;
     FindAlgorithm translating(&table);
-    stopper = stopAfterAFewReports();
+    Stopper thirdStopper(stop, position, total);
     translating.findAllWithErrorsInTranslation(text.data(), 0, total, total, "RAR", 3, false, 1, answers, false,
                                                &stop, &progress, &position);
-    stopper.join();
-    EXPECT_TRUE(answers.empty());
-    EXPECT_LT(position.load(), total / 2);
+    seen = thirdStopper.join();
+    if (seen >= total / 50 && seen < lastReportPoint - 3) {
+        EXPECT_TRUE(answers.empty());
+        EXPECT_LT(position.load(), 2 * step);
+    }
 }
