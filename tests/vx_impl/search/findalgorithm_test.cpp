@@ -471,14 +471,14 @@ TEST(FindAlgorithmErrors, WorkedExamples)
         bool firstOnly;
         std::vector<std::array<int, 3>> expected;
     };
-    const std::string twoCopies = "TTACGTTTTTTTTTTTACGTTT"; // ACGT at 2 and 16
+    const std::string twoCopies = "TTACGTTTTTTTTTACGTTT"; // ACGT at 2 and 14, twelve bases apart
     const Case cases[] = {
         {"TTTACGTTTT", 0, 10, "ACGT", 1, false, {{3, 4, 0}}},
         {"CCACGGTCC", 0, 9, "ACGT", 1, false, {{2, 5, 1}}},
-        {twoCopies, 0, 22, "ACGT", 1, false, {{2, 4, 0}, {16, 4, 0}}},
-        {twoCopies, 0, 22, "ACGT", 1, true, {{2, 4, 0}}},
-        {twoCopies, 22, 0, "ACGT", 1, false, {{16, 4, 0}, {2, 4, 0}}},
-        {twoCopies, 22, 0, "ACGT", 1, true, {{16, 4, 0}}},
+        {twoCopies, 0, 20, "ACGT", 1, false, {{2, 4, 0}, {14, 4, 0}}},
+        {twoCopies, 0, 20, "ACGT", 1, true, {{2, 4, 0}}},
+        {twoCopies, 20, 0, "ACGT", 1, false, {{14, 4, 0}, {2, 4, 0}}},
+        {twoCopies, 20, 0, "ACGT", 1, true, {{14, 4, 0}}},
         {"TTTTTTTT", 0, 8, "ACGT", 1, false, {}},
     };
     for (const Case& c : cases) {
