@@ -2,7 +2,8 @@
 // several runs of a whole-genome find-all on both strands, driven as the find dialog's worker drives it.
 #include "genbankorigin.h"
 #include "searchruns.h"
-#include "standardcodetable.h"
+
+#include <util_dna/proteintableimpl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    StandardCodeTable table;
+    ProteinTableImpl table; // the standard code, "Universal/Bacterial"
     FindAlgorithm algorithm(&table);
     SearchRunner runner(algorithm);
     const char* genome = "NC_004463";

@@ -6,7 +6,8 @@
 // counted from 1 with the strand, and the time the search took.
 #include "genbankorigin.h"
 #include "searchruns.h"
-#include "standardcodetable.h"
+
+#include <util_dna/proteintableimpl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    StandardCodeTable table;
+    ProteinTableImpl table; // the standard code, "Universal/Bacterial"
     FindAlgorithm algorithm(&table);
     SearchRunner runner(algorithm);
     std::vector<SearchHit> hits;

@@ -2,6 +2,7 @@
 #include "standardcodetable.h"
 
 #include <openapi/dnatable.h>
+#include <util_dna/proteintableimpl.h>
 
 #include <QString>
 #include <QtGlobal>
@@ -434,25 +435,28 @@ TEST(FindAlgorithmTranslation, WorkedExamples)
 TEST(FindAlgorithmTranslation, AgreesWithWindowByWindowTranslation)
 {
     std::mt19937 random(99);
-    StandardCodeTable table;
-    FindAlgorithm algorithm(&table);
+    StandardCodeTable standard;
+    ProteinTableImpl programTable;
     const std::string aminoLetters = "ACDEFGHIKLMNPQRSTVWY*X";
     for (int round = 0; round < 200; ++round) {
+        // The test's own table and the program's: the search may use any of the table's translations.
+        ProteinTable& table = round % 2 == 0 ? static_cast<ProteinTable&>(standard) : programTable;
+        FindAlgorithm algorithm(&table);
         const int total = 20 + static_cast<int>(random() % (round % 10 == 0 ? 3000 : 400));
         const std::string text = randomText(random, total, round % 3 == 0 ? "ACGTN" : "ACGT");
         const int length = 1 + static_cast<int>(random() % 4);
         std::string pattern = randomText(random, length, aminoLetters);
-        if (round % 2 == 0) {
+        if (round % 4 < 2) {
             // A pattern taken from the text, so that hits exist.
             const int at = static_cast<int>(random() % (total - 3 * length + 1));
-            table.translate(text.data() + at, 3 * length, pattern.data(), 0);
+            standard.translate(text.data() + at, 3 * length, pattern.data(), 0);
         }
         const bool complement = random() % 2 == 0;
         const int percent = round % 3 == 0 ? 100 : 60;
         const int from = static_cast<int>(random() % (total + 1));
         const int to = round % 4 == 0 ? total : static_cast<int>(random() % (total + 1));
         const int expected =
-            naiveNextInTranslation(table, text, from, to, complement, pattern, documentedBudget(length, percent));
+            naiveNextInTranslation(standard, text, from, to, complement, pattern, documentedBudget(length, percent));
         EXPECT_EQ(algorithm.findPatternNextInTranslation(text.data(), from, to, total, complement, pattern.data(),
                                                          length, percent, nullptr, nullptr, nullptr),
                   expected)
@@ -622,8 +626,9 @@ TEST(FindAlgorithmTranslatedErrors, AnswersAlignToTheTranslation)
     WarningLog log;
     std::mt19937 random(4242);
     StandardCodeTable table;
-    FindAlgorithm algorithm(&table);
+    ProteinTableImpl programTable;
     for (int round = 0; round < 200; ++round) {
+        FindAlgorithm algorithm(round % 2 == 0 ? static_cast<ProteinTable*>(&table) : &programTable);
         const int total = 30 + static_cast<int>(random() % (round % 10 == 0 ? 6000 : 400));
         const std::string text = randomText(random, total, round % 4 == 0 ? "ACGTN" : "ACGT");
         const int length = 1 + static_cast<int>(random() % 5);
