@@ -314,6 +314,10 @@ void MotifFinder::base_frequencies()
 void MotifFinder::save_duplicate_marks()
 {
     m_savedMarks = m_marks;
+    // Accepted occurrences may be overwritten with N during the search; the positions file still
+    // lists the occurrences in the set as it was read.
+    if (m_args.overwriteAccepted == 1)
+        m_readPositive = m_positive;
 }
 
 int MotifFinder::starts(int record) const
@@ -329,13 +333,22 @@ bool MotifFinder::hasUndetermined(const int32_t *letters) const
     return false;
 }
 
-bool MotifFinder::occurs(const std::vector<int32_t> &motif, int record, int start) const
+namespace {
+
+bool occursIn(const engine::SequenceRecord &record, const std::vector<int32_t> &motif, int start)
 {
-    const int32_t *letters = m_positive[static_cast<size_t>(record)].data() + start;
+    const int32_t *letters = record.data() + start;
     for (size_t c = 0; c < motif.size(); ++c)
         if (!compatible(letters[c], motif[c]))
             return false;
     return true;
+}
+
+} // namespace
+
+bool MotifFinder::occurs(const std::vector<int32_t> &motif, int record, int start) const
+{
+    return occursIn(m_positive[static_cast<size_t>(record)], motif, start);
 }
 
 bool MotifFinder::occursEitherStrand(const std::vector<int32_t> &motif, const std::vector<int32_t> &reverse,
@@ -784,12 +797,13 @@ void finishResultFile(OutputFile file, const std::string &path)
 void MotifFinder::write_results() const
 {
     const int m = m_args.length;
+    const std::vector<engine::SequenceRecord> &records = m_args.overwriteAccepted == 1 ? m_readPositive : m_positive;
     OutputFile positions = createResultFile(m_args.positionsPath);
     for (int i = 1; i <= m_positiveCount; ++i)
         for (int p = 1; p <= starts(i); ++p)
             for (size_t t = 0; t < m_rows.size(); ++t) {
                 const ResultRow &row = m_rows[t];
-                if (!occurs(row.codes, i, p))
+                if (!occursIn(records[static_cast<size_t>(i)], row.codes, p))
                     continue;
                 // Starts past the record's own letters lie in its reverse-complement half; their
                 // forward position counts from the record's own length.

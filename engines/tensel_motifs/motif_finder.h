@@ -121,6 +121,7 @@ private:
     int m_positiveCount = 0;
     int m_lastLength = 0;
     std::vector<engine::SequenceRecord> m_positive;  // records 1..N
+    std::vector<engine::SequenceRecord> m_readPositive;  // as read, when occurrences get overwritten
     std::vector<int> m_forwardLength;                // letters of each record before its complement
     engine::TaggedSet m_negative;
     Marks m_marks;
