@@ -465,16 +465,20 @@ void MotifFinder::collectOccurrences(int record, int start, std::vector<Occurren
     visit(visit, seedKey, 0, d);
 }
 
-double MotifFinder::tabulatedTail(int k, int n, int code)
+double *MotifFinder::tabulatedTails(int n, int code)
 {
-    if (n > kTrialLimit)
-        return binomial_tail_tabulated(k, n, m_probability[code]);
-    const uint64_t key = static_cast<uint64_t>(k) | (static_cast<uint64_t>(n) << 20) | (static_cast<uint64_t>(code) << 40);
-    const auto found = m_tailCache.find(key);
-    if (found != m_tailCache.end())
-        return found->second;
-    const double value = binomial_tail_tabulated(k, n, m_probability[code]);
-    m_tailCache.emplace(key, value);
+    // Tails for every k of one (trials, code) pair, each computed when first asked for.
+    std::vector<double> &tails = m_tailCache[(static_cast<uint64_t>(n) << 4) | static_cast<uint64_t>(code)];
+    if (tails.empty())
+        tails.assign(static_cast<size_t>(n) + 1, -1.0);
+    return tails.data();
+}
+
+double MotifFinder::tabulatedTail(double *cached, int k, int n, int code)
+{
+    double &value = cached[k];
+    if (value < 0)
+        value = binomial_tail_tabulated(k, n, m_probability[code]);
     return value;
 }
 
@@ -483,13 +487,41 @@ int MotifFinder::recordsContaining(const std::vector<int32_t> &motif)
     const std::string key = motifKey(motif);
     if (const auto found = m_containingCache.find(key); found != m_containingCache.end())
         return found->second;
+
+    // The unmarked oligonucleotides are indexed, so a motif of few base combinations is looked up
+    // combination by combination; a very degenerate one is checked against every start.
+    double combinations = 1;
+    for (const int32_t code : motif)
+        combinations *= std::popcount(static_cast<unsigned>(kBaseSet[code]));
     int count = 0;
-    for (int i = 1; i <= m_positiveCount; ++i)
-        for (int p = 1; p <= starts(i); ++p)
-            if (!m_marks[static_cast<size_t>(i)][static_cast<size_t>(p)] && occurs(motif, i, p)) {
-                ++count;
-                break;
+    if (combinations <= std::min<double>(4096, static_cast<double>(m_oligoKeys.size()))) {
+        ++m_stamp;
+        const int m = static_cast<int>(motif.size());
+        const auto expand = [&](auto &&self, int c, uint64_t oligo) -> void {
+            if (c == m) {
+                const auto found = m_oligoIndex.find(oligo);
+                if (found == m_oligoIndex.end())
+                    return;
+                for (const Occurrence &o : found->second)
+                    if (m_recordStamp[static_cast<size_t>(o.record)] != m_stamp) {
+                        m_recordStamp[static_cast<size_t>(o.record)] = m_stamp;
+                        ++count;
+                    }
+                return;
             }
+            for (uint64_t b = 0; b < 4; ++b)
+                if (kBaseSet[motif[static_cast<size_t>(c)]] & (1u << b))
+                    self(self, c + 1, oligo | (b << (kSymbolBits * c)));
+        };
+        expand(expand, 0, 0);
+    } else {
+        for (int i = 1; i <= m_positiveCount; ++i)
+            for (int p = 1; p <= starts(i); ++p)
+                if (!m_marks[static_cast<size_t>(i)][static_cast<size_t>(p)] && occurs(motif, i, p)) {
+                    ++count;
+                    break;
+                }
+    }
     m_containingCache.emplace(key, count);
     return count;
 }
@@ -530,6 +562,7 @@ void MotifFinder::refineSeed(int record, int start, std::vector<Occurrence> &occ
         if (occurrences.size() < 3)
             return;
         const int n = static_cast<int>(occurrences.size());
+        double *tails[15] = {};
         double best = 100.0;
         int bestCode = kMotifN;
         int bestPosition = -1;
@@ -570,7 +603,14 @@ void MotifFinder::refineSeed(int record, int start, std::vector<Occurrence> &occ
                         distinct += recordsWith[bases];
                 if (distinct < needed)
                     continue;
-                const double p = tabulatedTail(k, n, x);
+                double p = 0;
+                if (n > kTrialLimit) {
+                    p = binomial_tail_tabulated(k, n, m_probability[x]);
+                } else {
+                    if (!tails[x])
+                        tails[x] = tabulatedTails(n, x);
+                    p = tabulatedTail(tails[x], k, n, x);
+                }
                 if (p <= best) {
                     best = p;
                     bestCode = x;
@@ -611,6 +651,8 @@ size_t MotifFinder::enumerate_motifs()
 {
     m_rows.clear();
     m_containingCache.clear();
+    m_recordStamp.assign(static_cast<size_t>(m_positiveCount) + 1, 0);
+    m_stamp = 0;
     buildOligoIndex();
     std::vector<Occurrence> occurrences;
     for (int i = 1; i <= m_positiveCount; ++i) {

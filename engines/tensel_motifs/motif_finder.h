@@ -104,7 +104,8 @@ private:
 
     void buildOligoIndex();
     void collectOccurrences(int record, int start, std::vector<Occurrence> &occurrences) const;
-    double tabulatedTail(int k, int n, int code);
+    double *tabulatedTails(int n, int code);
+    double tabulatedTail(double *cached, int k, int n, int code);
     int recordsContaining(const std::vector<int32_t> &motif);
     bool isKnown(const std::vector<int32_t> &motif) const;
     void addRow(const std::vector<int32_t> &codes, double positiveShare, double negativeShare, double significance);
@@ -134,7 +135,9 @@ private:
     // Per pass: every unmarked oligonucleotide without N, by its letters.
     std::unordered_map<uint64_t, std::vector<Occurrence>> m_oligoIndex;
     std::vector<uint64_t> m_oligoKeys;
-    std::unordered_map<uint64_t, double> m_tailCache;
+    std::unordered_map<uint64_t, std::vector<double>> m_tailCache;
+    std::vector<unsigned> m_recordStamp;  // records already counted, by pass-wide stamp
+    unsigned m_stamp = 0;
     std::unordered_map<std::string, int> m_containingCache;
 };
 
