@@ -151,7 +151,7 @@ public:
                 return kGenBankCannotRead;
             std::string name;
             if (!first_quoted_value(line, name) || name.empty())
-                name = "-";
+                name.assign(1, '-');
             addGene(name, location, strand);
         }
         if (m_metGene)

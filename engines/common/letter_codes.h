@@ -27,6 +27,17 @@ constexpr int kNoCode = -1;
 constexpr int kMotifCodes = 16;
 constexpr char kMotifAlphabet[] = "ATGCRYMKWSBVHDN-";
 
+// Base sets of the motif codes 0..14: bit b stands for the base whose sequence code is b (A, T,
+// G, C), so a sequence base is compatible with a motif letter exactly when its bit is in the set.
+constexpr std::array<uint8_t, 15> kBaseSets = {
+    1, 2, 4, 8,                  // A T G C
+    1 | 4, 2 | 8, 1 | 8, 2 | 4,  // R Y M K
+    1 | 2, 4 | 8,                // W S
+    2 | 4 | 8, 1 | 4 | 8,        // B V
+    1 | 2 | 8, 1 | 2 | 4,        // H D
+    15,                          // N
+};
+
 namespace detail {
 
 constexpr std::array<int8_t, 256> makeSequenceCodes()
@@ -57,16 +68,6 @@ constexpr std::array<int8_t, 256> makeMotifCodes()
     }
     return t;
 }
-
-// Base sets of the motif codes 0..14 (bit 0 A, bit 1 T, bit 2 G, bit 3 C).
-constexpr std::array<uint8_t, 15> kBaseSets = {
-    1, 2, 4, 8,                  // A T G C
-    1 | 4, 2 | 8, 1 | 8, 2 | 4,  // R Y M K
-    1 | 2, 4 | 8,                // W S
-    2 | 4 | 8, 1 | 4 | 8,        // B V
-    1 | 2 | 8, 1 | 2 | 4,        // H D
-    15,                          // N
-};
 
 constexpr std::array<std::array<uint8_t, kCodeCount>, kCodeCount> makeCompatibility()
 {

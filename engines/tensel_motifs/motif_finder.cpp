@@ -22,9 +22,6 @@ namespace {
 constexpr int kMotifN = 14;  // the motif code of N: compatible with every base
 constexpr double kNoProbability = 666.0;
 
-// Base sets of the motif codes (bit b for the sequence code b of A, T, G, C).
-constexpr uint8_t kBaseSet[15] = {1, 2, 4, 8, 5, 10, 9, 6, 3, 12, 14, 13, 11, 7, 15};
-
 struct Tables {
     std::vector<double> logFactorial;  // ln k!, k = 0..kTrialLimit
     double percentLog[101];            // ln(k / 100), with 0 for k = 0
@@ -206,7 +203,7 @@ void MotifFinder::read_positive_set()
         }
         if (record == 0)
             continue;
-        engine::SequenceRecord &letters_ = m_positive[static_cast<size_t>(record)];
+        engine::SequenceRecord &stored = m_positive[static_cast<size_t>(record)];
         for (const char c : line) {
             const int code = engine::sequenceCode(c);
             if (code == engine::kNoCode)
@@ -215,8 +212,8 @@ void MotifFinder::read_positive_set()
             if (code == engine::kCodeGap || position < m_args.windowStart || position > m_lastLength
                 || position >= static_cast<long long>(m_args.windowStart) + m_args.windowSize)
                 continue;
-            letters_[static_cast<size_t>(position - m_args.windowStart + 1)] = code;
-            ++letters_[0];
+            stored[static_cast<size_t>(position - m_args.windowStart + 1)] = code;
+            ++stored[0];
         }
     }
 
@@ -492,7 +489,7 @@ int MotifFinder::recordsContaining(const std::vector<int32_t> &motif)
     // combination by combination; a very degenerate one is checked against every start.
     double combinations = 1;
     for (const int32_t code : motif)
-        combinations *= std::popcount(static_cast<unsigned>(kBaseSet[code]));
+        combinations *= std::popcount(static_cast<unsigned>(engine::kBaseSets[code]));
     int count = 0;
     if (combinations <= std::min<double>(4096, static_cast<double>(m_oligoKeys.size()))) {
         ++m_stamp;
@@ -510,7 +507,7 @@ int MotifFinder::recordsContaining(const std::vector<int32_t> &motif)
                 return;
             }
             for (uint64_t b = 0; b < 4; ++b)
-                if (kBaseSet[motif[static_cast<size_t>(c)]] & (1u << b))
+                if (engine::kBaseSets[motif[static_cast<size_t>(c)]] & (1u << b))
                     self(self, c + 1, oligo | (b << (kSymbolBits * c)));
         };
         expand(expand, 0, 0);
@@ -590,7 +587,7 @@ void MotifFinder::refineSeed(int record, int start, std::vector<Occurrence> &occ
                 recordBases[static_cast<size_t>(r)] = 0;
             }
             for (int x = 0; x < m_args.codesTried; ++x) {
-                const uint8_t set = kBaseSet[x];
+                const uint8_t set = engine::kBaseSets[x];
                 int k = 0;
                 for (int b = 0; b < 4; ++b)
                     if (set & (1u << b))

@@ -82,10 +82,6 @@ public:
 
     bool formedAnyRow() const { return m_formedRow; }
     const std::vector<ResultRow> &rows() const { return m_rows; }
-    double negative_fraction(const std::vector<int32_t> &motif) const;
-    const double *probabilities() const { return m_probability; }
-    int positiveCount() const { return m_positiveCount; }
-    const engine::SequenceRecord &positiveRecord(int i) const { return m_positive[static_cast<size_t>(i)]; }
 
 private:
     using Marks = std::vector<std::vector<uint8_t>>;
@@ -95,6 +91,8 @@ private:
     };
 
     void extend_with_complement(engine::SequenceRecord &record) const;
+    // Share of negative records that contain the motif on letters A, C, G and T only.
+    double negative_fraction(const std::vector<int32_t> &motif) const;
     bool occurs(const std::vector<int32_t> &motif, int record, int start) const;
     bool occursEitherStrand(const std::vector<int32_t> &motif, const std::vector<int32_t> &reverse, int record,
                             int start) const;
