@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -184,6 +185,82 @@ TEST(TenselMotifs, OverwritingKeepsThePositionsOfTheSetAsRead)
     EXPECT_EQ(folder.read("temp.tmp"), summary);
     EXPECT_EQ(folder.read("pos.tmp"), positions);
     EXPECT_NE(positions.find(" 1 0 12 10\n"), std::string::npos);
+}
+
+// Motifs picked in one cycle must not share their starts in too many records: with TTGACA in two
+// records of three and TTGGCA in the rest, degenerate variants such as TGNCAN start where TGRCAN
+// does.
+TEST(TenselMotifs, CooccurringMotifsAreDropped)
+{
+    TempFolder folder;
+    std::mt19937 random(8);
+    const auto free = [&](size_t length) {
+        for (;;) {
+            const std::string s = randomLetters(random, length);
+            if (s.find("TTG") == std::string::npos)
+                return s;
+        }
+    };
+    std::string fasta;
+    for (int r = 1; r <= 12; ++r)
+        fasta += ">r" + std::to_string(r) + "\n" + free(30).replace(9, 6, r % 3 ? "TTGACA" : "TTGGCA") + "\n";
+    folder.write("pos.fa", fasta);
+    std::string negative = "IN \nPS \nFN TEST  \nNA 20\nLA 30\n";
+    for (int r = 1; r <= 20; ++r) {
+        std::string letters = free(30);
+        for (char &c : letters)
+            c = static_cast<char>(c - 'A' + 'a');
+        negative += "SN " + std::to_string(r) + "\nSQ " + letters + "\n";
+    }
+    folder.write("neg.seq", negative + "//");
+
+    // The starts (record and position) of each motif, from the positions file.
+    using Starts = std::set<std::pair<int, int>>;
+    const auto run = [&](const std::string &maxCooccurrence, std::vector<std::string> &order) {
+        std::vector<std::string> args = arguments(Options{});
+        args[2] = "30";
+        args[16] = "0";
+        args[18] = maxCooccurrence;
+        EXPECT_EQ(runEngine(kProgram, args, folder).status, 0);
+        std::map<std::string, Starts> starts;
+        for (const auto &line : lines(folder.read("temp.tmp")))
+            order.push_back(line.substr(0, 6));
+        for (const auto &line : lines(folder.read("pos.tmp"))) {
+            std::istringstream fields(line);
+            std::string motif;
+            double share = 0;
+            int row = 0, strand = 0, record = 0, position = 0;
+            fields >> motif >> share >> share >> share >> row >> strand >> record >> position;
+            starts[motif].insert({record, position});
+        }
+        return starts;
+    };
+    std::vector<std::string> strict;
+    std::vector<std::string> loose;
+    const auto strictStarts = run("20", strict);
+    const auto looseStarts = run("101", loose);
+    ASSERT_FALSE(strict.empty());
+    EXPECT_EQ(strict[0], loose[0]);
+
+    // Every motif that only the loose run accepts shares its starts, in at least a fifth of the
+    // records, with a motif accepted before it.
+    int dropped = 0;
+    for (size_t r = 0; r < loose.size(); ++r) {
+        if (std::find(strict.begin(), strict.end(), loose[r]) != strict.end())
+            continue;
+        ++dropped;
+        bool shares = false;
+        for (size_t t = 0; t < r && !shares; ++t) {
+            std::set<int> records;
+            for (const auto &start : looseStarts.at(loose[r]))
+                if (looseStarts.at(loose[t]).count(start))
+                    records.insert(start.first);
+            shares = records.size() * 100 / 12 >= 20;
+        }
+        EXPECT_TRUE(shares) << loose[r];
+    }
+    EXPECT_GT(dropped, 0);
+    EXPECT_LE(strictStarts.size(), looseStarts.size());
 }
 
 TEST(TenselMotifs, NothingFoundEndsWithStatusOne)
