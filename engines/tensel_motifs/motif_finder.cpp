@@ -186,10 +186,9 @@ void MotifFinder::read_positive_set()
     m_positiveCount = records;
     m_lastLength = static_cast<int>(std::min<long long>(letters, INT32_MAX));
 
-    const size_t slots = static_cast<size_t>(m_width) + 3;
-    m_positive.assign(static_cast<size_t>(records) + 1, engine::SequenceRecord(slots, kCodeEmpty));
-    for (auto &record : m_positive)
-        record[0] = 0;
+    // Records grow with their letters, so many short records beside one long last record cost no
+    // more than their letters.
+    m_positive.assign(static_cast<size_t>(records) + 1, engine::SequenceRecord(1, 0));
 
     // Letters before the first header belong to no record and are passed over.
     in.rewind();
@@ -212,7 +211,10 @@ void MotifFinder::read_positive_set()
             if (code == engine::kCodeGap || position < m_args.windowStart || position > m_lastLength
                 || position >= static_cast<long long>(m_args.windowStart) + m_args.windowSize)
                 continue;
-            stored[static_cast<size_t>(position - m_args.windowStart + 1)] = code;
+            const size_t slot = static_cast<size_t>(position - m_args.windowStart + 1);
+            if (stored.size() <= slot)
+                stored.resize(slot + 1, kCodeEmpty);
+            stored[slot] = code;
             ++stored[0];
         }
     }
@@ -226,12 +228,13 @@ void MotifFinder::read_positive_set()
 
     // A start whose oligonucleotide repeats an earlier one of the same record is marked: only the
     // first copy is a seed or an occurrence.
-    m_marks.assign(m_positive.size(), std::vector<uint8_t>(slots, 0));
+    m_marks.assign(m_positive.size(), {});
     const int m = m_args.length;
     std::unordered_set<std::string> seen;
     for (size_t i = 1; i < m_positive.size(); ++i) {
         seen.clear();
         const engine::SequenceRecord &r = m_positive[i];
+        m_marks[i].assign(r.size(), 0);
         for (int k = 1; k <= starts(static_cast<int>(i)); ++k) {
             std::string key(static_cast<size_t>(m), '\0');
             for (int c = 0; c < m; ++c)
@@ -265,7 +268,6 @@ void MotifFinder::read_negative_set()
     window.start = m_args.windowStart;
     window.size = m_args.windowSize;
     window.lengthBound = m_lastLength;
-    window.slots = m_width + 3;
     window.requiredLength = m_args.windowStart + m_args.windowSize - 1;
     const engine::TaggedReadResult result = engine::readTaggedSet(m_args.negativePath, window, m_negative);
     switch (result.status) {
