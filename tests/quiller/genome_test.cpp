@@ -1,0 +1,81 @@
+// Stages 1 to 3 on the real E. coli K-12 genome, twice in one process.
+
+#include "driver_p.h"
+#include "runcontext_p.h"
+
+#include "quiller.h"
+#include "quillertestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+using namespace quillerlib;
+
+namespace {
+
+std::size_t countOf(const std::string& text, const std::string& word)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+// The working files after each stage of one run, by stage and name.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot runOnce(const std::filesystem::path& input, std::int32_t& result)
+{
+    quillertest::TemporaryFolder temporary;
+    Snapshot files;
+    std::ostringstream console;
+    const StageObserver observer = [&files](int stage, const RunContext& context) {
+        static const std::map<int, std::vector<const char*>> written = {
+            {1, {"vse.cds"}}, {2, {"vse.cdr"}}, {3, {"o1.###", "o4.###"}}};
+        for (const char* name : written.at(stage))
+            files[std::to_string(stage) + ":" + name] = quillertest::readFile(context.temporaryFile(name));
+    };
+    result = runQuiller(input, temporary.path(), quillertest::shippedConfig(), console, observer);
+    files["console"] = console.str();
+    return files;
+}
+
+} // namespace
+
+TEST(Genome, EscherichiaColiTwiceWithIdenticalOutputs)
+{
+    quillertest::TemporaryFolder input;
+    const std::filesystem::path genome = input / "NC_000913.gbk";
+    quillertest::writeFile(genome, quillertest::gunzipFile(quillertest::testData("NC_000913.gbk.gz")));
+
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    const Snapshot run1 = runOnce(genome, first);
+    const Snapshot run2 = runOnce(genome, second);
+    EXPECT_EQ(first, QUILLER_SUCCESS) << run1.at("console");
+    EXPECT_EQ(second, QUILLER_SUCCESS);
+    ASSERT_EQ(run1.size(), 5u);
+    EXPECT_TRUE(run1 == run2);
+
+    const std::string& marked = run1.at("2:vse.cdr");
+    const std::size_t genes = countOf(marked, "\n>") + (marked.starts_with(">") ? 1 : 0);
+    const std::size_t ribosomal = countOf(marked, ">/genr=");
+    ::testing::Test::RecordProperty("coding_sequences", static_cast<int>(genes));
+    ::testing::Test::RecordProperty("ribosomal_protein_genes", static_cast<int>(ribosomal));
+    std::cout << "E. coli K-12: " << genes << " coding sequences, " << ribosomal
+              << " ribosomal-protein genes marked\n";
+    // 4254 CDS in the file; pseudogenes and CDS with an in-frame stop or an unusual start are left out.
+    EXPECT_GT(genes, 4000u);
+    EXPECT_LE(genes, 4254u);
+    EXPECT_GE(ribosomal, 50u);
+    EXPECT_LE(ribosomal, 60u);
+    for (const char* gene : {"rplB", "rpsA", "rpmJ", "rpsU", "rplL"})
+        EXPECT_NE(marked.find(std::string(">/genr=\"") + gene + "\""), std::string::npos) << gene;
+
+    // Gene table: one entry per gene plus entry 0 that counts them.
+    const std::string& geneTable = run1.at("3:o4.###");
+    EXPECT_EQ(countOf(geneTable, "\n"), genes + 1);
+    EXPECT_EQ(std::stoul(geneTable.substr(19, 9)), genes);
+}
