@@ -135,10 +135,11 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
         writeFile(temporary() / "genes.out", "stale genes");
         writeFile(temporary() / "vse_low.gbk", "stale copy");
     };
-    const auto expectCleaned = [this](const char* what) {
+    // The per-gene file is named in the configuration, so it is known only while that is there.
+    const auto expectCleaned = [this](const char* what, bool perGeneFileKnown = true) {
         expectNoIntermediates();
         EXPECT_FALSE(std::filesystem::exists(temporary() / "MR.out")) << what;
-        EXPECT_FALSE(std::filesystem::exists(temporary() / "genes.out")) << what;
+        EXPECT_EQ(std::filesystem::exists(temporary() / "genes.out"), !perGeneFileKnown) << what;
     };
 
     plantStale();
@@ -153,7 +154,7 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
 
     plantStale();
     EXPECT_EQ(quiller((m_folder / "in.gbk").c_str(), temporary().c_str(), (m_folder / "nothing").c_str()), 1);
-    expectCleaned("missing configuration folder");
+    expectCleaned("missing configuration folder", false);
 
     quillertest::copyShippedConfig(m_folder / "config");
     writeFile(m_folder / "config" / "geneindex.prm", "kind 'nucl' code 'xyz' training 5 listing 'net' codons 0\n");
