@@ -339,6 +339,29 @@ TEST_F(CdsExtractionStage, LongComplementGeneRunsOverSeveralLines)
                                             + quillertest::sequenceLines(gene) + "  \n");
 }
 
+TEST_F(CdsExtractionStage, OperonFilterWritesMiddleGenesOnly)
+{
+    std::string parameters = quillertest::readFile(m_context.configurationFile("param.fil"));
+    parameters.replace(parameters.find("'<no>'"), 6, "'<orf_vnut_oper>'");
+    writeConfig("param.fil", parameters);
+    const std::string gene = orf("atg", 8, "taa");
+    std::string bases(200, 'c');
+    for (std::size_t start : {0, 40, 110, 160})
+        bases.replace(start, 30, gene);
+    bases.replace(70, 30, orf("atgtaa", 7, "taa"));      // in-frame stop: left out, and no neighbour
+    const std::string features =
+        "     CDS             1..30\n                     /gene=\"opnA\"\n"
+        "     CDS             41..70\n                     /gene=\"opnB\"\n"
+        "     CDS             71..100\n                     /gene=\"badX\"\n"
+        "     CDS             111..140\n                     /gene=\"opnC\"\n"
+        "     CDS             161..190\n                     /gene=\"opnD\"\n";
+    writeInput(quillertest::genBankRecord(features, bases));
+    EXPECT_EQ(read_genbank_cds(m_context), QUILLER_SUCCESS);
+    // opnB lies between opnA (11 bases before) and opnC (41 after, the rejected badX not counting);
+    // opnC between opnB and opnD (21 after). The first and the last gene are never judged.
+    EXPECT_EQ(temporaryFile("vse.cds"), ">/gene=\"opnB\"\n" + gene + "\n  \n>/gene=\"opnC\"\n" + gene + "\n  \n");
+}
+
 TEST_F(CdsExtractionStage, NoSequenceLineMeansNoTable)
 {
     writeInput("LOCUS       x 10 bp\nFEATURES             Location/Qualifiers\n     CDS             1..9\n//\n");
