@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <ostream>
 
@@ -32,9 +31,11 @@ void removeQuietly(const std::filesystem::path& path)
     std::filesystem::remove(path, ignored);
 }
 
-// Results and the input copy of an earlier run would otherwise be taken for this run's.
+// Results, working files and the input copy of an earlier run (one that was cut short, too) would
+// otherwise be taken for this run's.
 void removeStaleResults(const RunContext& context)
 {
+    remove_temp_files(context);
     removeQuietly(context.temporaryFile(inputCopyName));
     removeQuietly(context.temporaryFile(summaryName));
     try {
@@ -72,7 +73,7 @@ std::int32_t runStages(const RunContext& context, const StageObserver& observer)
 std::vector<LaterStage> laterStages()
 {
     return {
-        {3, "gene index", build_gene_index},
+        {3, build_gene_index},
     };
 }
 

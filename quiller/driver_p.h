@@ -17,7 +17,6 @@ namespace quillerlib {
 // StageFailure (or ConfigError) when it cannot go on.
 struct LaterStage {
     int number;
-    const char* name;
     std::function<void(const RunContext&)> run;
 };
 

@@ -177,7 +177,7 @@ CodonTable readCodonTable(FreeFormReader& in)
         for (std::string& codon : table.codons)
             codon = in.text(3);
     } catch (const ConfigError&) {
-        throw StageFailure(QUILLER_COMPUTATION_FAILED, " 1001");
+        throw StageFailure(QUILLER_COMPUTATION_FAILED, freeLine({"1001"}));
     }
     return table;
 }

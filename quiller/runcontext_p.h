@@ -4,6 +4,7 @@
 // made for every call, so nothing of an earlier run can leak into the next one.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <iosfwd>
 #include <string>

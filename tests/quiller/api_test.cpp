@@ -167,10 +167,16 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
     EXPECT_EQ(quiller((m_folder / "in.gbk").c_str(), (m_folder / "nothing").c_str(), (m_folder / "config").c_str()), 3);
 }
 
+TEST_F(QuillerApi, WorkingFilesOfAnInterruptedRunAreNotTakenForNew)
+{
+    writeFile(temporary() / "vse.cds", ">/gene=\"rplB\" \"r\"-frame (1-9) exon=1\natgaaataa\n  \n");
+    writeFile(m_folder / "in.gbk", "LOCUS       x\nFEATURES             Location/Qualifiers\n//\n");
+    EXPECT_EQ(run(m_folder / "in.gbk"), 5);
+}
+
 TEST_F(QuillerApi, CopyThatCannotBeWrittenGivesThree)
 {
     writeFile(m_folder / "in.gbk", smallGenome(true));
-    std::filesystem::create_symlink(m_folder / "elsewhere", temporary() / "vse_low.gbk.link");
     std::filesystem::create_directory(temporary() / "vse_low.gbk");
     writeFile(temporary() / "vse_low.gbk" / "inside", "x");
     EXPECT_EQ(run(m_folder / "in.gbk"), 3);
