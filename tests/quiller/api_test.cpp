@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 
 using quillertest::readFile;
 using quillertest::TemporaryFolder;
@@ -172,6 +173,20 @@ TEST_F(QuillerApi, WorkingFilesOfAnInterruptedRunAreNotTakenForNew)
     writeFile(temporary() / "vse.cds", ">/gene=\"rplB\" \"r\"-frame (1-9) exon=1\natgaaataa\n  \n");
     writeFile(m_folder / "in.gbk", "LOCUS       x\nFEATURES             Location/Qualifiers\n//\n");
     EXPECT_EQ(run(m_folder / "in.gbk"), 5);
+}
+
+TEST_F(QuillerApi, RunsFromTwoThreadsInOneFolderDoNotMix)
+{
+    // Every working file has a fixed name in the folder: only one run may be inside it at a time.
+    writeFile(m_folder / "in.gbk", smallGenome(true));
+    std::int32_t results[4] = {-1, -1, -1, -1};
+    std::vector<std::thread> threads;
+    for (std::int32_t& result : results)
+        threads.emplace_back([this, &result] { result = run(m_folder / "in.gbk"); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::int32_t result : results)
+        EXPECT_EQ(result, 0);
 }
 
 TEST_F(QuillerApi, CopyThatCannotBeWrittenGivesThree)

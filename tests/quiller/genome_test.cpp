@@ -1,4 +1,5 @@
-// Stages 1 to 3 on the real E. coli K-12 genome, twice in one process.
+// Stages 1 to 3 on real genomes: the E. coli K-12 chromosome twice in one process, and a small plasmid
+// whose coding sequences NCBI extracted too.
 
 #include "driver_p.h"
 #include "runcontext_p.h"
@@ -78,4 +79,57 @@ TEST(Genome, EscherichiaColiTwiceWithIdenticalOutputs)
     const std::string& geneTable = run1.at("3:o4.###");
     EXPECT_EQ(countOf(geneTable, "\n"), genes + 1);
     EXPECT_EQ(std::stoul(geneTable.substr(19, 9)), genes);
+}
+
+TEST(Genome, PlasmidCodingSequencesMatchNcbisExtraction)
+{
+    // NCBI's own extraction of the plasmid's CDS, by location ("87-1109", complement as "c5888-4815").
+    std::map<std::string, std::string> expected;
+    std::string location;
+    std::istringstream ffn(quillertest::readFile(quillertest::testData("NC_005816.ffn")));
+    for (std::string line; std::getline(ffn, line);) {
+        if (line.starts_with(">")) {
+            std::size_t at = line.find(':') + 1;
+            if (line[at] == 'c')
+                ++at;
+            std::size_t used = 0;
+            const long a = std::stol(line.substr(at), &used);
+            const long b = std::stol(line.substr(at + used + 1));
+            location = std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
+        } else {
+            for (char c : line)
+                expected[location] += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    ASSERT_EQ(expected.size(), 10u);
+
+    quillertest::TemporaryFolder temporary;
+    std::string table;
+    std::ostringstream console;
+    const std::int32_t result = runQuiller(quillertest::testData("NC_005816.gb"), temporary.path(),
+                                           quillertest::shippedConfig(), console,
+                                           [&table](int stage, const RunContext& context) {
+                                               if (stage == 1)
+                                                   table = quillertest::readFile(context.temporaryFile("vse.cds"));
+                                           });
+    EXPECT_EQ(result, QUILLER_NO_RIBOSOMAL_GENES);
+
+    std::istringstream records(table);
+    std::size_t written = 0;
+    std::string line;
+    while (std::getline(records, line)) {
+        const std::size_t frame = line.find("-frame (");
+        ASSERT_NE(frame, std::string::npos) << line;
+        const std::string coordinates = line.substr(frame + 8, 17);   // I8 "-" I8
+        const std::string key = std::to_string(std::stol(coordinates.substr(0, 8))) + "-"
+                                + std::to_string(std::stol(coordinates.substr(9, 8)));
+        std::string bases;
+        while (std::getline(records, line) && line != "  ")
+            bases += line;
+        ASSERT_TRUE(expected.contains(key)) << key;
+        EXPECT_EQ(bases, expected[key]) << key;
+        ++written;
+    }
+    // Every CDS of the plasmid opens with a start codon and closes with its only in-frame stop.
+    EXPECT_EQ(written, expected.size());
 }
