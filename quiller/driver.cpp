@@ -118,9 +118,11 @@ CopyResult copyInputLowered(const std::filesystem::path& input, const std::files
         }
         ok = std::fwrite(block.data(), 1, count, out) == count;
     }
-    ok = ok && !std::ferror(in);
+    const bool readFailed = std::ferror(in) != 0;
     std::fclose(in);
     ok = std::fclose(out) == 0 && ok;
+    if (readFailed)
+        return CopyResult::InputUnreadable;
     return ok ? CopyResult::Done : CopyResult::WriteFailed;
 }
 
@@ -163,6 +165,7 @@ std::int32_t runQuiller(const std::filesystem::path& input, const std::filesyste
         }
         break;
     case CopyResult::InputUnreadable:
+        removeQuietly(context.temporaryFile(inputCopyName));
         result = QUILLER_INPUT_NOT_FOUND;
         break;
     case CopyResult::CopyNotCreatable:

@@ -149,6 +149,11 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
     EXPECT_FALSE(std::filesystem::exists(temporary() / "vse_low.gbk"));
 
     plantStale();
+    EXPECT_EQ(run(m_folder / "config"), 2);      // a folder is no input file
+    expectCleaned("folder as input");
+    EXPECT_FALSE(std::filesystem::exists(temporary() / "vse_low.gbk"));
+
+    plantStale();
     std::filesystem::remove(m_folder / "config" / "quiller.job");
     EXPECT_EQ(run(m_folder / "in.gbk"), 1);
     expectCleaned("missing job list");
