@@ -533,7 +533,8 @@ std::optional<CutRegion> selectAndCut(const CdsParameters& parameters, const Cir
     const bool direct = feature.strand == 'r';
     const RegionMode mode = parameters.regionMode;
 
-    if (n < 2 * parameters.minimumPairs || (f == 2 && n < 2 * parameters.minimumPairs + 2))
+    const std::int64_t minimumCoordinates = 2 * std::int64_t{parameters.minimumPairs};
+    if (n < minimumCoordinates || (f == 2 && n < minimumCoordinates + 2))
         return std::nullopt;
     if (parameters.strands.find(feature.strand) == std::string::npos)
         return std::nullopt;
@@ -615,8 +616,8 @@ std::optional<CutRegion> selectAndCut(const CdsParameters& parameters, const Cir
     const std::int64_t length = static_cast<std::int64_t>(bases.size());
     for (const ForbiddenPattern& pattern : parameters.forbiddenPatterns) {
         const std::int64_t width = static_cast<std::int64_t>(pattern.text.size());
-        for (std::int64_t s = parameters.patternLeftMargin + 1; s <= length - parameters.patternRightMargin;
-             s += pattern.step) {
+        for (std::int64_t s = std::int64_t{parameters.patternLeftMargin} + 1;
+             s <= length - parameters.patternRightMargin; s += pattern.step) {
             if (s >= 1 && s + width - 1 <= length
                 && bases.compare(static_cast<std::size_t>(s - 1), pattern.text.size(), pattern.text) == 0)
                 return std::nullopt;
