@@ -81,6 +81,11 @@ int readSkipWidth(int width)
     return width;
 }
 
+std::string fromLocationColumn(const std::string& line)
+{
+    return line.size() >= locationColumn ? line.substr(locationColumn - 1) : std::string();
+}
+
 void appendSequenceField(std::string& bases, std::string_view line, int skipWidth)
 {
     const std::string field = columns(line, static_cast<std::size_t>(skipWidth) + 1,
@@ -123,6 +128,7 @@ public:
     ParsedCopy parse()
     {
         ParsedCopy result;
+        bool lengthLineSeen = false;
         std::string line;
         while (nextLine(line)) {
             if (m_parameters.sequenceStart.matches(line)) {
@@ -133,8 +139,10 @@ public:
                 readSequence(result, m_parameters.alternativeSkip);
                 return result;
             }
-            if (!result.declaredLength && m_parameters.lengthKeyword.matches(line))
-                result.declaredLength = declaredLength(line).value_or(-1);
+            if (!lengthLineSeen && m_parameters.lengthKeyword.matches(line)) {
+                lengthLineSeen = true;
+                result.declaredLength = declaredLength(line);
+            }
             for (const FeatureKey& key : m_parameters.featureKeys) {
                 if (key.key.matches(line)) {
                     result.extension5 = key.extension5;
@@ -165,8 +173,7 @@ private:
 
     CdsFeature readFeature(const std::string& featureLine)
     {
-        std::string location = featureLine.size() >= locationColumn
-                                   ? featureLine.substr(locationColumn - 1) : std::string();
+        std::string location = fromLocationColumn(featureLine);
         std::string line;
         // The location runs on until a qualifier line, or a line that no longer belongs to the feature
         // (the next feature's line must not be taken into this one's location).
@@ -177,7 +184,7 @@ private:
                 m_pending = std::move(line);
                 break;
             }
-            location += line.substr(locationColumn - 1);
+            location += fromLocationColumn(line);
         }
         const ParsedLocation parsed = parseLocation(location);
         CdsFeature feature;

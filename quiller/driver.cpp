@@ -162,6 +162,9 @@ std::int32_t runQuiller(const std::filesystem::path& input, const std::filesyste
         } catch (const std::bad_alloc&) {
             context.message(" not enough memory for this genome");
             result = QUILLER_COMPUTATION_FAILED;
+        } catch (const std::exception& failure) {
+            context.message(std::string(" internal error: ") + failure.what());
+            result = QUILLER_COMPUTATION_FAILED;
         }
         break;
     case CopyResult::InputUnreadable:

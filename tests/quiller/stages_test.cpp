@@ -303,6 +303,7 @@ TEST_F(CdsExtractionStage, AFeatureWithoutQualifiersKeepsItsOwnLocation)
     bases.replace(30, 30, orf("atg", 8, "tga"));
     const std::string features =
         "     CDS             1..30\n"
+        "\n"
         "     gene            31..60\n"
         "                     /gene=\"yyyB\"\n"
         "     CDS             31..60\n"
