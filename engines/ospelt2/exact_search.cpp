@@ -7,13 +7,17 @@ namespace ospelt2 {
 
 namespace {
 
-// Keeps the tables of word positions at 2^24 lists at most.
-int indexWordLength(int alphabetSize, int minLength)
+// The longest word (at most x letters) whose table of lists stays near twice the sequence
+// length and within 2^24 lists: longer words leave fewer false candidates, a larger table
+// would mostly hold empty lists.
+int indexWordLength(int alphabetSize, int minLength, int sequenceLength)
 {
+    const int64_t limit = std::clamp<int64_t>(2 * int64_t(sequenceLength), 256, int64_t(1) << 24);
+    const int64_t letters = std::max(alphabetSize, 1);
     int length = 0;
     int64_t lists = 1;
-    while (length < minLength && length < 24 && lists * std::max(alphabetSize, 1) <= (int64_t(1) << 24)) {
-        lists *= std::max(alphabetSize, 1);
+    while (length < minLength && length < 24 && lists * letters <= limit) {
+        lists *= letters;
         ++length;
     }
     return std::max(length, 1);
@@ -25,7 +29,7 @@ ExactSearch::ExactSearch(const unsigned char *letters, int length, const LetterM
     : m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength)
 {
     const int A = maps.alphabetSize;
-    m_wordLength = indexWordLength(A, minLength);
+    m_wordLength = indexWordLength(A, minLength, length);
     int64_t lists = 1;
     for (int k = 0; k < m_wordLength; ++k)
         lists *= std::max(A, 1);

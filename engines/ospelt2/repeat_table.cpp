@@ -34,7 +34,7 @@ void CoverIndex::clear()
 
 void CoverIndex::grow(std::size_t block)
 {
-    std::size_t leaves = m_leaves ? m_leaves : 1024;
+    std::size_t leaves = m_leaves ? m_leaves : 16;
     while (leaves <= block)
         leaves *= 2;
     m_blocks.resize(leaves);
