@@ -7,74 +7,52 @@ namespace ospelt2 {
 
 namespace {
 
-// The longest word (at most x letters) whose table of lists stays near twice the sequence
-// length and within 2^24 lists: longer words leave fewer false candidates, a larger table
-// would mostly hold empty lists.
-int indexWordLength(int alphabetSize, int minLength, int sequenceLength)
+constexpr int W = RepeatIndex::W;
+
+// Tables of lists stay near twice the sequence length and within 2^24 lists: longer words leave
+// fewer false candidates, a larger table would mostly hold empty lists.
+int64_t listLimit(int length)
 {
-    const int64_t limit = std::clamp<int64_t>(2 * int64_t(sequenceLength), 256, int64_t(1) << 24);
-    const int64_t letters = std::max(alphabetSize, 1);
-    int length = 0;
-    int64_t lists = 1;
-    while (length < minLength && length < 24 && lists * letters <= limit) {
-        lists *= letters;
-        ++length;
-    }
-    return std::max(length, 1);
+    return std::clamp<int64_t>(2 * int64_t(length), 256, int64_t(1) << 24);
+}
+
+std::vector<int> contiguous(int from, int count)
+{
+    std::vector<int> offsets(count);
+    for (int k = 0; k < count; ++k)
+        offsets[k] = from + k;
+    return offsets;
+}
+
+constexpr int MaxBlocks = 4;
+constexpr int MinBlockLetters = 2;
+
+struct BlockLayout {
+    int count;
+    int stride;
+    int letters;
+};
+
+BlockLayout blockLayout(int alphabetSize, int length, int minLength, int mismatches)
+{
+    const int blocks = mismatches + 1;
+    const int stride = blocks > 0 ? (minLength - 1 - W) / blocks : 0;
+    const int letters = std::min(stride, SeedTable::lettersForLists(alphabetSize, listLimit(length)) - W);
+    return {blocks, stride, letters};
 }
 
 } // namespace
 
 ExactSearch::ExactSearch(const unsigned char *letters, int length, const LetterMaps &maps, int minLength)
-    : m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength)
+    : m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength),
+      m_wordLength(std::clamp(SeedTable::lettersForLists(maps.alphabetSize, listLimit(length)), 1, minLength)),
+      m_words(letters, length, maps.alphabetSize, contiguous(0, m_wordLength))
 {
     const int A = maps.alphabetSize;
-    m_wordLength = indexWordLength(A, minLength, length);
-    int64_t lists = 1;
-    for (int k = 0; k < m_wordLength; ++k)
-        lists *= std::max(A, 1);
-
     m_nextNonLetter.resize(static_cast<std::size_t>(length) + 1);
     m_nextNonLetter[length] = length;
     for (int p = length - 1; p >= 0; --p)
         m_nextNonLetter[p] = letters[p] < A ? m_nextNonLetter[p + 1] : p;
-
-    std::vector<int64_t> codes(length > 0 ? length : 0, -1);
-    m_listBegin.assign(lists + 1, 0);
-    for (int p = 0; p + m_wordLength <= length; ++p) {
-        codes[p] = wordCode(p, maps.identity, false);
-        if (codes[p] >= 0)
-            ++m_listBegin[codes[p] + 1];
-    }
-    for (int64_t code = 0; code < lists; ++code)
-        m_listBegin[code + 1] += m_listBegin[code];
-    m_positions.resize(m_listBegin[lists]);
-    std::vector<int32_t> fill(m_listBegin.begin(), m_listBegin.end() - 1);
-    for (int p = 0; p < length; ++p) {
-        if (codes[p] >= 0)
-            m_positions[fill[codes[p]]++] = p;
-    }
-}
-
-int64_t ExactSearch::wordCode(int p, const LetterMap &map, bool reversed) const
-{
-    const int A = m_maps.alphabetSize;
-    if (int64_t(p) + m_wordLength > m_length || m_nextNonLetter[p] < p + m_wordLength)
-        return -1;
-    int64_t code = 0;
-    for (int k = 0; k < m_wordLength; ++k) {
-        const unsigned char letter = map[m_letters[reversed ? p + m_wordLength - 1 - k : p + k]];
-        if (letter >= A)
-            return -1;
-        code = code * A + letter;
-    }
-    return code;
-}
-
-const int32_t *ExactSearch::firstAtOrAfter(int64_t code, int64_t position) const
-{
-    const int32_t *begin = m_positions.data() + m_listBegin[code];
-    return std::lower_bound(begin, listEnd(code), position);
 }
 
 SearchResult ExactSearch::findForward(int p, int q, const LetterMap &map, int type) const
@@ -84,12 +62,12 @@ SearchResult ExactSearch::findForward(int p, int q, const LetterMap &map, int ty
     const int r = m_length - p;
     if (r < m_minLength)
         return result;
-    const int64_t code = wordCode(p, map, false);
+    const int64_t code = m_words.code(p, map);
     if (code < 0)
         return result;
     // Letters of the later copy that can match at all.
     const int limit = std::min(r, m_nextNonLetter[p] - p);
-    for (const int32_t *node = firstAtOrAfter(code, q); node != listEnd(code) && *node < p; ++node) {
+    for (const int32_t *node = m_words.firstAtOrAfter(code, q); node != m_words.end(code) && *node < p; ++node) {
         const int e = *node;
         int j = m_wordLength;
         if (type == Direct) {
@@ -137,12 +115,12 @@ SearchResult ExactSearch::findReversed(int p, int q, const LetterMap &map, int t
         return result;
     // The earlier copy ends at f and reads backwards as the mapped current letters, so it
     // starts with the word of those letters reversed.
-    const int64_t code = wordCode(p, map, true);
+    const int64_t code = m_words.code(p, map, true);
     if (code < 0)
         return result;
     const int K = m_wordLength;
     const int limit = std::min(r, m_nextNonLetter[p] - p);
-    for (const int32_t *node = firstAtOrAfter(code, int64_t(q) - K + 1); node != listEnd(code); ++node) {
+    for (const int32_t *node = m_words.firstAtOrAfter(code, int64_t(q) - K + 1); node != m_words.end(code); ++node) {
         const int f = *node + K - 1;
         if (f >= p)
             break;
@@ -156,6 +134,94 @@ SearchResult ExactSearch::findReversed(int p, int q, const LetterMap &map, int t
         }
     }
     return result;
+}
+
+bool MismatchSearch::applies(int alphabetSize, int length, int minLength, int mismatches)
+{
+    const BlockLayout layout = blockLayout(alphabetSize, length, minLength, mismatches);
+    return mismatches > 0 && layout.count <= MaxBlocks && layout.letters >= MinBlockLetters;
+}
+
+MismatchSearch::MismatchSearch(const unsigned char *letters, int length, const LetterMaps &maps, int minLength,
+                               int mismatches)
+    : m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength), m_mismatches(mismatches)
+{
+    const BlockLayout layout = blockLayout(maps.alphabetSize, length, minLength, mismatches);
+    for (int block = 0; block < layout.count; ++block) {
+        std::vector<int> offsets = contiguous(0, W);
+        for (const int offset : contiguous(W + block * layout.stride, layout.letters))
+            offsets.push_back(offset);
+        m_blocks.emplace_back(letters, length, maps.alphabetSize, offsets);
+    }
+}
+
+SearchResult MismatchSearch::findForward(int p, int q, const LetterMap &map, int type) const
+{
+    SearchResult result;
+    result.type = type;
+    const int A = m_maps.alphabetSize;
+    const int r = m_length - p;
+    if (r < m_minLength)
+        return result;
+
+    struct Cursor {
+        const int32_t *next;
+        const int32_t *end;
+    };
+    Cursor cursors[MaxBlocks];
+    int cursorCount = 0;
+    for (const SeedTable &table : m_blocks) {
+        const int64_t code = table.code(p, map);
+        if (code >= 0)
+            cursors[cursorCount++] = {table.firstAtOrAfter(code, q), table.end(code)};
+    }
+
+    for (;;) {
+        int e = p;
+        for (int c = 0; c < cursorCount; ++c) {
+            if (cursors[c].next != cursors[c].end)
+                e = std::min(e, *cursors[c].next);
+        }
+        if (e >= p)
+            return result;
+        for (int c = 0; c < cursorCount; ++c) {
+            if (cursors[c].next != cursors[c].end && *cursors[c].next == e)
+                ++cursors[c].next;
+        }
+        // The extension of the word index, letter for letter.
+        int mismatches = 0;
+        int lastMatch = W - 2;
+        int mismatchesAtLastMatch = 0;
+        for (int j = W - 1; j < r && j < m_length - e; ++j) {
+            const unsigned char letter = map[m_letters[p + j]];
+            if (letter >= A || letter != m_letters[e + j]) {
+                if (mismatches == m_mismatches)
+                    break;
+                ++mismatches;
+            } else {
+                lastMatch = j;
+                mismatchesAtLastMatch = mismatches;
+            }
+        }
+        if (lastMatch + 1 >= m_minLength) {
+            result.position = e;
+            result.length = lastMatch + 1;
+            result.mismatches = mismatchesAtLastMatch;
+            return result;
+        }
+    }
+}
+
+SearchResult MismatchSearch::findDirect(int p, int q) const
+{
+    if (int64_t(q) + m_minLength >= p)
+        return SearchResult{Direct, -1, 0, 0};
+    return findForward(p, q, m_maps.identity, Direct);
+}
+
+SearchResult MismatchSearch::findComplementary(int p, int q) const
+{
+    return findForward(p, q, m_maps.complement, Complementary);
 }
 
 } // namespace ospelt2

@@ -122,6 +122,13 @@ bool RepeatTable::isContained(const RepeatRow &row) const
 
 bool RepeatTable::isContainedEither(const RepeatRow &row) const
 {
+    if (!m_indexBySecond) {
+        m_indexBySecond = true;
+        for (int i = 0; i < size(); ++i) {
+            if (m_rows[i].pos2 >= 0)
+                m_bySecond[typeSlot(m_rows[i].type)].insert(i);
+        }
+    }
     const auto sameType = [&](const RepeatRow &a) { return a.type == row.type; };
     return m_byFirst[typeSlot(row.type)].anyCovering(row.pos1, row.end1(), sameType)
         || m_bySecond[typeSlot(row.type)].anyCovering(row.pos2, row.end2(), sameType);
@@ -132,7 +139,7 @@ void RepeatTable::indexRow(int row)
     const RepeatRow &r = m_rows[row];
     if (r.pos1 >= 0)
         m_byFirst[typeSlot(r.type)].insert(row);
-    if (r.pos2 >= 0)
+    if (m_indexBySecond && r.pos2 >= 0)
         m_bySecond[typeSlot(r.type)].insert(row);
     m_lastOnLine[lineKey(r)] = row;
 }

@@ -35,7 +35,7 @@ public:
     bool anyCovering(int64_t start, int64_t end, const Accept &accept) const;
 
 private:
-    static constexpr int BlockShift = 4;
+    static constexpr int BlockShift = 6;
 
     int64_t copyStart(const RepeatRow &row) const { return m_bySecondCopy ? row.pos2 : row.pos1; }
     void grow(std::size_t block);
@@ -92,9 +92,11 @@ private:
 
     std::vector<RepeatRow> m_rows;
     std::vector<int> m_records;
-    // Per type (1..4): rows by later copy, and by earlier copy.
+    // Per type (1..4): rows by later copy, and (once isContainedEither was asked, which only
+    // the two-sequence scan does) by earlier copy.
     std::vector<CoverIndex> m_byFirst;
-    std::vector<CoverIndex> m_bySecond;
+    mutable std::vector<CoverIndex> m_bySecond;
+    mutable bool m_indexBySecond = false;
     // The last row added on each line of its type: the row that usually contains the next one.
     std::unordered_map<int64_t, int32_t> m_lastOnLine;
 };

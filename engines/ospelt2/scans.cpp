@@ -51,22 +51,30 @@ void scanOneSequence(const unsigned char *s, int n, int record, RunState &run)
     const Settings &settings = run.settings;
     const LetterMaps &maps = run.maps;
     const int x = settings.minLength;
-    const bool wordIndexForward = run.searchMethod == SearchMethod::WordIndexOnly || settings.mismatches > 0;
-    const bool wordIndexReversed = run.searchMethod == SearchMethod::WordIndexOnly;
+    const bool wordIndexOnly = run.searchMethod == SearchMethod::WordIndexOnly;
+    const int y = settings.mismatches;
     const bool forward = settings.direct || settings.complementary;
     const bool reversed = settings.symmetric || settings.inverted;
+    const bool exactForward = forward && !wordIndexOnly && y == 0;
+    const bool mismatchForward =
+        forward && !wordIndexOnly && y > 0 && MismatchSearch::applies(maps.alphabetSize, n, x, y);
+    const bool wordIndexForward = forward && !exactForward && !mismatchForward;
+    const bool wordIndexReversed = reversed && wordIndexOnly;
 
     std::optional<RepeatIndex> index;
     std::optional<ExactSearch> exact;
+    std::optional<MismatchSearch> withMismatches;
     try {
-        if ((forward && wordIndexForward) || (reversed && wordIndexReversed)) {
+        if (wordIndexForward || wordIndexReversed) {
             index.emplace(maps.alphabetSize);
             index->setSequence(s, n);
             index->reset(0, n);
-            index->setMismatches(settings.mismatches);
+            index->setMismatches(y);
         }
-        if ((forward && !wordIndexForward) || (reversed && !wordIndexReversed))
+        if (exactForward || (reversed && !wordIndexReversed))
             exact.emplace(s, n, maps, x);
+        if (mismatchForward)
+            withMismatches.emplace(s, n, maps, x, y);
     } catch (const std::bad_alloc &) {
         fail("Not enought memory for decompose subsystem\n");
     }
@@ -78,6 +86,7 @@ void scanOneSequence(const unsigned char *s, int n, int record, RunState &run)
         if (settings.direct) {
             for (int q = 0; x < n && int64_t(x) + q < p;) {
                 const SearchResult found = wordIndexForward ? index->findDirect(u, p, r, maps.identity, q, x)
+                    : mismatchForward                       ? withMismatches->findDirect(p, q)
                                                             : exact->findDirect(p, q);
                 if (found.length < x)
                     break;
@@ -89,7 +98,8 @@ void scanOneSequence(const unsigned char *s, int n, int record, RunState &run)
             for (int q = 0; x < n && 1 + q < p;) {
                 const SearchResult found = wordIndexForward
                     ? index->findComplementary(u, p, r, maps.complement, q, x)
-                    : exact->findComplementary(p, q);
+                    : mismatchForward ? withMismatches->findComplementary(p, q)
+                                      : exact->findComplementary(p, q);
                 if (found.length < x)
                     break;
                 takeRepeat({p, found.position, found.length, Complementary, found.mismatches}, record, run);

@@ -404,6 +404,23 @@ TEST_F(ScanAgainstOracle, RandomRepetitiveSequencesGiveTheSameTable)
     }
 }
 
+TEST_F(ScanAgainstOracle, MismatchesOnGenomeSizedWordTablesGiveTheSameTable)
+{
+    // Long enough for the block tables of the search with mismatches to be used.
+    std::mt19937 random(11);
+    for (int round = 0; round < 6; ++round) {
+        Settings settings;
+        settings.direct = true;
+        settings.complementary = round % 2 == 1;
+        settings.minLength = 16 + 3 * round;
+        settings.mismatches = 1 + round % 3;
+        ASSERT_TRUE(MismatchSearch::applies(4, 40000, settings.minLength, settings.mismatches));
+        compare({repetitiveSequence(random, 40000)}, settings, SearchMethod::Fastest, "round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 TEST(RepeatIndex, MismatchExtensionEndsWithTheLastMatchingLetter)
 {
     // Two copies equal but for one inner letter, followed by a second difference: with y = 1 the
