@@ -218,6 +218,10 @@ TEST_F(Ospelt2Run, EveryKindOfRepeatWithItsFiles)
                              "\n----- Average distance ----\nAver:\t68\t0\t0\t0\t0\nDisp:\t0.00\t0.00\t0.00\t0.00\t0.00\n"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
     }
+
+    // The whole report, checked once by hand against the layout and kept as it stands.
+    ASSERT_EQ(run({"in.seq", "-x10", "-d", "-s", "-i", "-c", "-re"}).status, 0);
+    EXPECT_EQ(read("in.seq.out_table2"), readFile(fs::path(OSPELT2_GOLDEN_DIR) / "every_kind.out_table2"));
 }
 
 TEST_F(Ospelt2Run, DirectRepeatsNeedMoreThanXLettersBeforeThem)
