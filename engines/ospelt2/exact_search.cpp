@@ -44,7 +44,7 @@ BlockLayout blockLayout(int alphabetSize, int length, int minLength, int mismatc
 } // namespace
 
 ExactSearch::ExactSearch(const unsigned char *letters, int length, const LetterMaps &maps, int minLength)
-    : m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength),
+    : m_extents(ExtentSlots), m_letters(letters), m_length(length), m_maps(maps), m_minLength(minLength),
       m_wordLength(std::clamp(SeedTable::lettersForLists(maps.alphabetSize, listLimit(length)), 1, minLength)),
       m_words(letters, length, maps.alphabetSize, contiguous(0, m_wordLength))
 {
@@ -53,6 +53,17 @@ ExactSearch::ExactSearch(const unsigned char *letters, int length, const LetterM
     m_nextNonLetter[length] = length;
     for (int p = length - 1; p >= 0; --p)
         m_nextNonLetter[p] = letters[p] < A ? m_nextNonLetter[p + 1] : p;
+}
+
+template <class Measure>
+int ExactSearch::agreeingLetters(int64_t line, int p, const Measure &measure) const
+{
+    Extent &slot = m_extents[static_cast<uint64_t>(line * 0x9E3779B97F4A7C15ull) >> 48];
+    if (slot.line == line && slot.from <= p && p <= slot.stop)
+        return slot.stop - p;
+    const int letters = measure();
+    slot = {line, p, p + letters};
+    return letters;
 }
 
 SearchResult ExactSearch::findForward(int p, int q, const LetterMap &map, int type) const
@@ -69,22 +80,26 @@ SearchResult ExactSearch::findForward(int p, int q, const LetterMap &map, int ty
     const int limit = std::min(r, m_nextNonLetter[p] - p);
     for (const int32_t *node = m_words.firstAtOrAfter(code, q); node != m_words.end(code) && *node < p; ++node) {
         const int e = *node;
-        int j = m_wordLength;
-        if (type == Direct) {
-            while (j + 8 <= limit) {
-                uint64_t later, earlier;
-                std::memcpy(&later, m_letters + p + j, 8);
-                std::memcpy(&earlier, m_letters + e + j, 8);
-                if (later != earlier)
-                    break;
-                j += 8;
+        const int64_t line = (int64_t(type) << 40) + (p - e);
+        const int j = agreeingLetters(line, p, [&] {
+            int j = m_wordLength;
+            if (type == Direct) {
+                while (j + 8 <= limit) {
+                    uint64_t later, earlier;
+                    std::memcpy(&later, m_letters + p + j, 8);
+                    std::memcpy(&earlier, m_letters + e + j, 8);
+                    if (later != earlier)
+                        break;
+                    j += 8;
+                }
+                while (j < limit && m_letters[p + j] == m_letters[e + j])
+                    ++j;
+            } else {
+                while (j < limit && map[m_letters[p + j]] == m_letters[e + j])
+                    ++j;
             }
-            while (j < limit && m_letters[p + j] == m_letters[e + j])
-                ++j;
-        } else {
-            while (j < limit && map[m_letters[p + j]] == m_letters[e + j])
-                ++j;
-        }
+            return j;
+        });
         if (j >= m_minLength) {
             result.position = e;
             result.length = j;
@@ -124,9 +139,13 @@ SearchResult ExactSearch::findReversed(int p, int q, const LetterMap &map, int t
         const int f = *node + K - 1;
         if (f >= p)
             break;
-        int k = K;
-        while (k < limit && k <= f && map[m_letters[p + k]] == m_letters[f - k])
-            ++k;
+        const int64_t line = (int64_t(type) << 40) + (int64_t(p) + f);
+        const int k = agreeingLetters(line, p, [&] {
+            int k = K;
+            while (k < limit && k <= f && map[m_letters[p + k]] == m_letters[f - k])
+                ++k;
+            return k;
+        });
         if (k >= m_minLength) {
             result.position = f;
             result.length = k;

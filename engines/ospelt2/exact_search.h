@@ -25,9 +25,23 @@ public:
     SearchResult findInverted(int p, int q) const { return findReversed(p, q, m_maps.complement, Inverted); }
 
 private:
+    // Where the copies that pair position p with a position on one line (a diagonal for the
+    // forward types, an anti-diagonal for the mirrored ones) stop agreeing: the same place for
+    // every p on the line up to it. Tandem and low-complexity stretches ask for the same lines
+    // over and over, so the last answers are kept in a small direct-mapped cache.
+    struct Extent {
+        int64_t line = -1;
+        int from = 0;
+        int stop = -1;
+    };
+    static constexpr std::size_t ExtentSlots = 1 << 16;
+
+    template <class Measure>
+    int agreeingLetters(int64_t line, int p, const Measure &measure) const;
     SearchResult findForward(int p, int q, const LetterMap &map, int type) const;
     SearchResult findReversed(int p, int q, const LetterMap &map, int type) const;
 
+    mutable std::vector<Extent> m_extents;
     const unsigned char *m_letters;
     int m_length;
     const LetterMaps &m_maps;
