@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Panes are fixed-height widgets; their fixed height is known before the layout has placed them.
@@ -23,7 +25,7 @@ WorkspaceSplitter::WorkspaceSplitter(QWidget* centralWidget)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     scrollView = new CentralWidgetScrollView(this);
-    scrollView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    scrollView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     scrollView->setMinimumHeight(120);
     scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView->setWidgetResizable(false);
@@ -32,7 +34,9 @@ WorkspaceSplitter::WorkspaceSplitter(QWidget* centralWidget)
     pal.setColor(QPalette::Dark, Qt::darkGray);
     scrollView->setPalette(pal);
     addWidget(scrollView);
-    setStretchFactor(indexOf(scrollView), 1);
+    // The table takes every change of the splitter's height first; the column grows only up to the
+    // height of its panes and shrinks only when the table has nothing left to give.
+    setStretchFactor(indexOf(scrollView), 0);
     setCollapsible(indexOf(scrollView), false);
 
     paneContainer = new QWidget;
@@ -60,6 +64,7 @@ void WorkspaceSplitter::insertPane(int position, QWidget* pane)
 {
     position = qBound(0, position, static_cast<int>(panes.size()));
     panes.insert(position, pane);
+    fitColumnToPanes = true;
     paneLayout->insertWidget(position, pane);
     for (int i = 1; i < panes.size(); ++i)
         QWidget::setTabOrder(panes.at(i - 1), panes.at(i));
@@ -70,6 +75,7 @@ void WorkspaceSplitter::removePane(QWidget* pane)
 {
     paneLayout->removeWidget(pane);
     panes.removeOne(pane);
+    fitColumnToPanes = true;
     scheduleRecalculation();
 }
 
@@ -108,7 +114,15 @@ void WorkspaceSplitter::recalculate()
     int total = 0;
     for (QWidget* pane : std::as_const(panes))
         total += paneHeight(pane);
-    scrollView->setMaximumHeight(total + 2 * scrollView->frameWidth());
+    const int wanted = total + 2 * scrollView->frameWidth();
+    scrollView->setMaximumHeight(wanted);
+    // After a change of panes the column takes the height they need, as far as the splitter has it.
+    if (fitColumnToPanes && mainWidget != nullptr && height() > 0) {
+        fitColumnToPanes = false;
+        const int available = height() - handleWidth();
+        const int column = std::min(wanted, available);
+        setSizes({column, available - column});
+    }
     scrollView->setVerticalScrollBarPolicy(scrollView->viewport()->height() == total ? Qt::ScrollBarAlwaysOff
                                                                                       : Qt::ScrollBarAlwaysOn);
     paneContainer->setFixedSize(scrollView->viewport()->width(), total);

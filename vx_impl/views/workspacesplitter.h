@@ -42,5 +42,6 @@ private:
     QWidget* mainWidget = nullptr;
     QList<QWidget*> panes;
     bool recalculationNeeded = true;
+    bool fitColumnToPanes = true;
     bool recalculationPosted = false;
 };
