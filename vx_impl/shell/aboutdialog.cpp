@@ -71,7 +71,6 @@ AboutDialog::AboutDialog(QWidget* parent, const char* name)
     grid->setObjectName(QStringLiteral("AboutDialogBaseLayout"));
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setSpacing(6);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* frame5 = new QFrame(this);
     frame5->setObjectName(QStringLiteral("frame5"));
@@ -121,7 +120,12 @@ AboutDialog::AboutDialog(QWidget* parent, const char* name)
     grid->addLayout(buttons, 2, 0, 1, 2);
     connect(pbClose, &QPushButton::clicked, this, &QDialog::close);
 
-    resize(minimumSizeHint().expandedTo(QSize(320, 187)));
+    fitSize();
+}
+
+void AboutDialog::fitSize()
+{
+    setFixedSize(sizeHint().expandedTo(QSize(320, 187)));
 }
 
 void AboutDialog::fillLabels()
@@ -129,6 +133,7 @@ void AboutDialog::fillLabels()
     lBuildDate->setText(tr("about_build_date_%1").arg(QString::fromLatin1(releaseDate)));
     lBuildNum->setText(tr("about_build_num_%1").arg(QString::fromLatin1(programVersion)));
     lOpenApiVersion->setText(tr("about_openapi_ver_%1").arg(QString::fromLatin1(openApiVersion)));
+    fitSize();
 }
 
 void AboutDialog::run()

@@ -18,6 +18,9 @@ public:
     static const char* const openApiVersion;
 
 private:
+    // The dialog has a fixed size that fits its texts, at least 320 by 187 pixels.
+    void fitSize();
+
     QLabel* lBuildDate;
     QLabel* lBuildNum;
     QLabel* lOpenApiVersion;

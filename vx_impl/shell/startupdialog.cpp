@@ -11,24 +11,15 @@
 #include <QSpacerItem>
 #include <QTreeWidget>
 
-namespace {
-
-QString formText(const char* id)
-{
-    return QCoreApplication::translate("StartupDialogBase", id);
-}
-
-} // namespace
-
 StartupDialog::StartupDialog(MainWindow* mainWindow)
     : QDialog(mainWindow)
     , mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("startup_dialog"));
     setModal(true);
-    setWindowTitle(formText("startup_dialog_caption"));
-    setToolTip(formText("startup_dialog_tt"));
-    setWhatsThis(formText("startup_dialog_wit"));
+    setWindowTitle(QCoreApplication::translate("StartupDialogBase", "startup_dialog_caption"));
+    setToolTip(QCoreApplication::translate("StartupDialogBase", "startup_dialog_tt"));
+    setWhatsThis(QCoreApplication::translate("StartupDialogBase", "startup_dialog_wit"));
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("StartupDialogBaseLayout"));
@@ -38,27 +29,27 @@ StartupDialog::StartupDialog(MainWindow* mainWindow)
     recentFilesListView = new QTreeWidget(this);
     recentFilesListView->setObjectName(QStringLiteral("recentFilesListView"));
     recentFilesListView->setColumnCount(1);
-    recentFilesListView->setHeaderLabels({formText("recent_files_column_name")});
+    recentFilesListView->setHeaderLabels({QCoreApplication::translate("StartupDialogBase", "recent_files_column_name")});
     recentFilesListView->header()->setSectionsClickable(false);
     recentFilesListView->header()->setStretchLastSection(true);
     recentFilesListView->setRootIsDecorated(false);
-    recentFilesListView->setToolTip(formText("startup_rflist_tt"));
-    recentFilesListView->setWhatsThis(formText("startup_rflist_wit"));
+    recentFilesListView->setToolTip(QCoreApplication::translate("StartupDialogBase", "startup_rflist_tt"));
+    recentFilesListView->setWhatsThis(QCoreApplication::translate("StartupDialogBase", "startup_rflist_wit"));
     grid->addWidget(recentFilesListView, 0, 0, 1, 5);
 
-    neverShowCB = new QCheckBox(formText("never_show_cb"), this);
+    neverShowCB = new QCheckBox(QCoreApplication::translate("StartupDialogBase", "never_show_cb"), this);
     neverShowCB->setObjectName(QStringLiteral("neverShowCB"));
     grid->addWidget(neverShowCB, 1, 0);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 1);
 
-    openSelButton = new QPushButton(formText("open_sel_btn"), this);
+    openSelButton = new QPushButton(QCoreApplication::translate("StartupDialogBase", "open_sel_btn"), this);
     openSelButton->setObjectName(QStringLiteral("openSelButton"));
     openSelButton->setDefault(true);
     grid->addWidget(openSelButton, 1, 2);
-    auto* anotherButton = new QPushButton(formText("another_btn"), this);
+    auto* anotherButton = new QPushButton(QCoreApplication::translate("StartupDialogBase", "another_btn"), this);
     anotherButton->setObjectName(QStringLiteral("anotherButton"));
     grid->addWidget(anotherButton, 1, 3);
-    auto* closeButton = new QPushButton(formText("close_btn"), this);
+    auto* closeButton = new QPushButton(QCoreApplication::translate("StartupDialogBase", "close_btn"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     grid->addWidget(closeButton, 1, 4);
 
