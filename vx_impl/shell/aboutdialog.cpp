@@ -125,6 +125,10 @@ AboutDialog::AboutDialog(QWidget* parent, const char* name)
 
 void AboutDialog::fitSize()
 {
+    // Polishing and activating the layout first makes the size hint count the texts just set.
+    ensurePolished();
+    layout()->invalidate();
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(320, 187)));
 }
 

@@ -103,6 +103,10 @@ TEST(AboutDialog, ShowsTheReleaseAndBothVersions)
     about.show();
     EXPECT_GE(about.width(), 320);
     EXPECT_GE(about.height(), 187);
+    for (const char* name : {"lBuildDate", "lBuildNum", "lOpenApiVersion", "lLogotype"}) {
+        const QLabel* label = about.findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name << " is not cut";
+    }
     about.findChild<QPushButton*>(QStringLiteral("pbClose"))->click();
     EXPECT_FALSE(about.isVisible());
 }
