@@ -157,6 +157,13 @@
     </message>
 </context>
 <context>
+    <name>ProteinTablesManager</name>
+    <message>
+        <source>Protein table</source>
+        <translation>Генетический код</translation>
+    </message>
+</context>
+<context>
     <name>SelectionImpl</name>
     <message>
         <source>copy_nucls_action</source>

@@ -9,6 +9,7 @@
 #include <openapi/proteintable.h>
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
+#include <util_dna/featuresource.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -296,7 +297,13 @@ void SelectionImpl::copyToClipboard(bool featureMode, bool translate, bool rever
 
 void SelectionImpl::sl_onDocumentAdded(Document* document)
 {
-    Q_UNUSED(document);
+    // Every document of a workspace is a feature source; its removal signals keep the selection valid.
+    auto* source = qobject_cast<FeatureSource*>(document);
+    VX_SOFT_ASSERT(source != nullptr, "SelectionImpl");
+    if (source == nullptr)
+        return;
+    connect(source, &FeatureSource::si_onFeatureRemoving, this, &SelectionImpl::sl_onFeatureRemoving);
+    connect(source, &FeatureSource::si_onFeaturesRemoving, this, &SelectionImpl::sl_onFeaturesRemoving);
 }
 
 void SelectionImpl::sl_onDocumentRemoving(Document* document)

@@ -1,6 +1,10 @@
 #include "../qtapplication.h"
 #include "fakeworkspace.h"
 
+#include <util_dna/featureimpl.h>
+#include <util_dna/featuresource.h>
+#include <util_dna/proteintableimpl.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -265,4 +269,54 @@ TEST_F(SelectionTest, MenusGetFourCopiesAndToolBarsAllSix)
     QToolBar bar;
     selection.addCopyActionsToToolBar(&bar, false);
     EXPECT_EQ(bar.actions().size(), 6);
+}
+
+namespace {
+
+// The smallest real feature source: a document of the document model without a file.
+class MemorySource : public FeatureSource {
+public:
+    MemorySource() : FeatureSource(0) {}
+    QFileInfo getFileInfo() const override { return QFileInfo(); }
+};
+
+FeatureImpl* realFeature(int start, int end)
+{
+    auto* f = new FeatureImpl;
+    f->setKey(QStringLiteral("CDS"));
+    f->addLocation(start, end);
+    return f;
+}
+
+} // namespace
+
+TEST_F(SelectionTest, ADocumentsRemovalSignalsDropTheSelectedFeature)
+{
+    MemorySource source;
+    FeatureImpl* first = realFeature(0, 3);
+    FeatureImpl* second = realFeature(6, 9);
+    FeatureImpl* third = realFeature(9, 12);
+    source.addFeatures({first, second, third}, nullptr, false);
+    selection.sl_onDocumentAdded(&source);
+
+    selection.setFeature(first, false);
+    source.removeFeature(second, true);
+    EXPECT_EQ(selection.getFeature(), first);
+    source.removeFeature(first, true);
+    EXPECT_FALSE(selection.hasFeature());
+
+    selection.setFeature(third, false);
+    source.removeFeatures({third}, true);
+    EXPECT_FALSE(selection.hasFeature());
+}
+
+TEST_F(SelectionTest, TheStandardGeneticCodeTranslatesBothStrands)
+{
+    ProteinTableImpl standard;
+    workspace.table = &standard;
+    selection.setRegion(0, 15, false, false);
+    EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("MKPGF"));
+    selection.setRegion(0, 15, true, false);
+    EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("KPGFH"));
+    EXPECT_EQ(selection.copiedBytes(false, true, true), QByteArray("HFGPK"));
 }
