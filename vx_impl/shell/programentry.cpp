@@ -1,6 +1,7 @@
 #include "programentry.h"
 
 #include "mainwindow.h"
+#include "prompts.h"
 #include "startupdialog.h"
 
 #include <openapi/settings.h>
@@ -34,7 +35,7 @@ QFileInfo runStartupDialog(MainWindow* mainWindow)
     if (settings->getBool(StartupDialog::neverShowKey(), false))
         return QFileInfo();
     StartupDialog dialog(mainWindow);
-    dialog.exec();
+    Prompts::instance().execDialog(dialog);
     settings->setBool(StartupDialog::neverShowKey(), dialog.isNeverShowChecked());
     return dialog.getResultFile();
 }

@@ -60,3 +60,8 @@ bool Prompts::openLocalFile(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+int Prompts::execDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}

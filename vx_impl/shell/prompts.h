@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 // Every modal question, message box, file chooser and "open with the associated program" of the shell
@@ -27,4 +28,6 @@ public:
                                     const QString& filter, const QString& objectName = QString());
     // Opens a local file (a manual page) with the program the desktop associates with it.
     virtual bool openLocalFile(const QString& path);
+    // Runs one of the program's own dialogs modally; answers its result code.
+    virtual int execDialog(QDialog& dialog);
 };

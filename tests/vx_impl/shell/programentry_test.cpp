@@ -8,6 +8,7 @@
 
 #include <openapi/settings.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -96,6 +97,34 @@ TEST_F(ProgramEntryTest, WithoutAnArgumentTheSwitchedOffDialogOpensNothing)
     EXPECT_TRUE(runStartupDialog(&window).filePath().isEmpty());
     openFirstFile(window, {QStringLiteral("Velmora")});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ProgramEntryTest, TheNeverShowBoxIsStoredHoweverTheDialogEnds)
+{
+    const QString file = makeFile(QStringLiteral("recent.fa"));
+    window.addRecentFile(file);
+    prompts.dialogAction = [](QDialog& dialog) {
+        dialog.show();
+        dialog.findChild<QCheckBox*>(QStringLiteral("neverShowCB"))->setChecked(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+    };
+    openFirstFile(window, {QStringLiteral("Velmora")});
+    EXPECT_EQ(prompts.dialogsRun, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(window.getSettings()->getBool(StartupDialog::neverShowKey(), false));
+
+    // Switched off, the dialog is not offered again.
+    openFirstFile(window, {QStringLiteral("Velmora")});
+    EXPECT_EQ(prompts.dialogsRun, 1);
+
+    window.getSettings()->setBool(StartupDialog::neverShowKey(), false);
+    prompts.dialogAction = [](QDialog& dialog) {
+        dialog.show();
+        dialog.findChild<QPushButton*>(QStringLiteral("openSelButton"))->click();
+    };
+    openFirstFile(window, {QStringLiteral("Velmora")});
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_FALSE(window.getSettings()->getBool(StartupDialog::neverShowKey(), true));
 }
 
 TEST_F(ProgramEntryTest, TheDialogListsRecentFilesMostRecentFirst)

@@ -2,8 +2,11 @@
 
 #include "prompts.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // Records every prompt instead of showing it and answers from scripted queues.
 class RecordingPrompts : public Prompts {
@@ -40,6 +43,14 @@ public:
         return openSucceeds;
     }
 
+    int execDialog(QDialog& dialog) override
+    {
+        ++dialogsRun;
+        if (dialogAction)
+            dialogAction(dialog);
+        return dialog.result();
+    }
+
     QList<Message> messages;
     QList<Message> questions;
     QList<bool> answers;
@@ -48,4 +59,7 @@ public:
     QStringList chosenFiles;
     QStringList openedFiles;
     bool openSucceeds = true;
+    int dialogsRun = 0;
+    // What the user does in a dialog that the program runs; the dialog is shown while it runs.
+    std::function<void(QDialog&)> dialogAction;
 };
