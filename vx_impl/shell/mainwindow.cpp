@@ -14,6 +14,7 @@
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
+#include <openapi/selection.h>
 #include <openapi/workspace.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 
 #include <cstdio>
+#include <utility>
 
 const char* const MainWindow::productName = "Korvane Velmora Lunar Edition";
 
@@ -83,8 +85,7 @@ MainWindow::MainWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
 MainWindow::~MainWindow()
 {
     // The workspace may still use the store, the menus and the tool bars while it closes.
-    delete workspace;
-    workspace = nullptr;
+    deleteWorkspace();
     settings->flush();
     helpInterface.reset();
     delete globalActions;
@@ -228,8 +229,7 @@ void MainWindow::closeWorkspace()
     std::fputs("close workspace\n", stdout);
     std::fflush(stdout);
     if (workspace != nullptr) {
-        delete workspace;
-        workspace = nullptr;
+        deleteWorkspace();
         toolBars->hideWorkspaceToolBars();
         menus->clearAll();
         globalActions->addHeadActions();
@@ -239,6 +239,17 @@ void MainWindow::closeWorkspace()
     }
     std::fputs("workspace closed\n", stdout);
     std::fflush(stdout);
+}
+
+void MainWindow::deleteWorkspace()
+{
+    // While it is destroyed the workspace empties its selection; the window no longer follows it.
+    Workspace* closing = std::exchange(workspace, nullptr);
+    if (closing == nullptr)
+        return;
+    if (Selection* selection = closing->getSelection())
+        disconnect(selection, nullptr, this, nullptr);
+    delete closing;
 }
 
 void MainWindow::sl_openFile()

@@ -83,6 +83,7 @@ protected:
 
 private:
     void createStatusBar();
+    void deleteWorkspace();
 
     std::unique_ptr<SettingsImpl> settings;
     Workspace* workspace = nullptr;

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,7 +148,12 @@ public:
     {
         selection = std::make_unique<SelectionImpl>(this);
     }
-    ~FakeWorkspace() override { ++destroyed; }
+    ~FakeWorkspace() override
+    {
+        ++destroyed;
+        if (onDestroy)
+            onDestroy();
+    }
 
     QMenu* getFileMenu() override { return nullptr; }
     QMenu* getViewMenu() override { return nullptr; }
@@ -184,6 +190,8 @@ public:
     SelectionImpl* selectionImpl() const { return selection.get(); }
 
     static inline int destroyed = 0;
+    // Work the workspace does while it closes, such as removing its documents.
+    std::function<void()> onDestroy;
     QMainWindow* mainWindow;
     FakeSequence sequence;
     ProteinTable* table;

@@ -357,3 +357,18 @@ TEST_F(MainWindowTest, TheStatusBarFollowsTheWorkspaceSelection)
     selection->setRegion(5, 5, false, false);
     EXPECT_EQ(label->text(), QStringLiteral("selection_status_no_selection"));
 }
+
+TEST_F(MainWindowTest, ASelectionChangedWhileTheWorkspaceClosesLeavesNoStaleText)
+{
+    MainWindow w;
+    FakeProteinTable table({});
+    auto* workspace = new FakeWorkspace(&w, QByteArray(100, 'A'), &table);
+    w.attachWorkspace(workspace);
+    SelectionImpl* selection = workspace->selectionImpl();
+    selection->setRegion(0, 10, false, false);
+    workspace->onDestroy = [selection] { selection->setRegion(20, 30, false, false); };
+    testing::internal::CaptureStdout();
+    w.closeWorkspace();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.getSelectionLabel()->text(), QStringLiteral("selection_status_no_selection"));
+}
