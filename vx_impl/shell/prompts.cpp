@@ -28,6 +28,8 @@ void Prompts::showMessage(QMessageBox::Icon icon, QWidget* parent, const QString
                           const QString& buttonText)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    // Messages carry paths and file texts from outside; they are never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (buttonText.isEmpty())
         box.addButton(QMessageBox::Ok);
     else
@@ -38,6 +40,7 @@ void Prompts::showMessage(QMessageBox::Icon icon, QWidget* parent, const QString
 bool Prompts::askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
