@@ -50,7 +50,7 @@ KEPT_SHARE = 0.6
 SAMPLED_SITES = 600
 MAX_POSITIVES = 1000
 NEGATIVE_WINDOWS = 3000
-RIDGE = 0.01
+RIDGE = 0.1
 ALIGN_SLACK = 3
 
 
@@ -684,11 +684,17 @@ def train_zarup1(positives, negatives, model, given_features):
                 candidates.append((-abs(gap), code, start, end, p, q))
     candidates.sort(key=lambda c: c[:4])
     chosen = []
-    for _, code, start, end, p, q in candidates:
-        if len(chosen) + len(given_features) >= model["features"]:
-            break
-        if (code, start) not in taken:
+    covered = {(code, p) for code, start, end, _ in given_features for p in range(start, end + 1)}
+    # A region that overlaps another of the same dinucleotide mostly repeats what that one says: such
+    # regions come in only when the model has more features than there are separate regions.
+    for separate in (True, False):
+        for _, code, start, end, p, q in candidates:
+            if len(chosen) + len(given_features) >= model["features"]:
+                break
+            if (code, start) in taken or separate and any((code, x) in covered for x in range(start, end + 1)):
+                continue
             taken.add((code, start))
+            covered.update((code, x) for x in range(start, end + 1))
             chosen.append((code, start, end, p, q))
     fixed_pos = [0.0] * n_pos
     fixed_neg = [0.0] * n_neg
