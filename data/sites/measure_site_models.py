@@ -19,6 +19,7 @@ import argparse
 import math
 import multiprocessing
 import operator
+import os
 
 import train_site_models as T
 
@@ -124,8 +125,8 @@ def trained_site_type(t, windows, backgrounds):
     matrix_models = []
     for s in T.read_matrix_specs()[t]:
         if s["given"]:
-            path = T.os.path.join(T.GIVEN, "matrix", "weights", s["file"])
-            table = read_integer_table(path, s)
+            path = os.path.join(T.GIVEN, "matrix", "weights", s["file"])
+            table = read_integer_table(path)
             offset, divisor = float(s["offset"]), float(s["divisor"])
         else:
             table, offset, divisor = T.train_matrix(windows, s, t)
@@ -135,7 +136,7 @@ def trained_site_type(t, windows, backgrounds):
     consensus_models = []
     for s in T.read_consensus_specs()[t]:
         if s["given"]:
-            terms = read_terms(T.os.path.join(T.GIVEN, "consensus", "terms", f"type{t}_model{s['model']}.tsv"))
+            terms = read_terms(os.path.join(T.GIVEN, "consensus", "terms", f"type{t}_model{s['model']}.tsv"))
             offset, divisor = float(s["offset"]), float(s["divisor"])
         else:
             terms, offset, divisor = T.train_consensus(windows, s, backgrounds)
@@ -145,7 +146,7 @@ def trained_site_type(t, windows, backgrounds):
     return engines
 
 
-def read_integer_table(path, spec):
+def read_integer_table(path):
     rows = [line.rstrip("\n").split("\t") for line in open(path, encoding="ascii") if not line.startswith("#")]
     values = [[int(v) for v in r[1:]] for r in rows[1:]]
     return [[values[r][i] for r in range(len(values))] for i in range(len(values[0]))]
@@ -241,7 +242,7 @@ def load():
 
 
 def measure_site_type(t):
-    lengths, _ = site_type_lengths()
+    lengths = site_type_lengths()
     factor = T.SITE_TYPE_FACTORS[t]
     windows = DATA.site_type_windows(t, lengths[t])
     backgrounds = T.background_frequencies(DATA.train_background(factor))
@@ -267,11 +268,11 @@ def measure_site_type(t):
 
 def site_type_lengths():
     lengths = {}
-    for line in open(T.os.path.join(T.HERE, "site_types.tsv"), encoding="ascii"):
+    for line in open(os.path.join(T.HERE, "site_types.tsv"), encoding="ascii"):
         if not line.startswith("#"):
             cells = line.split("\t")
             lengths[int(cells[0])] = int(cells[1])
-    return lengths, None
+    return lengths
 
 
 def measure_key(key):
