@@ -34,7 +34,8 @@ Snapshot runOnce(const std::filesystem::path& input, std::int32_t& result)
     std::ostringstream console;
     const StageObserver observer = [&files](int stage, const RunContext& context) {
         static const std::map<int, std::vector<const char*>> written = {
-            {1, {"vse.cds"}}, {2, {"vse.cdr"}}, {3, {"o1.###", "o4.###"}}};
+            {1, {"vse.cds"}}, {2, {"vse.cdr"}}, {3, {"o1.###", "o4.###"}}, {4, {"lci033.lci"}},
+            {5, {"lci336.lci"}}, {6, {"MR.out", "genes.out"}}};
         for (const char* name : written.at(stage))
             files[std::to_string(stage) + ":" + name] = quillertest::readFile(context.temporaryFile(name));
     };
@@ -57,7 +58,7 @@ TEST(Genome, EscherichiaColiTwiceWithIdenticalOutputs)
     const Snapshot run2 = runOnce(genome, second);
     EXPECT_EQ(first, QUILLER_SUCCESS) << run1.at("console");
     EXPECT_EQ(second, QUILLER_SUCCESS);
-    ASSERT_EQ(run1.size(), 5u);
+    ASSERT_EQ(run1.size(), 9u);
     EXPECT_TRUE(run1 == run2);
 
     const std::string& marked = run1.at("2:vse.cdr");
