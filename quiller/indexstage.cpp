@@ -169,33 +169,6 @@ void readGeneCodons(const std::filesystem::path& recordPath, const std::string& 
     }
 }
 
-// The helicity of every gene from a helicity file: two lines per gene, the value in the field where
-// stages 4 and 5 write it.
-std::vector<double> readHelicities(const std::filesystem::path& path, const std::string& name, std::size_t genes)
-{
-    std::unique_ptr<LineReader> in = LineReader::open(path);
-    if (!in)
-        fail(" file <" + name + "> is not found!");
-    std::vector<double> values;
-    std::string header;
-    std::string line;
-    for (std::size_t g = 0; g < genes; ++g) {
-        if (!in->next(header) || !in->next(line))
-            fail(" helicity file <" + name + "> ends before gene " + std::to_string(g + 1));
-        std::string field = columns(line, 40, 56);
-        for (char& c : field) {
-            if (c == 'D' || c == 'd')
-                c = 'E';
-        }
-        char* end = nullptr;
-        const double value = std::strtod(field.c_str(), &end);
-        if (end == field.c_str() || trimRight(end).size() != 0 || !std::isfinite(value))
-            fail(" helicity file <" + name + ">: the value of gene " + std::to_string(g + 1) + " cannot be read");
-        values.push_back(value);
-    }
-    return values;
-}
-
 void checkSettings(const IndexSettings& s, const IndexSelection& selection, std::size_t genes)
 {
     const auto bad = [](const std::string& what) { throw ConfigError("ib000000.prm: " + what); };
@@ -358,7 +331,7 @@ const std::vector<double>& IndexStage::helicities(const std::string& name)
 {
     auto found = m_helicity.find(name);
     if (found == m_helicity.end())
-        found = m_helicity.emplace(name, readHelicities(m_context.temporaryFile(name), name, m_model.genes.size())).first;
+        found = m_helicity.emplace(name, readHelicityFile(m_context.temporaryFile(name), name, m_model.genes.size())).first;
     return found->second;
 }
 
@@ -387,7 +360,7 @@ void IndexStage::writeBlocks(IndexType type)
     const int code = static_cast<int>(type);
     if (m_rateTable && type != IndexType::Dz && type != IndexType::Psi) {
         m_rateTable->line(freeLine({" "}));
-        m_rateTable->line(freeLine({"index= ", freeNumber(code)}));
+        m_rateTable->line(freeLine({"index=", freeNumber(code)}));
         m_rateTable->line(freeLine({"indexi sformirivali"}));
         const std::vector<IndexCodonClass>& classes = m_model.codonTable.classes;
         for (std::size_t c = 0; c < classes.size(); ++c)
@@ -398,7 +371,7 @@ void IndexStage::writeBlocks(IndexType type)
     }
     if (type == IndexType::Dz || type == IndexType::ADz || type == IndexType::APsi)
         m_genesFile->line(freeLine({" "}));
-    m_genesFile->line(freeLine({"index= ", freeNumber(code)}));
+    m_genesFile->line(freeLine({"index=", freeNumber(code)}));
     for (std::size_t rank = 1; rank <= m_state.skorOrder.size(); ++rank) {
         const std::int32_t gene = m_state.skorOrder[rank - 1];
         const double value = m_state.skor[static_cast<std::size_t>(gene - 1)] / m_model.settings.cpr;
@@ -578,6 +551,31 @@ void IndexStage::run()
 }
 
 } // namespace
+
+std::vector<double> readHelicityFile(const std::filesystem::path& path, const std::string& name, std::size_t genes)
+{
+    std::unique_ptr<LineReader> in = LineReader::open(path);
+    if (!in)
+        fail(" file <" + name + "> is not found!");
+    std::vector<double> values;
+    std::string header;
+    std::string line;
+    for (std::size_t g = 0; g < genes; ++g) {
+        if (!in->next(header) || !in->next(line))
+            fail(" helicity file <" + name + "> ends before gene " + std::to_string(g + 1));
+        std::string field = columns(line, 40, 56);
+        for (char& c : field) {
+            if (c == 'D' || c == 'd')
+                c = 'E';
+        }
+        char* end = nullptr;
+        const double value = std::strtod(field.c_str(), &end);
+        if (end == field.c_str() || trimRight(end).size() != 0 || !std::isfinite(value))
+            fail(" helicity file <" + name + ">: the value of gene " + std::to_string(g + 1) + " cannot be read");
+        values.push_back(value);
+    }
+    return values;
+}
 
 int summaryPosition(IndexType type)
 {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ std::string geneIndexLine(std::int64_t rank, std::int64_t gene, double value, st
 // A codon-class line of the rate-table file.
 std::string rateLine(std::int64_t number, std::string_view codon, std::string_view aminoAcid, double rate,
                      double frequency);
+
+// The helicity of the first `genes` genes of a helicity file (two lines per gene), read from the
+// field where stages 4 and 5 write it.
+std::vector<double> readHelicityFile(const std::filesystem::path& path, const std::string& name, std::size_t genes);
 
 inline constexpr const char* runLogName = "indexi.out";
 
