@@ -14,7 +14,6 @@ namespace quillerlib {
 
 namespace {
 
-constexpr std::size_t maxClasses = 64;
 // Below this the training set has no codons to learn from (the single-precision 1e-10).
 constexpr double smallestTrainingSum = static_cast<double>(1e-10f);
 constexpr double shortestGeneTime = 1e-10;
@@ -96,8 +95,6 @@ bool isMarker(const IndexSettings& s, const std::string& header)
     return s.mrkflg == "<da>" ? holds : !holds;
 }
 
-using ClassCounts = std::array<std::int32_t, maxClasses + 1>;
-
 // Counts of the codon classes at positions first .. last of the gene; their total goes to index 0.
 void countClasses(const IndexGene& gene, std::int64_t first, std::int64_t last, ClassCounts& counts)
 {
@@ -109,6 +106,25 @@ void countClasses(const IndexGene& gene, std::int64_t first, std::int64_t last, 
             ++counts[0];
         }
     }
+}
+
+void refreshCounts(const IndexModel& model, std::int32_t leftOut5, std::int32_t leftOut3, ClassCountTable& table)
+{
+    const std::int32_t mindlf = model.settings.mindlf;
+    if (table.genes.size() == model.genes.size() && table.leftOut5 == leftOut5 && table.leftOut3 == leftOut3
+        && table.mindlf == mindlf)
+        return;
+    table.genes.resize(model.genes.size());
+    for (std::size_t g = 0; g < model.genes.size(); ++g) {
+        const IndexGene& gene = model.genes[g];
+        if (gene.codons > mindlf)
+            countClasses(gene, std::int64_t{leftOut5} + 1, std::int64_t{gene.codons} - leftOut3, table.genes[g]);
+        else
+            table.genes[g].fill(0);
+    }
+    table.leftOut5 = leftOut5;
+    table.leftOut3 = leftOut3;
+    table.mindlf = mindlf;
 }
 
 bool rescalesGeneTimes(const std::string& tipind)
@@ -426,18 +442,10 @@ void evaluate(const IndexModel& model, EvaluationState& state, OutputFile* log)
     const std::size_t nco = table.classes.size();
     state.codonTimes.resize(nco, 0.0);
 
-    // Core and training counts.
-    std::vector<ClassCounts> core(n);
-    std::vector<ClassCounts> training(n);
-    for (std::size_t g = 0; g < n; ++g) {
-        const IndexGene& gene = model.genes[g];
-        core[g].fill(0);
-        training[g].fill(0);
-        if (gene.codons > s.mindlf) {
-            countClasses(gene, s.nachin + 1, gene.codons - s.ihvin, core[g]);
-            countClasses(gene, s.nachh + 1, gene.codons - s.ihvh, training[g]);
-        }
-    }
+    refreshCounts(model, s.nachin, s.ihvin, state.core);
+    refreshCounts(model, s.nachh, s.ihvh, state.training);
+    const std::vector<ClassCounts>& core = state.core.genes;
+    const std::vector<ClassCounts>& training = state.training.genes;
     translocationTimes(model, state.translocation);
 
     // Filter, weights and the training marks of the gene table.
@@ -462,11 +470,12 @@ void evaluate(const IndexModel& model, EvaluationState& state, OutputFile* log)
     std::vector<std::int32_t> filteredOrder;
     std::vector<double> trainingSums(nco);
     for (std::int32_t pass = 0;; ++pass) {
-        for (std::size_t c = 0; c < nco; ++c) {
-            double sum = 0;
-            for (std::size_t g = 0; g < n; ++g)
-                sum += weights[g] * training[g][c + 1];
-            trainingSums[c] = sum;
+        std::fill(trainingSums.begin(), trainingSums.end(), 0.0);
+        for (std::size_t g = 0; g < n; ++g) {
+            if (weights[g] == 0)
+                continue;
+            for (std::size_t c = 0; c < nco; ++c)
+                trainingSums[c] += weights[g] * training[g][c + 1];
         }
         if (derive)
             deriveCodonTimes(s, table, trainingSums, state.codonTimes);

@@ -40,21 +40,33 @@ bool pairs(char left, char right)
     return complement != 0 && complement == right;
 }
 
-// Weight of the stem doublet of letters x and y, in the order of the parameter file's ten weights.
+int letterIndex(char c)
+{
+    switch (c) {
+    case 'a': return 0;
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
+    default: return -1;
+    }
+}
+
+// Weight of the stem doublet of letters x and y; the parameter file's ten weights stand for aa/tt, at,
+// ta, ca/tg, ct/ag, ga/tc, gt/ac, cg, gc, gg/cc.
 std::int32_t doubletWeight(const HelicityParameters& p, char x, char y)
 {
-    const std::string d{x, y};
-    if (d == "aa" || d == "tt") return p.doublet[0];
-    if (d == "at") return p.doublet[1];
-    if (d == "ta") return p.doublet[2];
-    if (d == "ca" || d == "tg") return p.doublet[3];
-    if (d == "ct" || d == "ag") return p.doublet[4];
-    if (d == "ga" || d == "tc") return p.doublet[5];
-    if (d == "gt" || d == "ac") return p.doublet[6];
-    if (d == "cg") return p.doublet[7];
-    if (d == "gc") return p.doublet[8];
-    if (d == "gg" || d == "cc") return p.doublet[9];
-    return 0;
+    static constexpr int weightOf[4][4] = {
+        // second letter: a  c  g  t
+        {0, 6, 4, 1},   // a
+        {3, 9, 7, 4},   // c
+        {5, 8, 9, 6},   // g
+        {2, 5, 3, 0},   // t
+    };
+    const int first = letterIndex(x);
+    const int second = letterIndex(y);
+    if (first < 0 || second < 0)
+        return 0;
+    return p.doublet[weightOf[first][second]];
 }
 
 void checkParameters(const HelicityParameters& p, const std::string& file)

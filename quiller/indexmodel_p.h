@@ -39,8 +39,20 @@ struct IndexModel {
     int indexType = 1;                     // written into the stage log
 };
 
-// What evaluations leave behind; one instance lives for a whole run of the stage.
+// Counts of the codon classes (1 to 64) over a stretch of every gene, their total at index 0.
+using ClassCounts = std::array<std::int32_t, 65>;
+struct ClassCountTable {
+    std::int32_t leftOut5 = -1;            // codons left out at the 5' end
+    std::int32_t leftOut3 = -1;            // and at the 3' end
+    std::int32_t mindlf = -1;              // genes no longer than this have no counts
+    std::vector<ClassCounts> genes;
+};
+
+// What evaluations leave behind; one instance lives for a whole run of the stage and serves the genes of
+// one model (the count tables are kept while the trims stay the same).
 struct EvaluationState {
+    ClassCountTable core;                  // over nachin + 1 .. L - ihvin
+    ClassCountTable training;              // over nachh + 1 .. L - ihvh
     // Codon times; after an evaluation the same storage holds the codon frequencies, which the next
     // evaluation starts from where it derives no times of its own.
     std::vector<double> codonTimes;

@@ -42,11 +42,12 @@ void runGenome(const fs::path &data, const std::string &accession, const fs::pat
     const fs::path input = folder / (accession + ".gbk");
     gunzip(data / (accession + ".gbk.gz"), input);
 
+    // Lines still buffered would otherwise be written by the child as well.
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         // The library writes its stage messages to standard output; the figures go there too.
-        std::fflush(stdout);
         if (!std::freopen("/dev/null", "w", stdout))
             ::_exit(126);
         ::_exit(quiller(input.c_str(), work.c_str(), QUILLER_CONFIG_DIR));

@@ -108,9 +108,20 @@ TEST_F(IndexRun, IndexOfTheSyntheticGenomeByHand)
     // The logs, the rate table and every intermediate file are gone; the input copy stays.
     EXPECT_EQ(leftOver(), (std::set<std::string>{"MR.out", "genes.out", "vse_low.gbk"}));
 
-    // A second run in the same process gives the same files.
-    ASSERT_EQ(run(), QUILLER_SUCCESS);
+    // A second run in the same process gives the same files, also when the index stage has to rebuild
+    // the sequence record file itself.
+    EXPECT_EQ(m_console.str().find("sozdali"), std::string::npos);
+    m_console.str("");
+    const quillerlib::StageObserver dropRecords = [](int stage, const quillerlib::RunContext& context) {
+        if (stage == 5)
+            std::filesystem::remove(context.temporaryFile("o1.###"));
+    };
+    ASSERT_EQ(quillerlib::runQuiller(m_folder / "in.gbk", temporary(), config(), m_console, dropRecords),
+              QUILLER_SUCCESS)
+        << m_console.str();
     EXPECT_EQ(readFile(temporary() / "genes.out"), genes);
+    EXPECT_TRUE(m_console.str().starts_with(" sozdali<" + (temporary() / "o1.###").string() + " ")) << m_console.str();
+    EXPECT_TRUE(m_console.str().ends_with("> file\n"));
 }
 
 TEST_F(IndexRun, NoIndexSwitchedOnGivesZeros)
