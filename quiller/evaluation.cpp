@@ -56,8 +56,10 @@ bool templateFound(const IndexSettings& s, const std::string& header, const Head
     const std::int32_t width = t.rpoz - t.lpoz;
     if (textIs(s.flgshb, "vsepoz"))
         return width < 60 && foundFrom(header, t.text, static_cast<std::size_t>(60 - width));
-    return t.lpoz >= 1 && foundFrom(std::string_view(header).substr(std::min<std::size_t>(header.size(), static_cast<std::size_t>(t.lpoz) - 1)),
-                                    t.text, 1);
+    if (t.lpoz < 1)
+        return false;
+    const std::size_t from = std::min<std::size_t>(header.size(), static_cast<std::size_t>(t.lpoz) - 1);
+    return foundFrom(std::string_view(header).substr(from), t.text, 1);
 }
 
 bool isAnd(const std::string& combination)
@@ -269,7 +271,8 @@ void exchangeSort(std::vector<double>& values, std::vector<std::int32_t>& ids)
         return;
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
     // Counts of the values placed so far (all smaller than the current one) by input position.
     std::vector<std::int64_t> placed(n + 1, 0);
     const auto place = [&placed, n](std::size_t position) {

@@ -330,8 +330,10 @@ void IndexStage::setUp()
 const std::vector<double>& IndexStage::helicities(const std::string& name)
 {
     auto found = m_helicity.find(name);
-    if (found == m_helicity.end())
-        found = m_helicity.emplace(name, readHelicityFile(m_context.temporaryFile(name), name, m_model.genes.size())).first;
+    if (found == m_helicity.end()) {
+        std::vector<double> values = readHelicityFile(m_context.temporaryFile(name), name, m_model.genes.size());
+        found = m_helicity.emplace(name, std::move(values)).first;
+    }
     return found->second;
 }
 

@@ -144,8 +144,8 @@ protected:
 TEST_F(HelicityStage, WritesGenesEchoAndStatistics)
 {
     parameters("<only_for_1>");
-    quillertest::writeFile(m_context.temporaryFile("vse.cdr"),
-                           ">/genr=\"rplB\"\ngggaaaccc\n  \n>/gene=\"abcD\"\n" + std::string(60, 'a') + "\ngggaaaccc\n  \n");
+    quillertest::writeFile(m_context.temporaryFile("vse.cdr"), ">/genr=\"rplB\"\ngggaaaccc\n  \n>/gene=\"abcD\"\n"
+                                                                   + std::string(60, 'a') + "\ngggaaaccc\n  \n");
     compute_local_helicity(m_context, "s_033.fil");
     std::istringstream lines(output());
     std::string line;

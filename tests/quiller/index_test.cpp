@@ -129,7 +129,8 @@ TEST(Search, IntegralSearchTruncatesItsTrials)
 {
     Trace trace;
     search(0, 30, true, [](double x) { return -std::fabs(x - 7); }, trace);
-    EXPECT_EQ(std::vector<double>(trace.trials.begin(), trace.trials.begin() + 4), (std::vector<double>{0, 11, 18, 30}));
+    EXPECT_EQ(std::vector<double>(trace.trials.begin(), trace.trials.begin() + 4),
+              (std::vector<double>{0, 11, 18, 30}));
     EXPECT_EQ(trace.lines[2], " initial (x)= 0 11 18 30");
 
     Trace narrow;
