@@ -43,8 +43,9 @@ TEST(FourPointStep, BestNextAndMirror)
         EXPECT_NEAR(x[static_cast<std::size_t>(c.next - 1)], c.newX, 1e-12) << c.name;
         EXPECT_NEAR(step.span, c.span, 1e-12) << c.name;
         for (std::size_t i = 0; i < 4; ++i) {
-            if (static_cast<int>(i) != c.next - 1)
+            if (static_cast<int>(i) != c.next - 1) {
                 EXPECT_EQ(x[i], c.x[i]) << c.name;
+            }
         }
     }
 }
