@@ -201,7 +201,9 @@ HelicitySpread helicitySpread(const std::vector<double>& lci)
 
 std::string helicityHeaderLine(std::string_view header)
 {
-    return " " + formatA(header, writtenHeaderWidth);
+    std::string line(1, ' ');
+    line += formatA(header, writtenHeaderWidth);
+    return line;
 }
 
 std::string helicityValueLine(const GeneHelicity& gene)
