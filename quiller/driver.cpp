@@ -2,6 +2,8 @@
 
 #include "cdsextraction_p.h"
 #include "geneindex_p.h"
+#include "helicity_p.h"
+#include "indexstage_p.h"
 #include "indexfilelist_p.h"
 #include "recordio_p.h"
 #include "ribosomalmarking_p.h"
@@ -74,6 +76,9 @@ std::vector<LaterStage> laterStages()
 {
     return {
         {3, build_gene_index},
+        {4, [](const RunContext& context) { compute_local_helicity(context, helicityParameterFiles[0]); }},
+        {5, [](const RunContext& context) { compute_local_helicity(context, helicityParameterFiles[1]); }},
+        {6, compute_translation_indices},
     };
 }
 

@@ -283,6 +283,21 @@ std::string freeLine(std::initializer_list<std::string_view> items)
     return line;
 }
 
+std::string freeNumber(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::string freeNumber(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
 std::string_view trimRight(std::string_view text)
 {
     const std::size_t end = text.find_last_not_of(' ');

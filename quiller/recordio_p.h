@@ -69,6 +69,10 @@ std::string formatE(double value, int width, int decimals);
 std::string formatF(double value, int width, int decimals);
 // A free-format output line: a leading blank, the items separated by blanks.
 std::string freeLine(std::initializer_list<std::string_view> items);
+// A number as a free-format line shows it: integers plainly, reals in their shortest exact form.
+std::string freeNumber(double value);
+std::string freeNumber(std::int64_t value);
+inline std::string freeNumber(std::int32_t value) { return freeNumber(static_cast<std::int64_t>(value)); }
 
 // Text without its trailing blanks.
 std::string_view trimRight(std::string_view text);

@@ -51,10 +51,12 @@ def gene_index_table(codons, amino_acids):
 
 def index_stage_table(codons, amino_acids):
     """Stage 6: 21 names; one class per codon with its amino acid; (codon, usable mark) pairs, stops
-    unusable; 64 replacement words; 64 codons."""
+    unusable; 64 replacement words; 64 codons. The replacement words are the codons themselves: when the
+    index stage has to rebuild the sequence record file it replaces every codon by its word, and the
+    rebuilt file must keep the nucleotides, as stage 3 keeps them, or no codon would be counted."""
     words = [THREE_LETTER[a] for a in amino_acids]
     pairs = [f"{codon} {0 if aa == '*' else 1}" for codon, aa in zip(codons, amino_acids)]
-    return "\n".join([" ".join(NAMES)] + lines_of(words) + lines_of(pairs, 8) + lines_of(words)
+    return "\n".join([" ".join(NAMES)] + lines_of(words) + lines_of(pairs, 8) + lines_of(codons)
                      + lines_of(codons)) + "\n"
 
 

@@ -23,6 +23,17 @@ protected:
     {
         std::filesystem::create_directories(m_folder / "tmp");
         quillertest::copyShippedConfig(m_folder / "config");
+        // The small genome below has two genes of ten codons: a training set of one gene, genes from five
+        // codons on, and the A index alone.
+        const std::filesystem::path settings = m_folder / "config" / "ib000000.prm";
+        std::string text = readFile(settings);
+        text.replace(text.find("ido1 60 ido2 20"), 15, "ido1 1 ido2 1");
+        text.replace(text.find("mindlf 30"), 9, "mindlf 5");
+        writeFile(settings, text);
+        writeFile(m_folder / "config" / "indsel.fil",
+                  "a .true.\ndz .false.\nadz .false.\npsi .false.\napsi .false.\nsearches\nnachin .false.\n"
+                  "from 0 to 30\nihvin .false.\nfrom 0 to 30\natrmn1 .false.\nfrom 0.1 to 1.0\nunused .false.\n"
+                  "adz .false.\ntsmin 0.1 to 1.0\natmin 0.1 to 1.0\nunused .false.\napsi .false.\n");
     }
 
     std::int32_t run(const std::filesystem::path& input)
@@ -118,6 +129,8 @@ TEST_F(QuillerApi, RunEndsWithCodeZeroAndOnlyTheCopyLeft)
     EXPECT_EQ(run(m_folder / "in.gbk"), 0);
     expectNoIntermediates();
     EXPECT_TRUE(std::filesystem::exists(temporary() / "vse_low.gbk"));
+    EXPECT_TRUE(readFile(temporary() / "MR.out").starts_with("  1       2     100/ 0"));
+    EXPECT_TRUE(readFile(temporary() / "genes.out").starts_with(" index= 1\n     1     2 ind="));
 }
 
 TEST_F(QuillerApi, NoRibosomalGeneGivesFive)

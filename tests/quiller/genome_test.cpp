@@ -1,4 +1,4 @@
-// Stages 1 to 3 on real genomes: the E. coli K-12 chromosome twice in one process, and a small plasmid
+// The stages on real genomes: the E. coli K-12 chromosome twice in one process, and a small plasmid
 // whose coding sequences NCBI extracted too.
 
 #include "driver_p.h"
@@ -34,7 +34,8 @@ Snapshot runOnce(const std::filesystem::path& input, std::int32_t& result)
     std::ostringstream console;
     const StageObserver observer = [&files](int stage, const RunContext& context) {
         static const std::map<int, std::vector<const char*>> written = {
-            {1, {"vse.cds"}}, {2, {"vse.cdr"}}, {3, {"o1.###", "o4.###"}}};
+            {1, {"vse.cds"}}, {2, {"vse.cdr"}}, {3, {"o1.###", "o4.###"}}, {4, {"lci033.lci"}},
+            {5, {"lci336.lci"}}, {6, {"MR.out", "genes.out"}}};
         for (const char* name : written.at(stage))
             files[std::to_string(stage) + ":" + name] = quillertest::readFile(context.temporaryFile(name));
     };
@@ -57,7 +58,7 @@ TEST(Genome, EscherichiaColiTwiceWithIdenticalOutputs)
     const Snapshot run2 = runOnce(genome, second);
     EXPECT_EQ(first, QUILLER_SUCCESS) << run1.at("console");
     EXPECT_EQ(second, QUILLER_SUCCESS);
-    ASSERT_EQ(run1.size(), 5u);
+    ASSERT_EQ(run1.size(), 9u);
     EXPECT_TRUE(run1 == run2);
 
     const std::string& marked = run1.at("2:vse.cdr");
@@ -74,6 +75,19 @@ TEST(Genome, EscherichiaColiTwiceWithIdenticalOutputs)
     EXPECT_LE(ribosomal, 60u);
     for (const char* gene : {"rplB", "rpsA", "rpmJ", "rpsU", "rplL"})
         EXPECT_NE(marked.find(std::string(">/genr=\"") + gene + "\""), std::string::npos) << gene;
+
+    // The summary: every marked gene is a marker, all genes are ranked, and the per-gene file has a
+    // section for each of the five indices.
+    const std::string& summary = run1.at("6:MR.out");
+    std::cout << "E. coli K-12 MR.out: " << summary;
+    ASSERT_EQ(summary.size(), 86u);
+    EXPECT_EQ(std::stoul(summary.substr(0, 3)), ribosomal);
+    EXPECT_EQ(std::stoul(summary.substr(6, 5)), genes);
+    EXPECT_NE(std::string("12345").find(summary[84]), std::string::npos);
+    const std::string& perGene = run1.at("6:genes.out");
+    EXPECT_EQ(countOf(perGene, " index="), 5u);
+    EXPECT_EQ(countOf(perGene, " ind= "), 5 * genes);
+    EXPECT_EQ(perGene.find("NaN"), std::string::npos);
 
     // Gene table: one entry per gene plus entry 0 that counts them.
     const std::string& geneTable = run1.at("3:o4.###");
