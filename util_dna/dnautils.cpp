@@ -52,6 +52,9 @@ constexpr std::array<char, 257> kBlankText = makeBlankText();
 
 thread_local QString lastErrorText;
 
+// How far detection looks for a first record behind leading text.
+constexpr qint64 kTextProbe = 4096;
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("DNAUtils", text);
@@ -117,11 +120,27 @@ int DNAUtils::detectFormat(const QFileInfo& file)
     if (startsWith(line, ".scf"))
         return SCF;
     char magic[3];
-    if (f.size() < 131 || !f.seek(128) || f.read(magic, 3) != 3 || std::memcmp(magic, "ABI", 3) != 0) {
-        qWarning("add for another formats");
-        return Unknown;
+    if (f.size() >= 131 && f.seek(128) && f.read(magic, 3) == 3 && std::memcmp(magic, "ABI", 3) == 0)
+        return ABIF;
+    // Two common text forms open with lines of their own: the release header
+    // of a GenBank division file before its first LOCUS line, and ";" comment
+    // lines before the first FASTA record.
+    if (f.seek(0)) {
+        const QByteArray head = f.read(kTextProbe);
+        const QList<QByteArray> lines = head.split('\n');
+        bool onlyComments = true;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QByteArray& l = lines[i];
+            if (l.startsWith("LOCUS"))
+                return GenBank;
+            if (l.startsWith('>') && onlyComments)
+                return Fasta;
+            if (!l.startsWith(';') && !l.trimmed().isEmpty())
+                onlyComments = false;
+        }
     }
-    return ABIF;
+    qWarning("add for another formats");
+    return Unknown;
 }
 
 int DNAUtils::detectFeatureFileFormat(const QFileInfo& file)

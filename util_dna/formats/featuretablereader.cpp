@@ -94,7 +94,11 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     }
     auto* feature = new FeatureImpl;
     feature->setKey(key);
-    if (location.size() > INT_MAX || !parseLocation(feature, location.constData(), int(location.size()))) {
+    // order() lists its ranges like join(); read them so the feature is not
+    // lost, while its text keeps the file's form and is written back as read.
+    QByteArray parsed = location;
+    parsed.replace("order(", "join(");
+    if (parsed.size() > INT_MAX || !parseLocation(feature, parsed.constData(), int(parsed.size()))) {
         delete feature;
         if (more)
             in.unreadLine();

@@ -605,19 +605,25 @@ void GenBankDocument::parseQualifierText(const QString& rawText, Feature* featur
 {
     if (feature == nullptr)
         return;
-    QString text = rawText;
-    text.remove(QLatin1Char('\n'));
-    // A qualifier starts at a "/" at the start of the text or after a blank,
-    // outside double quotes: "and/or" or a web address inside a value stays
-    // part of it.
+    // Line feeds are dropped. A qualifier starts at a "/" at the start of a
+    // line or after a blank, outside double quotes: "and/or" or a web address
+    // inside a value stays part of it.
+    QString text;
+    text.reserve(rawText.size());
     QList<qsizetype> starts;
     bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    bool lineStart = true;
+    for (const QChar c : rawText) {
+        if (c == QLatin1Char('\n')) {
+            lineStart = true;
+            continue;
+        }
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        else if (c == QLatin1Char('/') && !quoted && (i == 0 || isBlankChar(text[i - 1])))
-            starts.append(i);
+        else if (c == QLatin1Char('/') && !quoted && (lineStart || isBlankChar(text.back())))
+            starts.append(text.size());
+        text += c;
+        lineStart = false;
     }
     for (qsizetype n = 0; n < starts.size(); ++n) {
         const qsizetype begin = starts[n] + 1;
