@@ -134,12 +134,13 @@ void report(const QString& label, const QString& path, Road road)
                 m.peakMb / mb);
 }
 
-// Peak memory of a process that has loaded nothing: the program's own share.
-double idlePeakMb()
+// Peak memory of a process that loads a file of a few bytes: the share of the
+// program and its libraries in the figures below.
+double basePeakMb(const QString& tinyFile)
 {
     const pid_t pid = fork();
     if (pid == 0)
-        _exit(0);
+        _exit(loadOnce(tinyFile, Road::Whole) ? 0 : 1);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -156,7 +157,12 @@ int main(int argc, char** argv)
     }
     const QString data = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
-    std::printf("files: peak memory of a process that loads nothing: %.1f MB\n", idlePeakMb());
+    const QString tiny = dir.filePath(QStringLiteral("tiny.fa"));
+    QFile tinyFile(tiny);
+    if (tinyFile.open(QIODevice::WriteOnly))
+        tinyFile.write(">tiny\nACGT\n");
+    tinyFile.close();
+    std::printf("files: peak memory of a process that loads a 12-byte file: %.1f MB\n", basePeakMb(tiny));
     const struct {
         const char* gz;
         const char* plain;
