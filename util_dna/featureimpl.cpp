@@ -6,7 +6,22 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QtGlobal>
+
+QString sharedName(const QString& name)
+{
+    // One pool per thread needs no lock; the texts themselves are shared
+    // between threads safely. The cap keeps odd inputs from growing it forever.
+    constexpr qsizetype kMaxPooled = 4096;
+    thread_local QHash<QString, QString> pool;
+    const auto it = pool.constFind(name);
+    if (it != pool.constEnd())
+        return it.value();
+    if (pool.size() < kMaxPooled)
+        pool.insert(name, name);
+    return name;
+}
 
 FeatureLocationImpl::FeatureLocationImpl(int x1, int x2, FeatureImpl* owner)
     : start(x1), end(x2), owner(owner)
@@ -60,7 +75,7 @@ void FeatureImpl::setKey(const QString& newKey)
 {
     if (newKey == key)
         return;
-    key = newKey;
+    key = sharedName(newKey);
     notify(FeatureModificationInfo::KeyChanged);
 }
 
@@ -159,9 +174,17 @@ void FeatureImpl::removeQualifier(FeatureQualifier* q)
 
 void FeatureImpl::removeQualifiers(const FeatureQualifierVector& list)
 {
-    // The list may be this feature's own qualifier list, which the loop changes.
-    const FeatureQualifierVector doomed(list.cbegin(), list.cend());
-    for (FeatureQualifier* q : doomed) {
+    // A copy without repeats: the list may be this feature's own qualifier list,
+    // which the loop changes, and a qualifier listed twice is deleted once.
+    FeatureQualifierVector doomed;
+    QSet<FeatureQualifier*> seen;
+    for (FeatureQualifier* q : list) {
+        if (!seen.contains(q)) {
+            seen.insert(q);
+            doomed.append(q);
+        }
+    }
+    for (FeatureQualifier* q : std::as_const(doomed)) {
         const qsizetype i = qualifiers.indexOf(q);
         if (i < 0)
             continue;

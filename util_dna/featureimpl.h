@@ -31,9 +31,13 @@ private:
     FeatureImpl* owner;
 };
 
+// Feature keys and qualifier names repeat across a whole genome's features;
+// sharing one copy of each text keeps 10^5 features small. Safe on any thread.
+UTIL_DNA_EXPORT QString sharedName(const QString& name);
+
 class UTIL_DNA_EXPORT FeatureQualifierImpl : public FeatureQualifier {
 public:
-    FeatureQualifierImpl(const QString& name, const QString& value) : name(name), value(value) {}
+    FeatureQualifierImpl(const QString& name, const QString& value) : name(sharedName(name)), value(value) {}
 
     const QString& getName() const override { return name; }
     const QString& getValue() const override { return value; }

@@ -1,3 +1,4 @@
+#include "genbanklocations.h"
 #include "messagecapture.h"
 
 #include <util_dna/featureimpl.h>
@@ -132,6 +133,27 @@ TEST(FormatLocation, ParsedTextFormatsBack)
         ASSERT_TRUE(parseLocation(&f, text, int(qstrlen(text))));
         EXPECT_EQ(f.getLocationText(), QString::fromLatin1(text));
     }
+}
+
+TEST(ParseLocation, ReadsEveryLocationOfARealGenome)
+{
+    const QList<QByteArray> texts = readGenBankLocations(VELMORA_TEST_DATA "/NC_000913.gbk.gz");
+    ASSERT_GT(texts.size(), 8000);
+    int joined = 0;
+    int complemented = 0;
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        FeatureImpl f;
+        ASSERT_TRUE(parseLocation(&f, text.constData(), int(text.size())));
+        // The formatter writes the same text without the partial markers.
+        QByteArray plain = text;
+        plain.replace('<', "").replace('>', "");
+        EXPECT_EQ(f.getLocationText().toLatin1(), plain);
+        joined += f.getLocations().size() > 1 ? 1 : 0;
+        complemented += f.isComplement() ? 1 : 0;
+    }
+    EXPECT_GT(joined, 0);
+    EXPECT_GT(complemented, 4000);
 }
 
 } // namespace
