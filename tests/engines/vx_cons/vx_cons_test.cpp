@@ -1,0 +1,147 @@
+// vx_cons: the consensus models on the windows whose scores are known, the read trace and the statuses.
+
+#include "consensus_models.h"
+#include "engine_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine_test::lowByte;
+using engine_test::readFile;
+using engine_test::runEngine;
+using engine_test::TemporaryFolder;
+using engine_test::writeFile;
+
+constexpr double kSixDecimals = 5e-7;
+
+// A window of N letters with the given letters at the given positions (counted from 1).
+std::string window(std::size_t length, std::initializer_list<std::pair<int, char>> letters)
+{
+    std::string text(length, 'N');
+    for (const auto& [position, letter] : letters)
+        text[static_cast<std::size_t>(position - 1)] = letter;
+    return text;
+}
+
+double score(int siteType, std::size_t model, const std::string& text)
+{
+    return vx_cons::model_score(vx_cons::consensusSiteType(siteType).models[model], text.c_str());
+}
+
+TEST(ConsensusModels, SiteTypesHoldTheirModelsInTheirWindows)
+{
+    const int windowLengths[] = {13, 24, 19, 18, 15, 18, 15, 14};
+    const std::size_t modelCounts[] = {4, 5, 5, 4, 4, 4, 4, 5};
+    for (int t = 1; t <= 8; ++t) {
+        EXPECT_EQ(vx_cons::consensusSiteType(t).windowLength, windowLengths[t - 1]) << t;
+        EXPECT_EQ(vx_cons::consensusSiteType(t).models.size(), modelCounts[t - 1]) << t;
+    }
+}
+
+TEST(ConsensusModels, GivenModelsReachTheirKnownScores)
+{
+    const std::string lowest = window(13, {{3, 'G'}, {4, 'C'}, {5, 'A'}, {6, 'G'}, {9, 'G'}});
+    const std::string highest = window(24, {{2, 'A'}, {3, 'A'}, {4, 'A'}, {5, 'T'}, {6, 'G'}, {7, 'T'}, {8, 'G'},
+                                            {9, 'A'}, {10, 'T'}, {16, 'T'}, {17, 'C'}, {18, 'A'}, {19, 'C'}, {22, 'A'}});
+    EXPECT_NEAR(score(1, 0, std::string(13, 'T')), 0.807018, kSixDecimals); // sum 2.408
+    EXPECT_NEAR(score(1, 0, lowest), -2.450600, kSixDecimals);               // sum -1.120
+    EXPECT_NEAR(score(2, 0, highest), 1.807065, kSixDecimals);               // sum 1.500, all 14 terms
+    EXPECT_NEAR(score(2, 0, std::string(24, 'N')), -2.269022, kSixDecimals);
+    EXPECT_EQ(vx_cons::consensusSiteType(1).models[0].reciprocalDivisor, 0.9233610341643583);
+}
+
+TEST(ConsensusModels, OnlyThePositionsThatTermsReadChangeAScore)
+{
+    const std::string base = "CAATTGTGATAGGCCTCACATACG";
+    const double baseScore = score(2, 0, base);
+    for (char letter : std::string("ACGTN")) {
+        std::string changed = base;
+        for (int position : {1, 11, 12, 13, 14, 15, 20, 21, 23, 24})
+            changed[static_cast<std::size_t>(position - 1)] = letter;
+        EXPECT_EQ(score(2, 0, changed), baseScore) << changed;
+    }
+    // W at 2 takes A or T alike; C there matches nothing.
+    std::string other = base;
+    other[1] = 'T';
+    EXPECT_EQ(score(2, 0, other), baseScore);
+    other[1] = 'C';
+    EXPECT_NEAR(score(2, 0, other), baseScore - 0.070 / 0.368, kSixDecimals);
+}
+
+TEST(ConsensusModels, WindowsOfNLettersScoreFromTheOffsetsAlone)
+{
+    const double expected[] = {-1.462452, -1.006981, -1.289672, -1.708360, -1.588152, -1.397869, -1.924548, -0.974136};
+    for (int t = 1; t <= 8; ++t) {
+        const vx_cons::ConsensusSiteType& siteType = vx_cons::consensusSiteType(t);
+        const std::string text(static_cast<std::size_t>(siteType.windowLength), 'N');
+        EXPECT_NEAR(vx_cons::combine_models(siteType, text.c_str()), expected[t - 1], kSixDecimals) << t;
+    }
+}
+
+TEST(ConsensusProgram, TracesItsReadsOfTheSequenceLines)
+{
+    TemporaryFolder folder;
+    writeFile(folder.file("s.fa"), ">s\n" + std::string(70, 'A') + "\nACGTAC\n");
+    const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", "1", "p.prf"}, folder);
+    EXPECT_EQ(run.out, "\n len_line=71\n len_line=7\n len_line=1");
+
+    writeFile(folder.file("missing-break.fa"), ">s\n" + std::string(30, 'A'));
+    EXPECT_EQ(runEngine(ENGINE_PATH, {"missing-break.fa", "0", "p.prf"}, folder).out, "\n len_line=30");
+    EXPECT_EQ(runEngine(ENGINE_PATH, {"s.fa"}, folder).out, "");
+}
+
+TEST(ConsensusProgram, EndsWithTheStatusOfTheFirstFailedCheck)
+{
+    TemporaryFolder folder;
+    writeFile(folder.file("s.fa"), ">s\n" + std::string(30, 'A') + "\n");
+    writeFile(folder.file("empty.fa"), "");
+    writeFile(folder.file("short.fa"), ">s\nACGTACGTACGTACGTACGTACG\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        int lowByte;
+    } cases[] = {
+        {{"s.fa", "1"}, site_frame::kTooFewArguments, 23},
+        {{"empty.fa", "1", "p.prf"}, site_frame::kNoSequence, 20},
+        {{"short.fa", "1", "p.prf"}, site_frame::kSequenceTooShort, 19},
+        {{"s.fa", "1", ""}, site_frame::kNoProfileName, 16},
+        {{"s.fa", "abc", "p.prf"}, site_frame::kUnknownSiteType, 31},
+    };
+    for (const auto& c : cases) {
+        const engine_test::EngineRun run = runEngine(ENGINE_PATH, c.arguments, folder);
+        EXPECT_EQ(run.status, c.lowByte) << c.status;
+        EXPECT_EQ(lowByte(c.status), c.lowByte);
+        EXPECT_EQ(run.err, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.file("p.prf")));
+    }
+}
+
+// A site type whose terms are all supplied is scored; any other ends with a message that names what is
+// missing, before the profile is touched.
+TEST(ConsensusProgram, ScoresEverySuppliedSiteTypeAndRefusesTheOthers)
+{
+    TemporaryFolder folder;
+    const std::size_t letters = 40;
+    writeFile(folder.file("s.fa"), ">s\nACGTTGCAAGCTTACGATCGGATCCATGCAAGTTCCGAAT\n");
+    const vx_cons::ConsensusSiteModels models;
+    for (int t = 1; t <= 8; ++t) {
+        const std::string profile = "p" + std::to_string(t) + ".prf";
+        const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", std::to_string(t), profile}, folder);
+        const std::string missing = models.missingModels(t);
+        if (missing.empty()) {
+            EXPECT_EQ(run.status, 0) << t;
+            const std::size_t windows = letters - static_cast<std::size_t>(models.windowLength(t)) + 1;
+            EXPECT_EQ(readFile(folder.file(profile)).size(), 2 * windows * 7) << t;
+        } else {
+            EXPECT_EQ(run.status, lowByte(site_frame::kModelsNotSupplied)) << t;
+            EXPECT_NE(run.err.find("vx_cons: site type " + std::to_string(t) + " cannot be scored"), std::string::npos);
+            EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(folder.file(profile))) << t;
+        }
+    }
+}
+
+} // namespace
