@@ -653,13 +653,13 @@ QString GenBankDocument::todayText()
         .arg(today.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString GenBankDocument::wrapText(const QString& text, int indent, int width, bool freeText)
+QString GenBankDocument::wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText)
 {
-    VX_ASSERT(indent < width);
-    if (text.size() + indent < width || indent >= width)
+    VX_ASSERT(spacesOnLineStart < width);
+    if (text.size() + spacesOnLineStart < width || spacesOnLineStart >= width)
         return text;
-    const qsizetype piece = width - indent;
-    const QString separator = QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+    const qsizetype piece = width - spacesOnLineStart;
+    const QString separator = QLatin1Char('\n') + QString(spacesOnLineStart, QLatin1Char(' '));
     QString out;
     out.reserve(text.size() + (text.size() / piece + 1) * separator.size());
     qsizetype i = 0;

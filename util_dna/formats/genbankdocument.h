@@ -58,11 +58,11 @@ public:
     static void parseQualifierText(const QString& text, Feature* feature);
 
     // Breaks text into lines of at most width columns, continuation lines
-    // indented by indent blanks; the first line carries no indent. Breaks after
+    // indented by spacesOnLineStart blanks; the first line carries no indent. Breaks after
     // a blank or a comma, or cuts when there is none. With freeText, breaks only
     // after blanks and never inside a word: the reader joins free-text lines
     // with a blank, so a break anywhere else would change the text.
-    static QString wrapText(const QString& text, int indent, int width, bool freeText = false);
+    static QString wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText = false);
     // Today as 5-JAN-2026.
     static QString todayText();
     // The LOCUS line made from the locus record (created when missing).

@@ -51,6 +51,9 @@ TEST(DNAUtils, DetectFormatFromFirstNonBlankLine)
         {"j.bin", abiAt128, DNAUtils::ABIF},
         {"k.bin", abiAt128.left(130), DNAUtils::Unknown},
         {"l.CHR", "LOCUS  but raw by its extension\n", DNAUtils::Raw},
+        {"m.seq", "GBVRL1.SEQ          Genetic Sequence Data Bank\n\nLOCUS       AB000048\n", DNAUtils::GenBank},
+        {"n.fa", ";comment\n;more\n>record\nACGT\n", DNAUtils::Fasta},
+        {"o.txt", "some text\n>not a record\n", DNAUtils::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -424,7 +424,7 @@ TEST(GenBankDocument, WrapText)
               QStringLiteral("a \n  xxxxxxxxxx \n  b"));
     MessageCapture log;
     GenBankDocument::wrapText(QStringLiteral("abc"), 10, 10);
-    EXPECT_TRUE(log.anyStartsWith(QStringLiteral("ASSERT: \"indent < width\"")));
+    EXPECT_TRUE(log.anyStartsWith(QStringLiteral("ASSERT: \"spacesOnLineStart < width\"")));
 }
 
 TEST(GenBankDocument, WriterLayout)
