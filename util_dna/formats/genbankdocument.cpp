@@ -761,8 +761,9 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
     }
     for (const GenBankExtraKey& extra : h.extraKeys) {
         QByteArray key = extra.key.toLatin1();
-        if (key.size() < kKeyIndent)
-            key.append(kKeyIndent - key.size(), ' ');
+        // A key of 12 letters or more still needs a blank before its value,
+        // or the two would read back as one word.
+        key.append(qMax<qsizetype>(1, kKeyIndent - key.size()), ' ');
         writeKeyLine(out, key.constData(), extra.value);
     }
     keyLineWhenSet("COMMENT     ", h.comment);

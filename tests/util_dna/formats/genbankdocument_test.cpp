@@ -517,6 +517,7 @@ TEST(GenBankDocument, WrittenFileReadsBackTheSameHeader)
     header.copyFrom(source.getHeader());
     header.definition = QStringLiteral("word ").repeated(40).trimmed();
     header.comment = QStringLiteral("Smith,J., ").repeated(20).trimmed();
+    header.extraKeys.append({QStringLiteral("AVERYLONGKEYNAME"), QStringLiteral("value")});
     const QFileInfo target(dir.filePath(QStringLiteral("out.gb")));
     GenBankDocument writer(target);
     writer.setName(QStringLiteral("name"));
@@ -529,7 +530,9 @@ TEST(GenBankDocument, WrittenFileReadsBackTheSameHeader)
     EXPECT_EQ(h->definition, header.definition);
     EXPECT_EQ(h->comment, header.comment);
     EXPECT_EQ(h->organism, header.organism);
-    EXPECT_EQ(h->extraKeys.size(), header.extraKeys.size());
+    ASSERT_EQ(h->extraKeys.size(), header.extraKeys.size());
+    EXPECT_EQ(h->extraKeys.last().key, QStringLiteral("AVERYLONGKEYNAME"));
+    EXPECT_EQ(h->extraKeys.last().value, QStringLiteral("value"));
     EXPECT_EQ(h->references.size(), 1);
     EXPECT_EQ(back.getName(), QStringLiteral("name"));
     EXPECT_FALSE(back.isReadOnly());
