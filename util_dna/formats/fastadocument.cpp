@@ -213,7 +213,7 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
         text.append('\n');
         if (text.size() >= 64 * 1024) {
             ok = out.write(text);
-            text.clear();
+            text.resize(0);
         }
     }
     text.append(data + pos, length - pos);

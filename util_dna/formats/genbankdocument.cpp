@@ -23,6 +23,8 @@ constexpr int kWidth = 79;
 constexpr int kKeyIndent = 12;
 constexpr int kFeatureIndent = 21;
 constexpr int kTypeProbe = 256;
+// The writer hands its text to the file in pieces of about this size.
+constexpr qsizetype kChunk = 1 << 20;
 
 QString trDoc(const char* text)
 {
@@ -813,9 +815,9 @@ void GenBankDocument::writeSequenceLines(QByteArray& out, OutputFile& file, cons
             out.append(data + g, qMin<qsizetype>(10, blockEnd - g));
         }
         out.append('\n');
-        if (out.size() >= (1 << 20)) {
+        if (out.size() >= kChunk) {
             file.write(out);
-            out.clear();
+            out.resize(0);
         }
     }
 }
@@ -840,9 +842,9 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
     text.append("FEATURES             Location/Qualifiers\n");
     for (const Feature* f : FeaturedDocument::getFeatures()) {
         writeFeature(text, f);
-        if (text.size() >= (1 << 20)) {
+        if (text.size() >= kChunk) {
             out.write(text);
-            text.clear();
+            text.resize(0);
         }
     }
     const SequenceImpl* seq = getSequenceImpl();
