@@ -560,7 +560,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
         if (countLengths) {
             qint64 count = 0;
             bool origin = false;
-            while (in.readLine(line)) {
+            while (!cancelled() && in.readLine(line)) {
                 if (beginsWith(line, "LOCUS")) {
                     in.unreadLine();
                     break;
@@ -575,7 +575,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
             if (origin) {
                 bool first = true;
                 bool end = false;
-                while (!end && in.readLine(line)) {
+                while (!end && !cancelled() && in.readLine(line)) {
                     if (first) {
                         lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -587,8 +587,6 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
                         }
                         count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
                     }
-                    if (cancelled())
-                        break;
                 }
             }
             record.length = int(qMin<qint64>(count, INT_MAX));
