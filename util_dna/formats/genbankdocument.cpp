@@ -127,6 +127,13 @@ void GenBankDocument::setSequence(const SequenceImpl& sequence)
                                        sequence.getSequenceType()));
 }
 
+const QString& GenBankDocument::getName() const
+{
+    if (header == nullptr && !madeForWriting && !headerTried)
+        const_cast<GenBankDocument*>(this)->readHeader();
+    return FeatureSource::getName();
+}
+
 const FeatureVector& GenBankDocument::getFeatures() const
 {
     if (!featuresLoaded)
@@ -167,7 +174,7 @@ bool GenBankDocument::parseLocusLine(const QString& rawLine)
                && line[n - 9] == QLatin1Char('-')) {
         locus->date = line.right(11).trimmed();
     }
-    if (getName().isEmpty())
+    if (FeatureSource::getName().isEmpty())
         setName(locus->name);
     return true;
 }
@@ -179,6 +186,7 @@ bool GenBankDocument::readHeader()
         return true;
     if (madeForWriting)
         return false;
+    headerTried = true;
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
@@ -767,7 +775,7 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
         writeKeyLine(out, key.constData(), extra.value);
     }
     keyLineWhenSet("COMMENT     ", h.comment);
-    const QString& name = getName();
+    const QString& name = FeatureSource::getName();
     if (name.isEmpty())
         qWarning("document name is empty!");
     else
