@@ -1,9 +1,13 @@
-// Headless diagnostic of the sequence search (not part of the product):
+// Headless diagnostic (not part of the product):
 //   velmora-bench find FILE PATTERN PERCENT [dna|amino] [both] [indel]
+//   velmora-bench load FILE
+//   velmora-bench save IN OUT
+// load and save are described in benchfiles.h.
 // FILE is a GenBank file, gzipped or plain. Searches the whole sequence forward as the find dialog's
 // find-all does (on the direct strand, or on both with "both"; with insertions and deletions with
 // "indel", else with mismatches only) and prints the number of hits, the first hits as start and end
 // counted from 1 with the strand, and the time the search took.
+#include "benchfiles.h"
 #include "genbankorigin.h"
 #include "searchruns.h"
 
@@ -21,7 +25,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: velmora-bench find FILE PATTERN PERCENT [dna|amino] [both] [indel]\n");
+    std::fprintf(stderr, "usage: velmora-bench find FILE PATTERN PERCENT [dna|amino] [both] [indel]\n"
+                         "       velmora-bench load FILE\n"
+                         "       velmora-bench save IN OUT\n");
     return 2;
 }
 
@@ -40,6 +46,12 @@ bool parsePercent(const char* text, int& percent)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "load") {
+        return velmoraBenchLoad(argc - 1, argv + 1);
+    }
+    if (argc >= 2 && std::string(argv[1]) == "save") {
+        return velmoraBenchSave(argc - 1, argv + 1);
+    }
     if (argc < 5 || std::string(argv[1]) != "find") {
         return usage();
     }
