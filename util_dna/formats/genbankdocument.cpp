@@ -23,6 +23,8 @@ constexpr int kWidth = 79;
 constexpr int kKeyIndent = 12;
 constexpr int kFeatureIndent = 21;
 constexpr int kTypeProbe = 256;
+// The writer hands its text to the file in pieces of about this size.
+constexpr qsizetype kChunk = 1 << 20;
 
 QString trDoc(const char* text)
 {
@@ -125,6 +127,13 @@ void GenBankDocument::setSequence(const SequenceImpl& sequence)
                                        sequence.getSequenceType()));
 }
 
+const QString& GenBankDocument::getName() const
+{
+    if (header == nullptr && !madeForWriting && !headerTried)
+        const_cast<GenBankDocument*>(this)->readHeader();
+    return FeatureSource::getName();
+}
+
 const FeatureVector& GenBankDocument::getFeatures() const
 {
     if (!featuresLoaded)
@@ -165,7 +174,7 @@ bool GenBankDocument::parseLocusLine(const QString& rawLine)
                && line[n - 9] == QLatin1Char('-')) {
         locus->date = line.right(11).trimmed();
     }
-    if (getName().isEmpty())
+    if (FeatureSource::getName().isEmpty())
         setName(locus->name);
     return true;
 }
@@ -177,6 +186,7 @@ bool GenBankDocument::readHeader()
         return true;
     if (madeForWriting)
         return false;
+    headerTried = true;
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
@@ -558,7 +568,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
         if (countLengths) {
             qint64 count = 0;
             bool origin = false;
-            while (in.readLine(line)) {
+            while (!cancelled() && in.readLine(line)) {
                 if (beginsWith(line, "LOCUS")) {
                     in.unreadLine();
                     break;
@@ -573,7 +583,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
             if (origin) {
                 bool first = true;
                 bool end = false;
-                while (!end && in.readLine(line)) {
+                while (!end && !cancelled() && in.readLine(line)) {
                     if (first) {
                         lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -585,8 +595,6 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
                         }
                         count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
                     }
-                    if (cancelled())
-                        break;
                 }
             }
             record.length = int(qMin<qint64>(count, INT_MAX));
@@ -767,7 +775,7 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
         writeKeyLine(out, key.constData(), extra.value);
     }
     keyLineWhenSet("COMMENT     ", h.comment);
-    const QString& name = getName();
+    const QString& name = FeatureSource::getName();
     if (name.isEmpty())
         qWarning("document name is empty!");
     else
@@ -813,9 +821,9 @@ void GenBankDocument::writeSequenceLines(QByteArray& out, OutputFile& file, cons
             out.append(data + g, qMin<qsizetype>(10, blockEnd - g));
         }
         out.append('\n');
-        if (out.size() >= (1 << 20)) {
+        if (out.size() >= kChunk) {
             file.write(out);
-            out.clear();
+            out.resize(0);
         }
     }
 }
@@ -840,9 +848,9 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
     text.append("FEATURES             Location/Qualifiers\n");
     for (const Feature* f : FeaturedDocument::getFeatures()) {
         writeFeature(text, f);
-        if (text.size() >= (1 << 20)) {
+        if (text.size() >= kChunk) {
             out.write(text);
-            text.clear();
+            text.resize(0);
         }
     }
     const SequenceImpl* seq = getSequenceImpl();

@@ -34,6 +34,8 @@ public:
     // Refuses to overwrite a file of several records with one of them.
     bool save() override;
     bool saveAs(const QFileInfo& target, bool append) override;
+    // The name comes with the header: read first when it is not read yet.
+    const QString& getName() const override;
     // Reads the feature table first when it is not read yet.
     const FeatureVector& getFeatures() const override;
 
@@ -80,4 +82,7 @@ private:
     bool madeForWriting = false;
     // Where header reading stopped: the feature table starts there.
     qint64 headerEnd = -1;
+    // The header is read on demand once; a file without one is not read again
+    // for every question about the name.
+    bool headerTried = false;
 };

@@ -59,8 +59,9 @@ TEST(DNAUtils, DetectFormatFromFirstNonBlankLine)
         SCOPED_TRACE(c.name);
         MessageCapture log;
         EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(writeTextFile(dir, QLatin1String(c.name), c.content))), c.expected);
-        if (c.expected == DNAUtils::Unknown && !c.content.trimmed().isEmpty())
+        if (c.expected == DNAUtils::Unknown && !c.content.trimmed().isEmpty()) {
             EXPECT_EQ(log.count(QStringLiteral("add for another formats")), 1);
+        }
     }
     EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(dir.filePath(QStringLiteral("missing.gb")))), DNAUtils::CannotOpen);
     EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(dir.filePath(QStringLiteral("missing.CHR")))), DNAUtils::Raw);

@@ -160,8 +160,9 @@ TEST(GenBankDocument, VelmoraLineNamesTheDocumentAndMakesItWritable)
     const QByteArray text = kLocus + "DEFINITION  Something.\nVELMORA     my annotation\nFEATURES             "
                                      "Location/Qualifiers\n//\n";
     GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("v.gb"), text)));
-    ASSERT_TRUE(doc.readHeader());
+    // The name is there before anyone asked for the header.
     EXPECT_EQ(doc.getName(), QStringLiteral("my annotation"));
+    EXPECT_TRUE(doc.hasHeader());
     EXPECT_FALSE(doc.isReadOnly());
 }
 
