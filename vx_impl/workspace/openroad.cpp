@@ -22,14 +22,11 @@
 
 namespace {
 
-QString tr(const char* id)
-{
-    return QCoreApplication::translate("MainWindow", id);
-}
-
 void showCritical(MainWindow& mainWindow, const QString& text)
 {
-    Prompts::instance().showMessage(QMessageBox::Critical, &mainWindow, tr("critical_error"), text, tr("close"));
+    Prompts::instance().showMessage(QMessageBox::Critical, &mainWindow,
+                                    QCoreApplication::translate("MainWindow", "critical_error"), text,
+                                    QCoreApplication::translate("MainWindow", "close"));
 }
 
 // The last error text of the document, or of the calling thread when the document left none.
@@ -44,14 +41,14 @@ QString checkDocument(DNADocument& doc, const QFileInfo& file)
     const auto* sequence = dynamic_cast<SequenceImpl*>(doc.getSequence());
     if (sequence == nullptr) {
         const QString error = errorOf(doc);
-        return error.isEmpty() ? tr("invalid_or_corrupted_file") : error;
+        return error.isEmpty() ? QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file") : error;
     }
     if (sequence->getLength() == 0)
-        return tr("invalid_or_corrupted_file");
+        return QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file");
     if (sequence->getSequenceType() == SequenceImpl::AminoAcids)
-        return tr("file_%1_contains_protein_data").arg(file.baseName());
+        return QCoreApplication::translate("MainWindow", "file_%1_contains_protein_data").arg(file.baseName());
     if (sequence->getSequenceType() != SequenceImpl::Nucleotides)
-        return tr("file_%1_contains_binary_data").arg(file.baseName());
+        return QCoreApplication::translate("MainWindow", "file_%1_contains_binary_data").arg(file.baseName());
     return QString();
 }
 
@@ -93,7 +90,7 @@ void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 
 void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
 {
     WaitDialog wait(&mainWindow);
-    wait.showWait(tr("load_file_reading_file_information"));
+    wait.showWait(QCoreApplication::translate("MainWindow", "load_file_reading_file_information"));
     std::unique_ptr<QList<MultiDocPartRef>> records = DNAUtils::findDocumentParts(file, true, nullptr);
     wait.hideWait();
     if (!records) {
@@ -109,14 +106,16 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         MultiDocOpenDialog dialog(&mainWindow);
         if (dialog.execute(*records, file.absoluteFilePath()) != 0)
             return;
-        wait.showWait(tr("wait_loading_file"));
+        wait.showWait(QCoreApplication::translate("MainWindow", "wait_loading_file"));
         chosen = dialog.getChosenRecords();
         gap = dialog.getGapSize();
         std::unique_ptr<SequenceImpl> joined = DNAUtils::mergeParts(chosen, static_cast<unsigned>(gap));
         const QString error = DNAUtils::getLastErrorText();
         if (!error.isNull() || !joined) {
             // A join that fails without saying why is a failure all the same.
-            showCritical(mainWindow, error.isEmpty() ? tr("invalid_or_corrupted_file") : error);
+            showCritical(mainWindow, error.isEmpty()
+                                         ? QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file")
+                                         : error);
         } else {
             doc.reset(DNAUtils::createDocument(DNAUtils::Raw, file, file.baseName(), joined.get()));
         }
@@ -125,7 +124,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         if (!doc)
             return;
     } else if (records->size() == 1) {
-        wait.showWait(tr("wait_loading_file"));
+        wait.showWait(QCoreApplication::translate("MainWindow", "wait_loading_file"));
         MultiDocPartRef& record = records->first();
         doc.reset(DNAUtils::openDocument(record));
         chosen = {record};
@@ -133,7 +132,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
             wait.hideWait();
             const QString error = doc ? errorOf(*doc) : DNAUtils::getLastErrorText();
             doc.reset();
-            showCritical(mainWindow, tr("bad_file_format"));
+            showCritical(mainWindow, QCoreApplication::translate("MainWindow", "bad_file_format"));
             if (!error.isEmpty())
                 showCritical(mainWindow, error);
             return;
@@ -171,7 +170,8 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
     }
 
     if (chosen.size() > 1) {
-        MultiPartDocument contigs(tr("multidocument_parts_doc_name"), QStringLiteral("contig"), chosen, gap);
+        MultiPartDocument contigs(QCoreApplication::translate("MainWindow", "multidocument_parts_doc_name"),
+                                  QStringLiteral("contig"), chosen, gap);
         contigs.setDirty(false);
         contigs.setReadOnly(false);
         contigs.setName(uniqueDocumentName(*workspace, contigs.getName()));
