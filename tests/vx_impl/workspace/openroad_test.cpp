@@ -30,7 +30,8 @@ namespace {
 // One GenBank record of length bases with one gene feature per listed location.
 QByteArray genBankRecord(const QByteArray& name, int length, const QList<QByteArray>& locations)
 {
-    QByteArray text = "LOCUS       " + name + QByteArray(16 - name.size(), ' ') + QByteArray::number(length).rightJustified(12)
+    QByteArray text = "LOCUS       " + name + QByteArray(16 - name.size(), ' ')
+                      + QByteArray::number(length).rightJustified(12)
                       + " bp    DNA     linear   BCT 01-JAN-2020\n";
     text += "DEFINITION  " + name + "\nFEATURES             Location/Qualifiers\n";
     for (const QByteArray& location : locations)
@@ -89,7 +90,8 @@ TEST_F(OpenRoadTest, OneGenBankRecordGivesItsSequenceAndAReadOnlyAnnotationDocum
     EXPECT_EQ(workspace->getSequence()->getLength(), 9609);
     ASSERT_EQ(workspace->getDocuments().size(), 1);
     Document* annotation = workspace->getDocuments().first();
-    EXPECT_TRUE(annotation->getName().startsWith(QStringLiteral("Yersinia pestis"))) << qPrintable(annotation->getName());
+    EXPECT_TRUE(annotation->getName().startsWith(QStringLiteral("Yersinia pestis")))
+        << qPrintable(annotation->getName());
     EXPECT_TRUE(annotation->isReadOnly());
     EXPECT_FALSE(annotation->isDirty());
     EXPECT_EQ(annotation->getFeatures().size(), 41);
@@ -100,7 +102,8 @@ TEST_F(OpenRoadTest, OneGenBankRecordGivesItsSequenceAndAReadOnlyAnnotationDocum
 
 TEST_F(OpenRoadTest, JoinedRecordsAreShiftedByTheirOffsetsAndGetAContigDocumentLast)
 {
-    const QByteArray file = genBankRecord("rec", 100, {"1..10"}) + genBankRecord("mid", 200, {"5..20", "complement(30..40)"})
+    const QByteArray file = genBankRecord("rec", 100, {"1..10"})
+                            + genBankRecord("mid", 200, {"5..20", "complement(30..40)"})
                             + genBankRecord("rec", 50, {"join(1..5,10..20)"});
     const QString path = writeTextFile(dir, QStringLiteral("three.gb"), file);
     prompts.dialogAction = joinRows({0, 1, 2}, 10);

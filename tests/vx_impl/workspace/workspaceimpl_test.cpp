@@ -331,8 +331,8 @@ TEST_F(WorkspaceTest, TemporaryFilesNeverWriteThroughALinkAndLiveInAPrivateFolde
     EXPECT_NE(name, workspace->makeTemporaryFileName(QStringLiteral(".fa")));
     const QString folder = workspace->getTemporaryDir();
     EXPECT_TRUE(name.startsWith(folder + QLatin1Char('/')));
-    EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-              QFile::Permissions());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(folder) & others, QFile::Permissions());
     ASSERT_TRUE(workspace->writeTemporarySequence(QFileInfo(name)));
     workspace.reset();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder goes with its workspace";
