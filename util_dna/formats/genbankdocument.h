@@ -67,10 +67,10 @@ public:
     static QString wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText = false);
     // Today as 5-JAN-2026.
     static QString todayText();
-    // The LOCUS line made from the locus record (created when missing).
-    QString composeLocusLine();
 
 private:
+    // The LOCUS line made from the locus record (created when missing).
+    QString composeLocusLine();
     bool parseLocusLine(const QString& line);
     void findSequenceStart(LineReader& in);
     void writeHeaderLines(QByteArray& out) const;
