@@ -5,7 +5,8 @@
 #include <QList>
 
 // The workspace's list of the tasks that plug-ins offer. The tasks stay their plug-ins'; the host
-// never runs them. A plug-in removes its tasks before it is deleted, so the list never outlives them.
+// never runs them. Whoever deletes a plug-in object takes its tasks out of the list first, so that
+// nothing can call into a task whose plug-in is gone.
 class EmbeddedRegistryImpl : public EmbeddedRegistry {
 public:
     void addTask(EmbeddedTask* task) override;

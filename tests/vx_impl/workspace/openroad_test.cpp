@@ -253,6 +253,10 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
         {binary, QStringLiteral("file_binary_contains_binary_data"), false},
         {empty, QStringLiteral("invalid_or_corrupted_file"), false},
         {missing, QString(), true},
+        {dataPath(QStringLiteral("edge/genbank/no_origin_no_end.gb")), QStringLiteral("invalid_or_corrupted_file"),
+         false},
+        {dataPath(QStringLiteral("edge/genbank/blank_seq.gb")), QStringLiteral("file_blank_seq_contains_protein_data"),
+         false},
     };
     const QString good = dataPath(QStringLiteral("genbank/NC_005816.gb"));
     for (const Case& c : cases) {
@@ -263,8 +267,9 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
         mainWindow->openFile(QFileInfo(c.path));
         ASSERT_FALSE(prompts.messages.isEmpty()) << qPrintable(c.path);
         EXPECT_EQ(prompts.messages.last().caption, QStringLiteral("critical_error"));
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(prompts.messages.last().text, c.message);
+        }
         EXPECT_EQ(mainWindow->hasWorkspace(), c.keepsPrevious) << qPrintable(c.path);
         EXPECT_EQ(mainWindow->getRecentFiles(), recentBefore) << "only a file that passed every check";
         EXPECT_FALSE(workspaceOf(*mainWindow) == nullptr && c.keepsPrevious);
