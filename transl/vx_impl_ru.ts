@@ -272,4 +272,149 @@
         <translation>&amp;Закрыть</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>critical_error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>bad_file_format</source>
+        <translation>Формат файла не поддерживается</translation>
+    </message>
+    <message>
+        <source>invalid_or_corrupted_file</source>
+        <translation>Не удалось определить формат файла; возможно, файл повреждён</translation>
+    </message>
+    <message>
+        <source>file_%1_contains_protein_data</source>
+        <translation>Файл %1 содержит только аминокислотную последовательность</translation>
+    </message>
+    <message>
+        <source>file_%1_contains_binary_data</source>
+        <translation>Файл %1 содержит данные вне нуклеотидного алфавита</translation>
+    </message>
+    <message>
+        <source>load_file_reading_file_information</source>
+        <translation>Чтение структуры файла...</translation>
+    </message>
+    <message>
+        <source>wait_loading_file</source>
+        <translation>Загрузка файла...</translation>
+    </message>
+    <message>
+        <source>multidocument_parts_doc_name</source>
+        <translation>Контиги</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceImpl</name>
+    <message>
+        <source>workspace_caption_%1_%2</source>
+        <translation>Velmora - %1 (%2 п.н.)</translation>
+    </message>
+    <message>
+        <source>save_changes_caption</source>
+        <translation>Сохранение изменений</translation>
+    </message>
+    <message>
+        <source>save_changes_in_document_%1_text</source>
+        <translation>Сохранить изменения в документе %1?</translation>
+    </message>
+    <message>
+        <source>save_changes_yes</source>
+        <translation>&amp;Да</translation>
+    </message>
+    <message>
+        <source>save_changes_no</source>
+        <translation>&amp;Нет</translation>
+    </message>
+    <message>
+        <source>save_changed_no_for_all</source>
+        <translation>Нет для &amp;всех</translation>
+    </message>
+    <message>
+        <source>save_changes_cancel_unload</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>MultiDocOpenDialogBase</name>
+    <message>
+        <source>multi_open_caption</source>
+        <translation>Открытие файла из нескольких записей </translation>
+    </message>
+    <message>
+        <source>file_label</source>
+        <translation>Файл:</translation>
+    </message>
+    <message>
+        <source>Ctrl+A</source>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <source>select_all_tt</source>
+        <translation>Выделить все</translation>
+    </message>
+    <message>
+        <source>select_all_wit</source>
+        <translation>Выделяет все записи файла</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>invert_tt</source>
+        <translation>Обратить выделение</translation>
+    </message>
+    <message>
+        <source>invert_wit</source>
+        <translation>Снимает выделение с выделенных записей и выделяет остальные</translation>
+    </message>
+    <message>
+        <source>join_label</source>
+        <translation>Объединить</translation>
+    </message>
+    <message>
+        <source>join_box_tt</source>
+        <translation>Объединить выбранные записи в одну последовательность</translation>
+    </message>
+    <message>
+        <source>gap_label</source>
+        <translation>Промежуток:</translation>
+    </message>
+    <message>
+        <source>gap_spin_tt</source>
+        <translation>Число неизвестных нуклеотидов между записями</translation>
+    </message>
+    <message>
+        <source>gap_spin_wit</source>
+        <translation>Между соседними объединяемыми записями вставляется столько неизвестных нуклеотидов (N)</translation>
+    </message>
+    <message>
+        <source>contigs_col</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>size_col</source>
+        <translation>Длина</translation>
+    </message>
+    <message>
+        <source>contigs_list_wit</source>
+        <translation>Записи файла в порядке следования</translation>
+    </message>
+    <message>
+        <source>open_button</source>
+        <translation>&amp;Открыть</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>О&amp;тмена</translation>
+    </message>
+</context>
 </TS>

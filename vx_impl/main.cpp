@@ -1,9 +1,10 @@
 #include "shell/programentry.h"
+#include "workspace/openroad.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return runVelmora(app, findEmbeddedData(QString::fromLatin1(catalogueName)));
+    return runVelmora(app, findEmbeddedData(QString::fromLatin1(catalogueName)), &OpenRoad::openFile);
 }

@@ -16,6 +16,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/selection.h>
 #include <openapi/workspace.h>
+#include <util_dna/dnautils.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -255,7 +256,7 @@ void MainWindow::deleteWorkspace()
 void MainWindow::sl_openFile()
 {
     const QString name = Prompts::instance().getOpenFileName(this, tr("file_open"), getLastRecentFile(),
-                                                             QString(), QStringLiteral("openfile"));
+                                                             DNAUtils::getFileFilter(), QStringLiteral("openfile"));
     if (!name.isEmpty())
         openFile(QFileInfo(name));
 }

@@ -48,7 +48,8 @@ void openFirstFile(MainWindow& mainWindow, const QStringList& arguments)
         mainWindow.openFile(file);
 }
 
-int runVelmora(QApplication& app, const QByteArray& catalogue)
+int runVelmora(QApplication& app, const QByteArray& catalogue,
+               std::function<void(MainWindow&, const QFileInfo&)> openRoad)
 {
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     auto translator = std::make_unique<QTranslator>();
@@ -60,6 +61,7 @@ int runVelmora(QApplication& app, const QByteArray& catalogue)
     }
     QCoreApplication::installTranslator(translator.get());
     auto mainWindow = std::make_unique<MainWindow>();
+    mainWindow->setOpenRoad(std::move(openRoad));
     mainWindow->show();
     openFirstFile(*mainWindow, QCoreApplication::arguments());
     const int result = app.exec();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MainWindow;
 class QApplication;
 
@@ -23,6 +25,7 @@ QFileInfo runStartupDialog(MainWindow* mainWindow);
 void openFirstFile(MainWindow& mainWindow, const QStringList& arguments);
 
 // The program after its application object exists: installs the catalogue (printing "internal
-// error" and answering 2 when it is no catalogue), shows the main window, opens the first file and
-// runs the event loop.
-int runVelmora(QApplication& app, const QByteArray& catalogue);
+// error" and answering 2 when it is no catalogue), shows the main window with openRoad as the way it
+// opens files, opens the first file and runs the event loop.
+int runVelmora(QApplication& app, const QByteArray& catalogue,
+               std::function<void(MainWindow&, const QFileInfo&)> openRoad = {});

@@ -68,3 +68,20 @@ int Prompts::execDialog(QDialog& dialog)
 {
     return dialog.exec();
 }
+
+int Prompts::askChoice(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,
+                       const QStringList& buttons, int escapeButton)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> added;
+    for (const QString& label : buttons)
+        added.append(box.addButton(label, QMessageBox::ActionRole));
+    if (!added.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
+    if (escapeButton >= 0 && escapeButton < added.size())
+        box.setEscapeButton(added.at(escapeButton));
+    box.exec();
+    const int chosen = static_cast<int>(added.indexOf(box.clickedButton()));
+    return chosen < 0 ? escapeButton : chosen;
+}

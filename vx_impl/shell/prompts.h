@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -30,4 +31,8 @@ public:
     virtual bool openLocalFile(const QString& path);
     // Runs one of the program's own dialogs modally; answers its result code.
     virtual int execDialog(QDialog& dialog);
+    // A question with the buttons in the order given, the first the default; answers the index of the
+    // button chosen, escapeButton when the box is closed with Escape.
+    virtual int askChoice(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,
+                          const QStringList& buttons, int escapeButton);
 };

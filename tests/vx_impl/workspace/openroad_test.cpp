@@ -1,0 +1,289 @@
+#include "../qtapplication.h"
+#include "../../util_dna/formats/testfiles.h"
+#include "workspaceprompts.h"
+
+#include "globalactions.h"
+#include "mainmenus.h"
+#include "mainwindow.h"
+#include "multidocopendialog.h"
+#include "openroad.h"
+#include "workspaceimpl.h"
+
+#include <openapi/document.h>
+#include <openapi/feature.h>
+#include <openapi/featurelocation.h>
+#include <openapi/sequence.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// One GenBank record of length bases with one gene feature per listed location.
+QByteArray genBankRecord(const QByteArray& name, int length, const QList<QByteArray>& locations)
+{
+    QByteArray text = "LOCUS       " + name + QByteArray(16 - name.size(), ' ')
+                      + QByteArray::number(length).rightJustified(12)
+                      + " bp    DNA     linear   BCT 01-JAN-2020\n";
+    text += "DEFINITION  " + name + "\nFEATURES             Location/Qualifiers\n";
+    for (const QByteArray& location : locations)
+        text += "     gene            " + location + "\n";
+    text += "ORIGIN\n";
+    for (int i = 0; i < length; i += 60) {
+        text += QByteArray::number(i + 1).rightJustified(9);
+        for (int k = i; k < qMin(length, i + 60); k += 10)
+            text += ' ' + QByteArray(qMin(10, length - k), 'a' + "cgt"[k / 10 % 3] - 'a');
+        text += '\n';
+    }
+    text += "//\n";
+    return text;
+}
+
+WorkspaceImpl* workspaceOf(MainWindow& mainWindow)
+{
+    return qobject_cast<WorkspaceImpl*>(mainWindow.getWorkspace());
+}
+
+// In the record dialog: join, select the rows, open.
+std::function<void(QDialog&)> joinRows(QList<int> rows, int gap)
+{
+    return [rows, gap](QDialog& dialog) {
+        auto& records = static_cast<MultiDocOpenDialog&>(dialog);
+        records.getJoinCheckBox()->setChecked(true);
+        records.getGapSpinBox()->setValue(gap);
+        for (int row : rows)
+            records.getList()->topLevelItem(row)->setSelected(true);
+        QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+    };
+}
+
+class OpenRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mainWindow = std::make_unique<MainWindow>();
+        mainWindow->setOpenRoad(&OpenRoad::openFile);
+    }
+
+    WorkspacePrompts prompts;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> mainWindow;
+};
+
+} // namespace
+
+TEST_F(OpenRoadTest, OneGenBankRecordGivesItsSequenceAndAReadOnlyAnnotationDocument)
+{
+    const QString path = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(workspace->getSequence()->getLength(), 9609);
+    ASSERT_EQ(workspace->getDocuments().size(), 1);
+    Document* annotation = workspace->getDocuments().first();
+    EXPECT_TRUE(annotation->getName().startsWith(QStringLiteral("Yersinia pestis")))
+        << qPrintable(annotation->getName());
+    EXPECT_TRUE(annotation->isReadOnly());
+    EXPECT_FALSE(annotation->isDirty());
+    EXPECT_EQ(annotation->getFeatures().size(), 41);
+    EXPECT_TRUE(workspace->getParts().isEmpty());
+    EXPECT_EQ(mainWindow->getRecentFiles().first(), QFileInfo(path).absoluteFilePath());
+    EXPECT_TRUE(mainWindow->getGlobalActions()->getCloseAction()->isEnabled());
+}
+
+TEST_F(OpenRoadTest, JoinedRecordsAreShiftedByTheirOffsetsAndGetAContigDocumentLast)
+{
+    const QByteArray file = genBankRecord("rec", 100, {"1..10"})
+                            + genBankRecord("mid", 200, {"5..20", "complement(30..40)"})
+                            + genBankRecord("rec", 50, {"join(1..5,10..20)"});
+    const QString path = writeTextFile(dir, QStringLiteral("three.gb"), file);
+    prompts.dialogAction = joinRows({0, 1, 2}, 10);
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr) << (prompts.messages.isEmpty() ? "" : qPrintable(prompts.messages.first().text));
+    EXPECT_EQ(workspace->getSequence()->getLength(), 100 + 10 + 200 + 10 + 50);
+    EXPECT_EQ(workspace->getSequence()->getData()[100], 'N');
+    EXPECT_EQ(workspace->getPartGap(), 10);
+    EXPECT_EQ(workspace->getParts().size(), 3);
+
+    const QList<Document*>& docs = workspace->getDocuments();
+    ASSERT_EQ(docs.size(), 4);
+    EXPECT_EQ(workspace->getDocumentNames(false),
+              (QStringList{QStringLiteral("rec"), QStringLiteral("mid"), QStringLiteral("rec (2)"),
+                           QStringLiteral("multidocument_parts_doc_name")}));
+    const auto starts = [](const Document* doc) {
+        QList<std::pair<int, int>> out;
+        for (const Feature* f : doc->getFeatures())
+            for (const FeatureLocation* l : f->getLocations())
+                out.append({l->getStart(), l->getEnd()});
+        return out;
+    };
+    EXPECT_EQ(starts(docs[0]), (QList<std::pair<int, int>>{{0, 10}}));
+    EXPECT_EQ(starts(docs[1]), (QList<std::pair<int, int>>{{114, 130}, {139, 150}}));
+    EXPECT_EQ(starts(docs[2]), (QList<std::pair<int, int>>{{320, 325}, {329, 340}}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(docs[i]->isReadOnly());
+        EXPECT_FALSE(docs[i]->isDirty());
+    }
+    EXPECT_FALSE(docs[3]->isReadOnly());
+    EXPECT_FALSE(docs[3]->isDirty());
+    EXPECT_EQ(starts(docs[3]), (QList<std::pair<int, int>>{{0, 100}, {110, 310}, {320, 370}}));
+    EXPECT_EQ(docs[3]->getFeatures().first()->getKey(), QStringLiteral("contig"));
+}
+
+TEST_F(OpenRoadTest, ARealMultiContigFileOpensJoined)
+{
+    const QString path = plainDataFile(QStringLiteral("genbank/prokka_multicontig.gbk.gz"), dir);
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto& records = static_cast<MultiDocOpenDialog&>(dialog);
+        EXPECT_TRUE(records.windowTitle().endsWith(QStringLiteral("(48 contigs found)")));
+        EXPECT_EQ(records.getList()->topLevelItem(0)->text(0), QStringLiteral("NODE_1"));
+        records.getJoinCheckBox()->setChecked(true);
+        QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
+        QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+    };
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->getSequence()->getLength(), 6706934 + 47 * 10);
+    ASSERT_EQ(workspace->getDocuments().size(), 49);
+    qsizetype features = 0;
+    for (int i = 0; i < 48; ++i)
+        features += workspace->getDocuments().at(i)->getFeatures().size();
+    EXPECT_EQ(features, 6113);
+    EXPECT_EQ(workspace->getDocuments().last()->getFeatures().size(), 48);
+    const Feature* lastContig = workspace->getDocuments().last()->getFeatures().last();
+    EXPECT_EQ(lastContig->getLocations().first()->getEnd(), workspace->getSequence()->getLength());
+}
+
+TEST_F(OpenRoadTest, RecordDialogPicksOneRowOrJoinedRowsInFileOrder)
+{
+    QList<MultiDocPartRef> records(3);
+    for (int i = 0; i < 3; ++i) {
+        records[i].name = QStringLiteral("r%1").arg(i);
+        records[i].length = i == 1 ? -1 : 100 * (i + 1);
+        records[i].index = i;
+    }
+    {
+        MultiDocOpenDialog dialog(nullptr);
+        prompts.dialogAction = [](QDialog& d) {
+            auto& records = static_cast<MultiDocOpenDialog&>(d);
+            EXPECT_FALSE(records.getOpenButton()->isEnabled());
+            EXPECT_FALSE(records.getGapSpinBox()->isEnabled());
+            EXPECT_EQ(records.getList()->topLevelItem(1)->text(1), QStringLiteral("unknown"));
+            records.listBoxDoubleClicked(records.getList()->topLevelItem(1));
+        };
+        EXPECT_EQ(dialog.execute(records, QStringLiteral("<b>/tmp/x.gb</b>")), 0);
+        ASSERT_EQ(dialog.getChosenRecords().size(), 1);
+        EXPECT_EQ(dialog.getChosenRecords().first().name, QStringLiteral("r1"));
+        EXPECT_EQ(dialog.getFileNameLabel()->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("(3 contigs found)")));
+    }
+    {
+        MultiDocOpenDialog dialog(nullptr);
+        prompts.dialogAction = [](QDialog& d) {
+            auto& records = static_cast<MultiDocOpenDialog&>(d);
+            EXPECT_EQ(records.getGapSpinBox()->value(), 10);
+            EXPECT_EQ(records.getGapSpinBox()->maximum(), 100000);
+            records.getJoinCheckBox()->setChecked(true);
+            records.getList()->topLevelItem(2)->setSelected(true);
+            records.getList()->topLevelItem(0)->setSelected(true);
+            EXPECT_TRUE(records.getOpenButton()->isEnabled());
+            QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+        };
+        EXPECT_EQ(dialog.execute(records, QStringLiteral("x")), 0);
+        ASSERT_EQ(dialog.getChosenRecords().size(), 2);
+        EXPECT_EQ(dialog.getChosenRecords().at(0).name, QStringLiteral("r0"));
+        EXPECT_EQ(dialog.getChosenRecords().at(1).name, QStringLiteral("r2"));
+    }
+    {
+        MultiDocOpenDialog dialog(nullptr);
+        prompts.dialogAction = [](QDialog& d) {
+            auto& records = static_cast<MultiDocOpenDialog&>(d);
+            records.getJoinCheckBox()->setChecked(true);
+            records.getList()->topLevelItem(0)->setSelected(true);
+            records.getList()->topLevelItem(2)->setSelected(true);
+            QTest::mouseClick(records.getInvertSelectionButton(), Qt::LeftButton);
+            EXPECT_EQ(records.getList()->selectedItems(),
+                      (QList<QTreeWidgetItem*>{records.getList()->topLevelItem(1)}));
+            d.close();
+        };
+        EXPECT_EQ(dialog.execute(records, QStringLiteral("x")), 1);
+        EXPECT_TRUE(dialog.getChosenRecords().isEmpty());
+    }
+}
+
+TEST_F(OpenRoadTest, ACancelledRecordDialogLeavesNoWorkspace)
+{
+    mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+    ASSERT_TRUE(mainWindow->hasWorkspace());
+    prompts.dialogAction = [](QDialog& dialog) { dialog.close(); };
+    mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/gbvrl1_start.seq"))));
+    EXPECT_FALSE(mainWindow->hasWorkspace());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
+{
+    const QByteArray protein = readFileBytes(dataPath(QStringLiteral("fasta/NC_005816.faa")));
+    const QString prot = writeTextFile(dir, QStringLiteral("prot.fa"), protein.left(protein.indexOf("\n>") + 1));
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char(i * 37 % 256));
+    const QString binary = writeTextFile(dir, QStringLiteral("binary.chr"), bytes);
+    const QString empty = writeTextFile(dir, QStringLiteral("empty.gb"), genBankRecord("void", 0, {}));
+    const QString missing = dir.filePath(QStringLiteral("missing.gb"));
+
+    struct Case {
+        QString path;
+        QString message;
+        bool keepsPrevious;
+    };
+    const QList<Case> cases = {
+        {prot, QStringLiteral("file_prot_contains_protein_data"), false},
+        {binary, QStringLiteral("file_binary_contains_binary_data"), false},
+        {empty, QStringLiteral("invalid_or_corrupted_file"), false},
+        {missing, QString(), true},
+        {dataPath(QStringLiteral("edge/genbank/no_origin_no_end.gb")), QStringLiteral("invalid_or_corrupted_file"),
+         false},
+        {dataPath(QStringLiteral("edge/genbank/blank_seq.gb")), QStringLiteral("file_blank_seq_contains_protein_data"),
+         false},
+    };
+    const QString good = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    for (const Case& c : cases) {
+        mainWindow->openFile(QFileInfo(good));
+        ASSERT_TRUE(mainWindow->hasWorkspace());
+        const QStringList recentBefore = mainWindow->getRecentFiles();
+        prompts.messages.clear();
+        mainWindow->openFile(QFileInfo(c.path));
+        ASSERT_FALSE(prompts.messages.isEmpty()) << qPrintable(c.path);
+        EXPECT_EQ(prompts.messages.last().caption, QStringLiteral("critical_error"));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompts.messages.last().text, c.message);
+        }
+        EXPECT_EQ(mainWindow->hasWorkspace(), c.keepsPrevious) << qPrintable(c.path);
+        EXPECT_EQ(mainWindow->getRecentFiles(), recentBefore) << "only a file that passed every check";
+        EXPECT_FALSE(workspaceOf(*mainWindow) == nullptr && c.keepsPrevious);
+    }
+}
+
+TEST_F(OpenRoadTest, RecentFilesPutTheOpenedFileFirst)
+{
+    const QString a = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    const QString b = dataPath(QStringLiteral("fasta/NC_005816.fna"));
+    mainWindow->openFile(QFileInfo(a));
+    mainWindow->openFile(QFileInfo(b));
+    EXPECT_EQ(workspaceOf(*mainWindow)->getDocuments().size(), 0) << "FASTA brings no annotation";
+    mainWindow->openFile(QFileInfo(a));
+    EXPECT_EQ(mainWindow->getRecentFiles().mid(0, 2),
+              (QStringList{QFileInfo(a).absoluteFilePath(), QFileInfo(b).absoluteFilePath()}));
+}

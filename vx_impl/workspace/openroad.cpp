@@ -1,0 +1,180 @@
+#include "openroad.h"
+
+#include "multidocopendialog.h"
+#include "workspaceimpl.h"
+
+#include <globalactions.h>
+#include <mainwindow.h>
+#include <prompts.h>
+#include <softassert.h>
+#include <waitdialog.h>
+
+#include <openapi/feature.h>
+#include <openapi/featurelocation.h>
+#include <util_dna/dnautils.h>
+#include <util_dna/featureddocument.h>
+#include <util_dna/multipartdocument.h>
+#include <util_dna/sequenceimpl.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+void showCritical(MainWindow& mainWindow, const QString& text)
+{
+    Prompts::instance().showMessage(QMessageBox::Critical, &mainWindow,
+                                    QCoreApplication::translate("MainWindow", "critical_error"), text,
+                                    QCoreApplication::translate("MainWindow", "close"));
+}
+
+// The last error text of the document, or of the calling thread when the document left none.
+QString errorOf(const DNADocument& doc)
+{
+    return doc.errorText.isEmpty() ? DNAUtils::getLastErrorText() : doc.errorText;
+}
+
+// The message of the first check the document fails; a null text when it passes them all.
+QString checkDocument(DNADocument& doc, const QFileInfo& file)
+{
+    const auto* sequence = dynamic_cast<SequenceImpl*>(doc.getSequence());
+    if (sequence == nullptr) {
+        const QString error = errorOf(doc);
+        return error.isEmpty() ? QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file") : error;
+    }
+    if (sequence->getLength() == 0)
+        return QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file");
+    if (sequence->getSequenceType() == SequenceImpl::AminoAcids)
+        return QCoreApplication::translate("MainWindow", "file_%1_contains_protein_data").arg(file.baseName());
+    if (sequence->getSequenceType() != SequenceImpl::Nucleotides)
+        return QCoreApplication::translate("MainWindow", "file_%1_contains_binary_data").arg(file.baseName());
+    return QString();
+}
+
+// Several records of a file may carry one name; the documents of a workspace may not.
+QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
+{
+    QString candidate = name;
+    for (int n = 2; workspace.getDocument(candidate) != nullptr; ++n)
+        candidate = name + QStringLiteral(" (%1)").arg(n);
+    return candidate;
+}
+
+void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 offset)
+{
+    std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
+    auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+    if (featured == nullptr)
+        return;
+    const FeatureVector& features = featured->getFeatures();
+    if (!featured->errorText.isEmpty())
+        return;
+    if (offset != 0) {
+        const int shift = static_cast<int>(offset);
+        for (Feature* feature : features) {
+            for (FeatureLocation* location : feature->getLocations()) {
+                location->setEnd(location->getEnd() + shift);
+                location->setStart(location->getStart() + shift);
+            }
+        }
+    }
+    featured->setDirty(false);
+    featured->setReadOnly(true);
+    featured->setName(uniqueDocumentName(workspace, featured->getName()));
+    workspace.addDocument(featured);
+}
+
+} // namespace
+
+void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
+{
+    WaitDialog wait(&mainWindow);
+    wait.showWait(QCoreApplication::translate("MainWindow", "load_file_reading_file_information"));
+    std::unique_ptr<QList<MultiDocPartRef>> records = DNAUtils::findDocumentParts(file, true, nullptr);
+    wait.hideWait();
+    if (!records) {
+        showCritical(mainWindow, DNAUtils::getLastErrorText());
+        return;
+    }
+    mainWindow.closeWorkspace();
+
+    std::unique_ptr<DNADocument> doc;
+    QList<MultiDocPartRef> chosen;
+    int gap = 0;
+    if (records->size() > 1) {
+        MultiDocOpenDialog dialog(&mainWindow);
+        if (dialog.execute(*records, file.absoluteFilePath()) != 0)
+            return;
+        wait.showWait(QCoreApplication::translate("MainWindow", "wait_loading_file"));
+        chosen = dialog.getChosenRecords();
+        gap = dialog.getGapSize();
+        std::unique_ptr<SequenceImpl> joined = DNAUtils::mergeParts(chosen, static_cast<unsigned>(gap));
+        const QString error = DNAUtils::getLastErrorText();
+        if (!error.isNull() || !joined) {
+            // A join that fails without saying why is a failure all the same.
+            showCritical(mainWindow, error.isEmpty()
+                                         ? QCoreApplication::translate("MainWindow", "invalid_or_corrupted_file")
+                                         : error);
+        } else {
+            doc.reset(DNAUtils::createDocument(DNAUtils::Raw, file, file.baseName(), joined.get()));
+        }
+        joined.reset();
+        wait.hideWait();
+        if (!doc)
+            return;
+    } else if (records->size() == 1) {
+        wait.showWait(QCoreApplication::translate("MainWindow", "wait_loading_file"));
+        MultiDocPartRef& record = records->first();
+        doc.reset(DNAUtils::openDocument(record));
+        chosen = {record};
+        if (!doc || !doc->load()) {
+            wait.hideWait();
+            const QString error = doc ? errorOf(*doc) : DNAUtils::getLastErrorText();
+            doc.reset();
+            showCritical(mainWindow, QCoreApplication::translate("MainWindow", "bad_file_format"));
+            if (!error.isEmpty())
+                showCritical(mainWindow, error);
+            return;
+        }
+        wait.hideWait();
+    } else {
+        return;
+    }
+
+    const QString failure = checkDocument(*doc, file);
+    if (!failure.isNull()) {
+        showCritical(mainWindow, failure);
+        return;
+    }
+    mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
+    createWorkspace(mainWindow, doc.release(), chosen, gap);
+}
+
+void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
+                               int gap)
+{
+    VX_SOFT_ASSERT(!mainWindow.hasWorkspace(), "MainWindow");
+    GlobalActions* globalActions = mainWindow.getGlobalActions();
+    globalActions->addHeadActions();
+    auto* workspace = new WorkspaceImpl(&mainWindow, source, globalActions);
+    mainWindow.attachWorkspace(workspace);
+    if (chosen.size() > 1)
+        workspace->setParts(chosen, gap);
+
+    qint64 offset = 0;
+    for (const MultiDocPartRef& record : chosen) {
+        if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank)
+            addRecordDocument(*workspace, record, offset);
+        offset += qMax(record.length, 0) + gap;
+    }
+
+    if (chosen.size() > 1) {
+        MultiPartDocument contigs(QCoreApplication::translate("MainWindow", "multidocument_parts_doc_name"),
+                                  QStringLiteral("contig"), chosen, gap);
+        contigs.setDirty(false);
+        contigs.setReadOnly(false);
+        contigs.setName(uniqueDocumentName(*workspace, contigs.getName()));
+        workspace->addDocument(&contigs);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <util_dna/multidocpartref.h>
+
+#include <QFileInfo>
+#include <QList>
+
+class DNADocument;
+class MainWindow;
+
+// How a sequence file becomes the main window's workspace, and the main window's open command's
+// counterpart in this folder: the window calls openFile through its open road (MainWindow::setOpenRoad).
+namespace OpenRoad {
+
+// Lists the file's records; on failure shows why and keeps the open workspace. Otherwise closes the
+// workspace, lets the user pick and join records when there are several, reads and checks the
+// sequence document, puts the file first in the recent files and creates the workspace.
+void openFile(MainWindow& mainWindow, const QFileInfo& file);
+
+// Makes the workspace of source (which it takes over), then gives it the annotation documents: each
+// GenBank or EMBL record read once more, read-only, its positions moved by the record's offset in the
+// joined sequence, and for several records the contig document with one feature per record.
+void createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen, int gap);
+
+} // namespace OpenRoad

@@ -1,0 +1,302 @@
+#include "workspaceimpl.h"
+
+#include "embeddedregistryimpl.h"
+
+#include <featureproperties.h>
+#include <globalactions.h>
+#include <mainmenus.h>
+#include <mainwindow.h>
+#include <prompts.h>
+#include <selectionimpl.h>
+#include <softassert.h>
+#include <toolbars.h>
+
+#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/document/proteintablesmanager.h>
+
+#include <openapi/feature.h>
+#include <openapi/settings.h>
+#include <util_dna/dnadocument.h>
+#include <util_dna/sequenceimpl.h>
+
+#include <QDir>
+#include <QUuid>
+
+WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, GlobalActions* globalActions)
+    : source(source), mainWindow(mainWindow), globalActions(globalActions)
+{
+    setObjectName(QStringLiteral("WorkspaceImpl"));
+    selection = new SelectionImpl(this);
+    connect(this, &WorkspaceImpl::si_onDocumentAdded, selection, &SelectionImpl::sl_onDocumentAdded);
+    connect(this, &WorkspaceImpl::si_onDocumentRemoving, selection, &SelectionImpl::sl_onDocumentRemoving);
+    featureProperties = new FeatureProperties(getSettings());
+    proteinTablesManager = new ProteinTablesManager(this);
+    proteinTablesManager->setObjectName(QStringLiteral("proteins_tables_mgr"));
+    Sequence* sequence = getSequence();
+    mainWindow->setWindowTitle(tr("workspace_caption_%1_%2")
+                                   .arg(getFile().absoluteFilePath())
+                                   .arg(sequence != nullptr ? sequence->getLength() : 0));
+    embeddedRegistry = new EmbeddedRegistryImpl();
+}
+
+WorkspaceImpl::~WorkspaceImpl()
+{
+    askToSaveAll();
+    // Each removal is announced while everything that listens still exists; the documents are
+    // deleted only once nothing can reach them any more.
+    QList<Document*> removed;
+    while (!documents.isEmpty()) {
+        Document* doc = documents.constFirst();
+        unloadDocument(doc, false);
+        removed.append(doc);
+    }
+    delete selection;
+    selection = nullptr;
+    qDeleteAll(removed);
+    delete source;
+    delete featureProperties;
+    delete embeddedRegistry;
+    temporaryDir.reset();
+    getSettings()->flush();
+    mainWindow->setWindowTitle(QStringLiteral("Velmora"));
+}
+
+void WorkspaceImpl::askToSaveAll()
+{
+    const QStringList buttons = {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changed_no_for_all")};
+    for (Document* doc : std::as_const(documents)) {
+        if (!doc->isDirty())
+            continue;
+        const int answer = Prompts::instance().askChoice(
+            QMessageBox::Question, nullptr, tr("save_changes_caption"),
+            tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
+        if (answer == 2)
+            return;
+        if (answer == 0 && documentSaver)
+            documentSaver(doc, false);
+    }
+}
+
+QMenu* WorkspaceImpl::getFileMenu()
+{
+    return getMainMenus()->getFileMenu();
+}
+
+QMenu* WorkspaceImpl::getViewMenu()
+{
+    return getMainMenus()->getViewMenu();
+}
+
+QMenu* WorkspaceImpl::getToolsMenu()
+{
+    return getMainMenus()->getToolsMenu();
+}
+
+QMenu* WorkspaceImpl::getOptionsMenu()
+{
+    return getMainMenus()->getOptionsMenu();
+}
+
+QToolBar* WorkspaceImpl::getPluginsToolBar()
+{
+    return getToolBars()->getToolBar(2);
+}
+
+QMainWindow* WorkspaceImpl::getMainWindow()
+{
+    return mainWindow;
+}
+
+MainMenus* WorkspaceImpl::getMainMenus() const
+{
+    return mainWindow->getMenus();
+}
+
+ToolBars* WorkspaceImpl::getToolBars() const
+{
+    return mainWindow->getToolBars();
+}
+
+Document* WorkspaceImpl::createDocument(const QString& name)
+{
+    Document* doc = DocumentImpl::createEmptyDocument(name, source);
+    appendDocument(doc);
+    return doc;
+}
+
+Document* WorkspaceImpl::addDocument(FeatureSource* loaded)
+{
+    Document* doc = DocumentImpl::createDocument(loaded);
+    appendDocument(doc);
+    return doc;
+}
+
+void WorkspaceImpl::appendDocument(Document* document)
+{
+    documents.append(document);
+    emit si_onDocumentAdded(document);
+}
+
+Document* WorkspaceImpl::getDocument(const QString& name)
+{
+    for (Document* doc : std::as_const(documents)) {
+        if (doc->getName() == name)
+            return doc;
+    }
+    return nullptr;
+}
+
+const QList<Document*>& WorkspaceImpl::getDocuments()
+{
+    return documents;
+}
+
+bool WorkspaceImpl::unloadDocument(Document* doc, bool askToSave)
+{
+    if (!documents.contains(doc))
+        return false;
+    if (askToSave && doc->isDirty()) {
+        const int answer = Prompts::instance().askChoice(
+            QMessageBox::Question, nullptr, tr("save_changes_caption"),
+            tr("save_changes_in_document_%1_text").arg(doc->getName()),
+            {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changes_cancel_unload")}, 2);
+        if (answer == 2)
+            return false;
+        if (answer == 0 && documentSaver)
+            documentSaver(doc, true);
+    }
+    emit si_onDocumentRemoving(doc);
+    documents.removeOne(doc);
+    if (selection != nullptr && selection->hasFeature() && selection->getFeature()->getDocument() == doc)
+        selection->setFeature(nullptr, false);
+    return true;
+}
+
+bool WorkspaceImpl::allDocumentsEmpty() const
+{
+    for (const Document* doc : documents) {
+        if (!doc->getFeatures().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QStringList WorkspaceImpl::getDocumentNames(bool writableOnly)
+{
+    QStringList names;
+    for (const Document* doc : std::as_const(documents)) {
+        if (!writableOnly || !doc->isReadOnly())
+            names.append(doc->getName());
+    }
+    return names;
+}
+
+Sequence* WorkspaceImpl::getSequence()
+{
+    return source->getSequence();
+}
+
+const char* WorkspaceImpl::getSequenceData(int offset)
+{
+    Sequence* sequence = getSequence();
+    const bool inside = sequence != nullptr && offset >= 0 && offset <= sequence->getLength();
+    VX_SOFT_ASSERT(inside, "WorkspaceImpl");
+    return inside ? sequence->getData() + offset : nullptr;
+}
+
+const QFileInfo& WorkspaceImpl::getFile()
+{
+    return source->getFile();
+}
+
+Settings* WorkspaceImpl::getSettings()
+{
+    return mainWindow->getSettings();
+}
+
+Selection* WorkspaceImpl::getSelection()
+{
+    return selection;
+}
+
+// The views and the feature table hand out their adapters once their parts are built; until then a
+// workspace has none, which every caller of the open API already has to allow for.
+SequenceView* WorkspaceImpl::getPanView()
+{
+    return nullptr;
+}
+
+SequenceView* WorkspaceImpl::getDetView()
+{
+    return nullptr;
+}
+
+FeaturesView* WorkspaceImpl::getFeaturesView()
+{
+    return nullptr;
+}
+
+ProteinTable* WorkspaceImpl::getProteinTable()
+{
+    return proteinTablesManager->getActiveTable();
+}
+
+// Graph commands belong to the workspace commands; without them a factory is refused (id 0), which
+// the open API defines as a refusal the caller must handle.
+int WorkspaceImpl::registerGraphAlgorithmFactory(GraphAlgorithmFactory*)
+{
+    return 0;
+}
+
+void WorkspaceImpl::unregisterGraphAlgorithmFactory(int) {}
+
+EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
+{
+    return embeddedRegistry;
+}
+
+HelpInterface* WorkspaceImpl::getHelpInterface()
+{
+    return mainWindow->getHelpInterface();
+}
+
+FeatureProperties* WorkspaceImpl::getFeatureProperties()
+{
+    return featureProperties;
+}
+
+void WorkspaceImpl::setParts(const QList<MultiDocPartRef>& joinedParts, int gap)
+{
+    parts = joinedParts;
+    partGap = gap;
+}
+
+void WorkspaceImpl::setDocumentSaver(DocumentSaver saver)
+{
+    documentSaver = std::move(saver);
+}
+
+QString WorkspaceImpl::getTemporaryDir()
+{
+    if (!temporaryDir) {
+        // QTemporaryDir makes the folder with mode 0700, under a fresh unique name.
+        temporaryDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX"));
+        if (!temporaryDir->isValid()) {
+            temporaryDir.reset();
+            return QString();
+        }
+    }
+    return temporaryDir->path();
+}
+
+QString WorkspaceImpl::makeTemporaryFileName(const QString& suffix)
+{
+    const QString dir = getTemporaryDir();
+    if (dir.isEmpty())
+        return QString();
+    QString path;
+    do {
+        path = dir + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + suffix;
+    } while (QFileInfo::exists(path));
+    return path;
+}

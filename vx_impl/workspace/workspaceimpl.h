@@ -1,0 +1,132 @@
+#pragma once
+
+#include <openapi/workspace.h>
+
+#include <util_dna/multidocpartref.h>
+
+#include <QFileInfo>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class DNADocument;
+class EmbeddedRegistryImpl;
+class FeatureProperties;
+class FeatureSource;
+class GlobalActions;
+class HelpInterface;
+class MainMenus;
+class MainWindow;
+class ProteinTablesManager;
+class SelectionImpl;
+class ToolBars;
+
+// Everything that belongs to one opened sequence file: the source document (whose sequence and file
+// are the workspace's), the annotation documents, the selection, the managers and, as their parts
+// arrive, the views, the workspace commands, the keyboard mapper and the plug-in loader.
+//
+// Construction order matters to the parts that come later: keyboard mapper, selection, plug-in
+// loader, feature properties, workspace commands (which connect to everything before them), the
+// genetic-code manager, the caption, the views, the embedded-task registry, and last the plug-ins,
+// which therefore see a workspace without documents: the main window adds the file's documents
+// after the constructor has returned. Destruction asks about unsaved documents, removes every
+// document while views and plug-ins still exist to hear it, then deletes the parts in reverse
+// dependency order and flushes the settings store.
+//
+// Document names are unique within a workspace: callers look a name up with getDocument before they
+// create or add a document. A document taken out with unloadDocument belongs to the caller.
+class WorkspaceImpl : public Workspace {
+    Q_OBJECT
+public:
+    // Saves a document as the workspace commands do; showMessage picks a box over a status line.
+    using DocumentSaver = std::function<bool(Document* document, bool showMessage)>;
+
+    // Takes ownership of source.
+    WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, GlobalActions* globalActions);
+    ~WorkspaceImpl() override;
+
+    QMenu* getFileMenu() override;
+    QMenu* getViewMenu() override;
+    QMenu* getToolsMenu() override;
+    QMenu* getOptionsMenu() override;
+    QToolBar* getPluginsToolBar() override;
+    QMainWindow* getMainWindow() override;
+    Document* createDocument(const QString& name) override;
+    Document* getDocument(const QString& name) override;
+    const QList<Document*>& getDocuments() override;
+    Feature* createFeature(const QString& key, int start, int end, bool complement) override;
+    bool runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider* provider, const QString& groupName,
+                                 const QString& defaultKey) override;
+    bool runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider* provider, const QString& groupName,
+                                        const QString& defaultKey) override;
+    Sequence* getSequence() override;
+    Settings* getSettings() override;
+    Selection* getSelection() override;
+    SequenceView* getPanView() override;
+    SequenceView* getDetView() override;
+    FeaturesView* getFeaturesView() override;
+    ProteinTable* getProteinTable() override;
+    QStringList standardFeatureKeys() override;
+    QStringList getDocumentNames(bool writableOnly) override;
+    int registerGraphAlgorithmFactory(GraphAlgorithmFactory* factory) override;
+    void unregisterGraphAlgorithmFactory(int id) override;
+    const QFileInfo& getFile() override;
+    bool writeTemporarySequence(const QFileInfo& file) override;
+    bool writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences) override;
+    bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
+    EmbeddedRegistry* getEmbeddedRegistry() override;
+    HelpInterface* getHelpInterface();
+    FeatureProperties* getFeatureProperties();
+
+    // A new annotation document made from a loaded feature source, which gives up its features to it
+    // and stays the caller's. Announced after it is in the list.
+    Document* addDocument(FeatureSource* loaded);
+    // Takes doc out of the list after asking, when askToSave and it is modified, whether to save it;
+    // false when the user cancelled or doc is not a document of this workspace. The caller owns doc
+    // after a true result.
+    bool unloadDocument(Document* doc, bool askToSave);
+    bool allDocumentsEmpty() const;
+    // The workspace sequence from offset on; null for an offset outside [0, length].
+    const char* getSequenceData(int offset);
+    MainMenus* getMainMenus() const;
+    ToolBars* getToolBars() const;
+    DNADocument* getSourceDocument() const { return source; }
+
+    // The records of a multi-record file, in the order they were joined, and the gap between them;
+    // empty and 0 for a file of one record.
+    void setParts(const QList<MultiDocPartRef>& joinedParts, int gap);
+    const QList<MultiDocPartRef>& getParts() const { return parts; }
+    int getPartGap() const { return partGap; }
+
+    // A folder private to this workspace (mode 0700) for the files handed to outside programs; it and
+    // everything in it are removed when the workspace closes. Empty when it cannot be made.
+    QString getTemporaryDir();
+    // A new file name in that folder that no file has, ending in suffix; empty when there is no folder.
+    QString makeTemporaryFileName(const QString& suffix);
+
+    void setDocumentSaver(DocumentSaver saver);
+
+signals:
+    void si_onDocumentAdded(Document* document);
+    void si_onDocumentRemoving(Document* document);
+
+private:
+    void appendDocument(Document* document);
+    void askToSaveAll();
+    bool isWritableTarget(const QFileInfo& file);
+
+    DNADocument* source;
+    MainWindow* mainWindow;
+    GlobalActions* globalActions;
+    QList<Document*> documents;
+    SelectionImpl* selection = nullptr;
+    FeatureProperties* featureProperties = nullptr;
+    ProteinTablesManager* proteinTablesManager = nullptr;
+    EmbeddedRegistryImpl* embeddedRegistry = nullptr;
+    QList<MultiDocPartRef> parts;
+    int partGap = 0;
+    std::unique_ptr<QTemporaryDir> temporaryDir;
+    DocumentSaver documentSaver;
+};

@@ -1,0 +1,146 @@
+// Feature creation, the standard feature keys and the temporary files that the workspace writes
+// for outside programs.
+
+#include "workspaceimpl.h"
+
+#include <softassert.h>
+
+#include <openapi/document.h>
+#include <openapi/sequence.h>
+#include <util_dna/featureimpl.h>
+#include <util_dna/genbankrecords.h>
+#include <util_dna/sequenceimpl.h>
+#include <util_dna/formats/fastadocument.h>
+#include <util_dna/formats/genbankdocument.h>
+
+#include <QFile>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QByteArray bytesOf(const Sequence* sequence, int& type)
+{
+    if (const auto* impl = dynamic_cast<const SequenceImpl*>(sequence)) {
+        type = impl->getSequenceType();
+        return impl->getBytes();
+    }
+    type = SequenceImpl::Nucleotides;
+    return QByteArray(sequence->getData(), sequence->getLength());
+}
+
+} // namespace
+
+Feature* WorkspaceImpl::createFeature(const QString& key, int start, int end, bool complement)
+{
+    auto* feature = new FeatureImpl();
+    feature->setKey(key);
+    feature->setComplement(complement);
+    if (start >= 0)
+        feature->addLocation(start, end);
+    return feature;
+}
+
+// The create-features dialog belongs to the feature table, which comes with its own part; until it
+// is there no feature is created. The form is deleted as the dialog would have deleted it, so a
+// caller's ownership rules are already the final ones.
+bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider*, const QString&, const QString&)
+{
+    delete form;
+    return false;
+}
+
+bool WorkspaceImpl::runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider*, const QString&,
+                                                   const QString&)
+{
+    delete form;
+    return false;
+}
+
+QStringList WorkspaceImpl::standardFeatureKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list = {
+            QStringLiteral("-10_signal"),  QStringLiteral("-35_signal"),   QStringLiteral("3'UTR"),
+            QStringLiteral("5'UTR"),       QStringLiteral("BLASTCDS"),     QStringLiteral("BLASTN_HIT"),
+            QStringLiteral("CDS"),         QStringLiteral("CDS_motif"),    QStringLiteral("LTR"),
+            QStringLiteral("RBS"),         QStringLiteral("STS"),          QStringLiteral("TATA_signal"),
+            QStringLiteral("allele"),      QStringLiteral("attenuator"),   QStringLiteral("conflict"),
+            QStringLiteral("exon"),        QStringLiteral("gene"),         QStringLiteral("intron"),
+            QStringLiteral("mRNA"),        QStringLiteral("misc_RNA"),     QStringLiteral("misc_feature"),
+            QStringLiteral("mutation"),    QStringLiteral("polyA_signal"), QStringLiteral("polyA_site"),
+            QStringLiteral("promoter"),    QStringLiteral("protein_bind"), QStringLiteral("rRNA"),
+            QStringLiteral("repeat_region"), QStringLiteral("repeat_unit"), QStringLiteral("scRNA"),
+            QStringLiteral("snRNA"),       QStringLiteral("source"),       QStringLiteral("stem_loop"),
+            QStringLiteral("tRNA"),        QStringLiteral("terminator"),   QStringLiteral("unsure"),
+            QStringLiteral("variation"),
+        };
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    return keys;
+}
+
+// Plug-ins name the files themselves, often in a shared temporary folder. A name that is a symbolic
+// link may have been planted to make the program overwrite another file, so it is never written
+// through; makeTemporaryFileName offers names in a private folder instead.
+bool WorkspaceImpl::isWritableTarget(const QFileInfo& file)
+{
+    return !QFileInfo(file.absoluteFilePath()).isSymLink();
+}
+
+bool WorkspaceImpl::writeTemporarySequence(const QFileInfo& file)
+{
+    Sequence* sequence = getSequence();
+    if (sequence == nullptr || !isWritableTarget(file))
+        return false;
+    int type = 0;
+    const QByteArray bytes = bytesOf(sequence, type);
+    FastaDocument out(file, QStringLiteral("temporary"), bytes, type);
+    return out.saveAs(file, false);
+}
+
+bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences)
+{
+    if (!isWritableTarget(file))
+        return false;
+    const QString path = file.absoluteFilePath();
+    if (QFileInfo::exists(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::WriteOnly))
+            return false;
+        old.close();
+        if (!old.remove())
+            return false;
+    }
+    for (qsizetype i = 0; i < sequences.size(); ++i) {
+        const Sequence* sequence = sequences.at(i);
+        if (sequence == nullptr)
+            return false;
+        int type = 0;
+        const QByteArray bytes = bytesOf(sequence, type);
+        FastaDocument out(file, QStringLiteral("TMP%1").arg(i), bytes, type);
+        if (!out.saveAs(file, true))
+            return false;
+    }
+    return true;
+}
+
+bool WorkspaceImpl::writeTemporaryGenBank(const QFileInfo& file, bool withSequence)
+{
+    Sequence* sequence = getSequence();
+    if (sequence == nullptr || !isWritableTarget(file))
+        return false;
+    int type = 0;
+    const QByteArray bytes = bytesOf(sequence, type);
+    GenBankDocument out(file, QStringLiteral("temporary"), bytes, type, true);
+    GenBankLocus locus;
+    locus.name = QStringLiteral("temporary");
+    out.setLocus(&locus);
+    const GenBankHeader emptyHeader;
+    out.setHeader(&emptyHeader);
+    for (const Document* doc : std::as_const(documents))
+        out.addFeatures(doc->getFeatures(), nullptr, true);
+    return out.write(file, false, withSequence);
+}
