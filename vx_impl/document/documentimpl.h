@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 class DNADocument;
+class Sequence;
 class FeaturedDocument;
 class GroupImpl;
 class RootGroupImpl;
@@ -56,6 +57,11 @@ public:
     void removeFeatures(const FeatureVector& list, bool deleteThem) override;
 
     const MetaInfo* getMetaInfo() const { return metaInfo; }
+
+    // Writes the document to its file as GenBank without a sequence section;
+    // the groups go into "vx_group" qualifiers. A failed save leaves the old
+    // file whole and the document modified.
+    bool save(const Sequence* sequence);
 
     // The group edits, on behalf of the groups. A reference is made only for a
     // feature of this document; removals take only references of the group.

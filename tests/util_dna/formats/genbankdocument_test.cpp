@@ -1,0 +1,637 @@
+#include "testfiles.h"
+
+#include <util_dna/dnautils.h>
+#include <util_dna/featureimpl.h>
+#include <util_dna/formats/fastadocument.h>
+#include <util_dna/formats/genbankdocument.h>
+#include <util_dna/proteintableimpl.h>
+#include <util_dna/sequenceimpl.h>
+
+#include <openapi/dnatable.h>
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "messagecapture.h"
+
+namespace {
+
+const QByteArray kLocus = "LOCUS       TEST01                    40 bp    DNA     linear   BCT 05-JAN-2026\n";
+
+MultiDocPartRef recordOf(const QString& path, qint64 offset = 0)
+{
+    MultiDocPartRef part;
+    part.file = QFileInfo(path);
+    part.offset = offset;
+    part.formatCode = DNAUtils::GenBank;
+    return part;
+}
+
+QByteArray sequenceOf(DNADocument& doc)
+{
+    const Sequence* s = doc.getSequence();
+    return s == nullptr ? QByteArray() : QByteArray(s->getData(), s->getLength());
+}
+
+QString qualifier(const Feature* f, const char* name)
+{
+    const FeatureQualifier* q = f->findQualifier(QLatin1String(name));
+    return q == nullptr ? QStringLiteral("<none>") : q->getValue();
+}
+
+struct Span {
+    int start;
+    int end;
+    bool operator==(const Span&) const = default;
+};
+
+std::vector<Span> spansOf(const Feature* f)
+{
+    std::vector<Span> spans;
+    for (const FeatureLocation* l : f->getLocations())
+        spans.push_back({l->getStart(), l->getEnd()});
+    return spans;
+}
+
+TEST(GenBankDocument, LocusLines)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QByteArray line;
+        bool ok;
+        const char* name;
+        unsigned length;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"LOCUS       NC_005816               9609 bp    DNA     circular BCT 21-JUL-2008", true, "NC_005816",
+         9609, "21-JUL-2008"},
+        {"LOCUS       AC007323    86436 bp    DNA             PLN       19-JAN-2000", true, "AC007323", 86436,
+         "19-JAN-2000"},
+        {"LOCUS       NODE_1                552825 bp    DNA     linear       22-MAR-2018", true, "NODE_1", 552825,
+         "22-MAR-2018"},
+        {"LOCUS       NC_002678     180 bp    DNA   circular  BCT", true, "NC_002678", 180, ""},
+        {"LOCUS       HUGE     99999999999 bp    DNA   linear  BCT", true, "HUGE", 0, ""},
+        {"LOCUS       X    1 bp                   DNA  linear", true, "X", 1, ""},
+        {"LOCUS       SHORT                  1 bp", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QString path = writeTextFile(dir, QStringLiteral("l.gb"), c.line + "\n//\n");
+        GenBankDocument doc(recordOf(path));
+        ASSERT_EQ(doc.readHeader(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(doc.errorText, QStringLiteral("Invalid feature table header: %1!").arg(QFileInfo(path).absoluteFilePath()));
+            continue;
+        }
+        const GenBankLocus* locus = doc.getLocus();
+        ASSERT_NE(locus, nullptr);
+        EXPECT_EQ(locus->name, QLatin1String(c.name));
+        EXPECT_EQ(locus->length, c.length);
+        EXPECT_EQ(locus->date, QLatin1String(c.date));
+        EXPECT_EQ(doc.getHeader()->length, int(c.length));
+    }
+}
+
+const QByteArray kHeaderFixture = kLocus
+    + "DEFINITION  A test plasmid with a definition that goes on\n"
+      "            over two lines.\n"
+      "ACCESSION   TEST01\n"
+      "VERSION     TEST01.1\n"
+      "DBLINK      BioProject: PRJNA1\n"
+      "            BioSample: SAMN2\n"
+      "KEYWORDS    a; b.\n"
+      "DATE        01-FEB-2001\n"
+      "PROJECT     x\n"
+      "SOURCE      Escherichia coli.\n"
+      "  ORGANISM  Escherichia coli\n"
+      "            Bacteria; Proteobacteria.\n"
+      "REFERENCE   1  (bases 1 to 40)\n"
+      "  AUTHORS   Smith,J., Jones,K. and\n"
+      "            Brown,L.\n"
+      "  TITLE     A title\n"
+      "  JOURNAL   Unpublished\n"
+      "   PUBMED   123\n"
+      "COMMENT     First line of a comment\n"
+      "            and its second line.\n"
+      "FEATURES             Location/Qualifiers\n"
+      "     source          1..40\n"
+      "ORIGIN      \n"
+      "        1 acgtacgtac gtacgtacgt acgtacgtac gtacgtacgt\n"
+      "//\n";
+
+TEST(GenBankDocument, HeaderFields)
+{
+    QTemporaryDir dir;
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("h.gb"), kHeaderFixture)));
+    const GenBankHeader* h = doc.getHeader();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->definition, QStringLiteral("A test plasmid with a definition that goes on over two lines."));
+    EXPECT_EQ(h->accession, QStringLiteral("TEST01"));
+    EXPECT_EQ(h->version, QStringLiteral("TEST01.1"));
+    EXPECT_EQ(h->keywords, QStringLiteral("a; b"));
+    EXPECT_EQ(h->date, QStringLiteral("01-FEB-2001"));
+    EXPECT_EQ(h->source, QStringLiteral("Escherichia coli"));
+    EXPECT_EQ(h->organism, QStringLiteral("Escherichia coli Bacteria; Proteobacteria"));
+    EXPECT_EQ(h->comment, QStringLiteral("First line of a comment and its second line."));
+    ASSERT_EQ(h->extraKeys.size(), 2);
+    EXPECT_EQ(h->extraKeys[0].key, QStringLiteral("DBLINK"));
+    EXPECT_EQ(h->extraKeys[0].value, QStringLiteral("BioProject: PRJNA1 BioSample: SAMN2"));
+    EXPECT_EQ(h->extraKeys[1].key, QStringLiteral("PROJECT"));
+    EXPECT_EQ(h->extraKeys[1].value, QStringLiteral("x"));
+    ASSERT_EQ(h->references.size(), 1);
+    EXPECT_EQ(h->references[0].reference, QStringLiteral("1  (bases 1 to 40)"));
+    EXPECT_EQ(h->references[0].authors, QStringLiteral("Smith,J., Jones,K. and Brown,L."));
+    EXPECT_EQ(h->references[0].title, QStringLiteral("A title"));
+    EXPECT_EQ(h->references[0].pubmed, QStringLiteral("123"));
+    EXPECT_EQ(doc.getSequenceName(), QStringLiteral("A test plasmid with a definition that goes on over two lines. TEST01"));
+    EXPECT_TRUE(doc.isReadOnly());
+    EXPECT_EQ(h->length, 40);
+}
+
+TEST(GenBankDocument, VelmoraLineNamesTheDocumentAndMakesItWritable)
+{
+    QTemporaryDir dir;
+    const QByteArray text = kLocus + "DEFINITION  Something.\nVELMORA     my annotation\nFEATURES             "
+                                     "Location/Qualifiers\n//\n";
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("v.gb"), text)));
+    ASSERT_TRUE(doc.readHeader());
+    EXPECT_EQ(doc.getName(), QStringLiteral("my annotation"));
+    EXPECT_FALSE(doc.isReadOnly());
+}
+
+const QByteArray kTableFixture = kLocus
+    + "FEATURES             Location/Qualifiers\n"
+      "     CDS             join(1..10,\n"
+      "                     20..30)\n"
+      "                     /gene=\"abc\"\n"
+      "                     /pseudo\n"
+      "                     /note=\"a note broken\n"
+      "                     over two lines\"\n"
+      "                     /translation=\"MKV\n"
+      "                     LLA\"\n"
+      "     misc_feature    5\n"
+      "     gene            order(1..3,5..7)\n"
+      "     gene            bond(1..3)\n"
+      "                     /gene=\"dropped\"\n"
+      "     gene            complement(<2..>9)\n"
+      "ORIGIN      \n"
+      "        1 acgtacgtac gtacgtacgt acgtacgtac gtacgtacgt\n"
+      "//\n";
+
+TEST(GenBankDocument, FeatureTable)
+{
+    QTemporaryDir dir;
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("t.gb"), kTableFixture)));
+    QSignalSpy added(&doc, &FeatureSource::si_onFeaturesAdded);
+    QSignalSpy dirty(&doc, &FeatureSource::si_onDirtyToggle);
+    ASSERT_TRUE(doc.readFeatureTable(nullptr));
+    const FeatureVector& features = doc.getFeatures();
+    ASSERT_EQ(features.size(), 4);
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(dirty.count(), 0);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_TRUE(doc.isReadOnly());
+
+    const Feature* cds = features[0];
+    EXPECT_EQ(cds->getKey(), QStringLiteral("CDS"));
+    EXPECT_EQ(spansOf(cds), (std::vector<Span>{{0, 10}, {19, 30}}));
+    EXPECT_EQ(cds->getLocationText(), QStringLiteral("join(1..10,20..30)"));
+    EXPECT_EQ(qualifier(cds, "gene"), QStringLiteral("\"abc\""));
+    EXPECT_EQ(qualifier(cds, "pseudo"), QString());
+    EXPECT_EQ(qualifier(cds, "note"), QStringLiteral("\"a note broken over two lines\""));
+    EXPECT_EQ(qualifier(cds, "translation"), QStringLiteral("\"MKVLLA\""));
+    ASSERT_EQ(cds->getQualifiers().size(), 4);
+    EXPECT_EQ(cds->getQualifiers()[1]->getName(), QStringLiteral("pseudo"));
+
+    EXPECT_EQ(features[1]->getKey(), QStringLiteral("misc_feature"));
+    EXPECT_EQ(spansOf(features[1]), (std::vector<Span>{{4, 5}}));
+    // order() keeps its ranges and its text; bond() cannot be read and only
+    // that feature is dropped.
+    EXPECT_EQ(spansOf(features[2]), (std::vector<Span>{{0, 3}, {4, 7}}));
+    EXPECT_EQ(features[2]->getLocationText(), QStringLiteral("order(1..3,5..7)"));
+    EXPECT_TRUE(features[3]->isComplement());
+    EXPECT_EQ(spansOf(features[3]), (std::vector<Span>{{1, 9}}));
+    EXPECT_EQ(features[3]->getLocationText(), QStringLiteral("complement(<2..>9)"));
+
+    // The table ended at ORIGIN, so the sequence loads without a second search.
+    EXPECT_EQ(sequenceOf(doc), QByteArray("ACGT").repeated(10));
+
+    // A second read reads nothing.
+    EXPECT_TRUE(doc.readFeatureTable(nullptr));
+    EXPECT_EQ(added.count(), 1);
+}
+
+TEST(GenBankDocument, LineEndsDoNotMatter)
+{
+    QTemporaryDir dir;
+    QByteArray crlf = kTableFixture;
+    crlf.replace("\n", "\r\n");
+    QByteArray noFinalNewline = kTableFixture;
+    noFinalNewline.chop(1);
+    GenBankDocument lf(recordOf(writeTextFile(dir, QStringLiteral("lf.gb"), kTableFixture)));
+    for (const QByteArray& variant : {crlf, noFinalNewline}) {
+        GenBankDocument other(recordOf(writeTextFile(dir, QStringLiteral("v.gb"), variant)));
+        ASSERT_EQ(other.getFeatures().size(), lf.getFeatures().size());
+        for (qsizetype i = 0; i < lf.getFeatures().size(); ++i) {
+            const Feature* a = lf.getFeatures()[i];
+            const Feature* b = other.getFeatures()[i];
+            EXPECT_EQ(a->getLocationText(), b->getLocationText());
+            EXPECT_EQ(spansOf(a), spansOf(b));
+            ASSERT_EQ(a->getQualifiers().size(), b->getQualifiers().size());
+            for (qsizetype q = 0; q < a->getQualifiers().size(); ++q)
+                EXPECT_EQ(a->getQualifiers()[q]->getValue(), b->getQualifiers()[q]->getValue());
+        }
+        EXPECT_EQ(sequenceOf(other), sequenceOf(lf));
+        EXPECT_EQ(other.getHeader()->definition, lf.getHeader()->definition);
+    }
+}
+
+TEST(GenBankDocument, LongLinesAndContinuationsAreKeptWhole)
+{
+    QTemporaryDir dir;
+    QByteArray join = "join(";
+    for (int i = 0; i < 600; ++i)
+        join += QByteArray::number(i * 20 + 1) + ".." + QByteArray::number(i * 20 + 10) + (i < 599 ? "," : ")");
+    QByteArray wrapped;
+    for (qsizetype i = 0; i < join.size(); i += 58)
+        wrapped += (i == 0 ? QByteArray() : QByteArray(21, ' ')) + join.mid(i, 58) + "\n";
+    const QByteArray longNote(20000, 'n');
+    const QByteArray text = kLocus + "FEATURES             Location/Qualifiers\n     CDS             " + wrapped
+                            + "                     /note=\"" + longNote + "\"\n//\n";
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("long.gb"), text)));
+    ASSERT_EQ(doc.getFeatures().size(), 1);
+    const Feature* f = doc.getFeatures().first();
+    EXPECT_EQ(f->getLocations().size(), 600);
+    EXPECT_EQ(f->getLocationText(), QString::fromLatin1(join));
+    EXPECT_EQ(qualifier(f, "note"), QString::fromLatin1("\"" + longNote + "\""));
+}
+
+TEST(GenBankDocument, EachRecordKeepsToItself)
+{
+    QTemporaryDir dir;
+    // The first record has neither features nor a sequence; before the record
+    // end was honoured it took the second record's.
+    const QByteArray first = "LOCUS       FIRST                     10 bp    DNA     linear   BCT 05-JAN-2026\n"
+                             "DEFINITION  first.\n//\n";
+    const QByteArray second = "LOCUS       SECOND                    10 bp    DNA     linear   BCT 05-JAN-2026\n"
+                              "DEFINITION  second.\nFEATURES             Location/Qualifiers\n"
+                              "     gene            1..10\nORIGIN\n        1 ggggggggggg\n//\n";
+    const QString path = writeTextFile(dir, QStringLiteral("two.gb"), first + second);
+    QString error;
+    auto records = GenBankDocument::findRecords(QFileInfo(path), true, error, nullptr);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 2);
+    EXPECT_EQ(records->at(0).length, 0);
+    EXPECT_EQ(records->at(1).length, 11);
+    EXPECT_EQ(records->at(1).offset, first.size());
+
+    GenBankDocument a(records->at(0));
+    EXPECT_EQ(a.getHeader()->definition, QStringLiteral("first."));
+    EXPECT_TRUE(a.getFeatures().isEmpty());
+    EXPECT_EQ(sequenceOf(a), QByteArray());
+    GenBankDocument b(records->at(1));
+    EXPECT_EQ(b.getFeatures().size(), 1);
+    EXPECT_EQ(sequenceOf(b), QByteArray(11, 'G'));
+}
+
+TEST(GenBankDocument, CancelledReadAddsNothing)
+{
+    QTemporaryDir dir;
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("c.gb"), kTableFixture)));
+    const bool cancel = true;
+    EXPECT_FALSE(doc.readFeatureTable(&cancel));
+    EXPECT_EQ(doc.errorText, QStringLiteral("Operation aborted by user"));
+    EXPECT_EQ(doc.FeatureSource::getFeatures().size(), 0);
+    EXPECT_TRUE(doc.readFeatureTable(nullptr));
+    EXPECT_EQ(doc.getFeatures().size(), 4);
+}
+
+TEST(GenBankDocument, ClaimedLengthIsNotTrusted)
+{
+    QTemporaryDir dir;
+    const QByteArray text = "LOCUS       BIG               4294967295 bp    DNA     linear   BCT 05-JAN-2026\n"
+                            "ORIGIN\n        1 acgt\n//\n";
+    GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("big.gb"), text)));
+    EXPECT_EQ(sequenceOf(doc), QByteArray("ACGT"));
+    EXPECT_EQ(doc.getHeader()->length, -1);
+}
+
+TEST(GenBankDocument, RecordScanNamesAndCancel)
+{
+    QTemporaryDir dir;
+    QByteArray text = kLocus + "//\n";
+    text += QByteArray(5120 - text.size() - 1, 'x') + "\n";
+    text += "LOCUS\n//\n";
+    const QString path = writeTextFile(dir, QStringLiteral("chrom.seq"), text);
+    QString error;
+    auto records = GenBankDocument::findRecords(QFileInfo(path), false, error, nullptr);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 2);
+    EXPECT_EQ(records->at(0).name, QStringLiteral("TEST01"));
+    EXPECT_EQ(records->at(0).length, -1);
+    EXPECT_EQ(records->at(1).name, QStringLiteral("chrom.seq#5120"));
+    EXPECT_EQ(records->at(1).index, 1);
+
+    const bool cancel = true;
+    EXPECT_EQ(GenBankDocument::findRecords(QFileInfo(path), false, error, &cancel), nullptr);
+    EXPECT_EQ(error, QStringLiteral("Operation interrupted by the user."));
+    const QString none = writeTextFile(dir, QStringLiteral("none.gb"), "nothing\n");
+    EXPECT_EQ(GenBankDocument::findRecords(QFileInfo(none), false, error, nullptr), nullptr);
+    EXPECT_EQ(error, QStringLiteral("Can't parse file content %1!").arg(QFileInfo(none).absoluteFilePath()));
+}
+
+TEST(GenBankDocument, ParseQualifierText)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        {"/note=a /b", {{"note", "a"}, {"b", ""}}},
+        {"/gene=\"abc\"\n/product=\"x y\"", {{"gene", "\"abc\""}, {"product", "\"x y\""}}},
+        {"/note=\"and/or /not a name\" /pseudo", {{"note", "\"and/or /not a name\""}, {"pseudo", ""}}},
+        {"/note=see http://example.org/x", {{"note", "see http://example.org/x"}}},
+        {"no slash", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FeatureImpl f;
+        GenBankDocument::parseQualifierText(QString::fromLatin1(c.text), &f);
+        ASSERT_EQ(f.getQualifiers().size(), qsizetype(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(f.getQualifiers()[qsizetype(i)]->getName(), QLatin1String(c.expected[i].first));
+            EXPECT_EQ(f.getQualifiers()[qsizetype(i)]->getValue(), QLatin1String(c.expected[i].second));
+        }
+    }
+    GenBankDocument::parseQualifierText(QStringLiteral("/a=b"), nullptr);
+}
+
+TEST(GenBankDocument, WrapText)
+{
+    const QString v66(66, QLatin1Char('a'));
+    EXPECT_EQ(GenBankDocument::wrapText(v66, 12, 79), v66);
+    const QString words = QStringLiteral("aaaa ").repeated(20).trimmed();
+    const QString wrapped = GenBankDocument::wrapText(words, 12, 79);
+    const QStringList lines = wrapped.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("aaaa ").repeated(13) + QStringLiteral("aa").left(0));
+    EXPECT_EQ(lines[1], QString(12, QLatin1Char(' ')) + QStringLiteral("aaaa ").repeated(6) + QStringLiteral("aaaa"));
+    // Locations break after a comma; a word without a break point is cut.
+    EXPECT_EQ(GenBankDocument::wrapText(QStringLiteral("join(1..10,20..30)"), 21, 32),
+              QStringLiteral("join(1..10,\n") + QString(21, QLatin1Char(' ')) + QStringLiteral("20..30)"));
+    EXPECT_EQ(GenBankDocument::wrapText(QString(10, QLatin1Char('x')), 2, 8),
+              QStringLiteral("xxxxxx\n  xxxx"));
+    // Free text keeps a long word whole.
+    EXPECT_EQ(GenBankDocument::wrapText(QStringLiteral("a ") + QString(10, QLatin1Char('x')) + QStringLiteral(" b"),
+                                        2, 8, true),
+              QStringLiteral("a \n  xxxxxxxxxx \n  b"));
+    MessageCapture log;
+    GenBankDocument::wrapText(QStringLiteral("abc"), 10, 10);
+    EXPECT_TRUE(log.anyStartsWith(QStringLiteral("ASSERT: \"indent < width\"")));
+}
+
+TEST(GenBankDocument, WriterLayout)
+{
+    QTemporaryDir dir;
+    const QByteArray bases = QByteArray(12, 'A') + QByteArray(9, 'C') + QByteArray(4, 'G') + QByteArray(20, 'T')
+                             + "NNNNNNNNNNNNNNNNNNNNNNNNNNN";
+    const QFileInfo target(dir.filePath(QStringLiteral("w.gb")));
+    GenBankDocument doc(target, QString(), bases, 0, false);
+    auto* gene = new FeatureImpl;
+    gene->setKey(QStringLiteral("gene"));
+    gene->addLocation(0, 10);
+    gene->addQualifier(QStringLiteral("gene"), QStringLiteral("\"abc\""));
+    gene->addQualifier(QStringLiteral("pseudo"), QString());
+    auto* longKey = new FeatureImpl;
+    longKey->setKey(QStringLiteral("a_key_of_twenty_lett"));
+    longKey->addLocation(4, 9);
+    doc.addFeatures({gene, longKey}, nullptr, false);
+    MessageCapture log;
+    ASSERT_TRUE(doc.write(target, false, true)) << doc.errorText.toStdString();
+    const QList<QByteArray> lines = readFileBytes(target.absoluteFilePath()).split('\n');
+
+    const QByteArray locus = lines[0];
+    EXPECT_EQ(locus.size(), 79);
+    EXPECT_TRUE(locus.startsWith("LOCUS       unknown"));
+    EXPECT_EQ(locus.mid(38, 6), QByteArray("72 bp "));
+    EXPECT_TRUE(locus.endsWith(GenBankDocument::todayText().toLatin1()));
+    EXPECT_EQ(lines[1], QByteArray("FEATURES             Location/Qualifiers"));
+    EXPECT_EQ(lines[2], QByteArray("     gene            1..10"));
+    EXPECT_EQ(lines[3], QByteArray(21, ' ') + "/gene=\"abc\"");
+    EXPECT_EQ(lines[4], QByteArray(21, ' ') + "/pseudo");
+    EXPECT_EQ(lines[5], QByteArray("     a_key_of_twenty_lett"));
+    EXPECT_EQ(lines[6], QByteArray(21, ' ') + "5..9");
+    EXPECT_EQ(lines[7], QByteArray());
+    EXPECT_EQ(lines[8], QByteArray("BASE COUNT     12 A   9 C   4 G   20 T   "));
+    EXPECT_EQ(lines[9], QByteArray("ORIGIN      "));
+    EXPECT_EQ(lines[10], QByteArray("        1 AAAAAAAAAA AACCCCCCCC CGGGGTTTTT TTTTTTTTTT TTTTTNNNNN NNNNNNNNNN"));
+    EXPECT_EQ(lines[11], QByteArray("       61 NNNNNNNNNN NN"));
+    EXPECT_EQ(lines[12], QByteArray("//"));
+
+    // The file reads back, the long key included.
+    GenBankDocument back(recordOf(target.absoluteFilePath()));
+    ASSERT_EQ(back.getFeatures().size(), 2);
+    EXPECT_EQ(back.getFeatures()[1]->getKey(), QStringLiteral("a_key_of_twenty_lett"));
+    EXPECT_EQ(spansOf(back.getFeatures()[1]), (std::vector<Span>{{4, 9}}));
+    EXPECT_EQ(qualifier(back.getFeatures()[0], "pseudo"), QString());
+    EXPECT_EQ(sequenceOf(back), bases);
+}
+
+TEST(GenBankDocument, HeaderLinesAreWrittenInOrder)
+{
+    QTemporaryDir dir;
+    GenBankDocument source(recordOf(writeTextFile(dir, QStringLiteral("h.gb"), kHeaderFixture)));
+    ASSERT_TRUE(source.readHeader());
+    const QFileInfo target(dir.filePath(QStringLiteral("out.gb")));
+    GenBankDocument writer(target);
+    writer.setName(QStringLiteral("doc"));
+    writer.setLocus(source.getLocus());
+    writer.setHeader(source.getHeader());
+    ASSERT_TRUE(writer.write(target, false, false));
+    const QByteArray expected = kLocus
+        + "ACCESSION   TEST01\n"
+          "VERSION     TEST01.1\n"
+          "KEYWORDS    a; b\n"
+          "DEFINITION  A test plasmid with a definition that goes on over two lines.\n"
+          "DATE        01-FEB-2001\n"
+          "SOURCE      Escherichia coli\n"
+          "  ORGANISM  Escherichia coli Bacteria; Proteobacteria\n"
+          "REFERENCE   1  (bases 1 to 40)\n"
+          "  AUTHORS   Smith,J., Jones,K. and Brown,L.\n"
+          "  TITLE     A title\n"
+          "  JOURNAL   Unpublished\n"
+          "   PUBMED   123\n"
+          "DBLINK      BioProject: PRJNA1 BioSample: SAMN2\n"
+          "PROJECT     x\n"
+          "COMMENT     First line of a comment and its second line.\n"
+          "VELMORA     doc\n"
+          "FEATURES             Location/Qualifiers\n"
+          "\n"
+          "BASE COUNT     0 A   0 C   0 G   0 T   \n"
+          "//\n";
+    EXPECT_EQ(readFileBytes(target.absoluteFilePath()), expected);
+}
+
+TEST(GenBankDocument, WrittenFileReadsBackTheSameHeader)
+{
+    QTemporaryDir dir;
+    GenBankDocument source(recordOf(writeTextFile(dir, QStringLiteral("h.gb"), kHeaderFixture)));
+    GenBankHeader header;
+    header.copyFrom(source.getHeader());
+    header.definition = QStringLiteral("word ").repeated(40).trimmed();
+    header.comment = QStringLiteral("Smith,J., ").repeated(20).trimmed();
+    const QFileInfo target(dir.filePath(QStringLiteral("out.gb")));
+    GenBankDocument writer(target);
+    writer.setName(QStringLiteral("name"));
+    writer.setHeader(&header);
+    ASSERT_TRUE(writer.write(target, false, false));
+
+    GenBankDocument back(recordOf(target.absoluteFilePath()));
+    const GenBankHeader* h = back.getHeader();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->definition, header.definition);
+    EXPECT_EQ(h->comment, header.comment);
+    EXPECT_EQ(h->organism, header.organism);
+    EXPECT_EQ(h->extraKeys.size(), header.extraKeys.size());
+    EXPECT_EQ(h->references.size(), 1);
+    EXPECT_EQ(back.getName(), QStringLiteral("name"));
+    EXPECT_FALSE(back.isReadOnly());
+    EXPECT_EQ(sequenceOf(back), QByteArray());
+
+    GenBankDocument empty(target);
+    GenBankHeader none;
+    empty.setHeader(&none);
+    ASSERT_TRUE(empty.write(target, false, false));
+    GenBankDocument unknown(recordOf(target.absoluteFilePath()));
+    EXPECT_EQ(unknown.getHeader()->accession, QStringLiteral("unknown"));
+    EXPECT_EQ(unknown.getHeader()->organism, QStringLiteral("unknown"));
+}
+
+struct RealFile {
+    const char* file;
+    int records;
+    qint64 length;
+    int features;
+};
+
+TEST(GenBankDocument, RealFilesLoadWithTheirCounts)
+{
+    QTemporaryDir dir;
+    const RealFile files[] = {
+        {"genbank/NC_005816.gb", 1, 9609, 41},
+        {"genbank/BG_plasmid.gbk", 1, 28192, 63},
+        {"genbank/arab1.gb", 1, 86436, 19},
+        {"genbank/gbbct1.seq", 9, 20574, 56},
+        {"genbank/gbvrl1_start.seq", 3, 5769, 6},
+        {"genbank/prokka_multicontig.gbk.gz", 48, 6706934, 6113},
+        {"NC_000913.gbk.gz", 1, 4639675, 8877},
+        {"NC_004463.gbk.gz", 1, 9105828, 16696},
+    };
+    for (const RealFile& rf : files) {
+        SCOPED_TRACE(rf.file);
+        const QFileInfo file(plainDataFile(QLatin1String(rf.file), dir));
+        ASSERT_EQ(DNAUtils::detectFormat(file), DNAUtils::GenBank);
+        auto records = DNAUtils::findDocumentParts(file, true, nullptr);
+        ASSERT_NE(records, nullptr);
+        EXPECT_EQ(records->size(), rf.records);
+        qint64 counted = 0;
+        qint64 length = 0;
+        int features = 0;
+        for (MultiDocPartRef& r : *records) {
+            counted += r.length;
+            std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(r));
+            auto* gb = dynamic_cast<GenBankDocument*>(doc.get());
+            ASSERT_NE(gb, nullptr);
+            ASSERT_TRUE(gb->loadAll()) << gb->errorText.toStdString();
+            length += gb->getSequence()->getLength();
+            features += int(gb->getFeatures().size());
+            EXPECT_EQ(static_cast<SequenceImpl*>(gb->getSequence())->getSequenceType(), DNAUtils::Nucleotides);
+        }
+        EXPECT_EQ(counted, rf.length);
+        EXPECT_EQ(length, rf.length);
+        EXPECT_EQ(features, rf.features);
+    }
+}
+
+QByteArray extractCds(const Feature* cds, const QByteArray& genome)
+{
+    QByteArray out;
+    for (const FeatureLocation* l : cds->getLocations())
+        out += genome.mid(l->getStart(), l->getEnd() - l->getStart());
+    if (cds->isComplement())
+        DNATable::reverseComplement(out.data(), unsigned(out.size()));
+    return out;
+}
+
+TEST(GenBankDocument, CodingSequencesTranslateToTheirProteins)
+{
+    GenBankDocument doc(recordOf(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+    ASSERT_TRUE(doc.loadAll());
+    const QByteArray genome = sequenceOf(doc);
+
+    QString error;
+    auto proteins = FastaDocument::findRecords(QFileInfo(dataPath(QStringLiteral("fasta/NC_005816.faa"))), false,
+                                               error, nullptr);
+    ASSERT_NE(proteins, nullptr);
+    const ProteinTableImpl code;
+    int checked = 0;
+    for (const Feature* f : doc.getFeatures()) {
+        if (f->getKey() != QLatin1String("CDS"))
+            continue;
+        SCOPED_TRACE(f->getLocationText().toStdString());
+        const QByteArray dna = extractCds(f, genome);
+        QByteArray protein(dna.size() / 3, 0);
+        code.translate(dna.constData(), int(dna.size()), protein.data(), 0);
+        ASSERT_TRUE(protein.endsWith('*'));
+        protein.chop(1);
+        // Every bacterial start codon begins the protein with M.
+        protein[0] = 'M';
+        QString expected = qualifier(f, "translation");
+        expected.remove(QLatin1Char('"'));
+        EXPECT_EQ(QString::fromLatin1(protein), expected);
+
+        ASSERT_LT(checked, proteins->size());
+        FastaDocument faa((*proteins)[checked]);
+        EXPECT_EQ(sequenceOf(faa), protein);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
+}
+
+TEST(GenBankDocument, EdgeFilesLoadOrFailWithAMessage)
+{
+    QTemporaryDir dir;
+    const QStringList files = QDir(dataPath(QStringLiteral("edge/genbank"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 23);
+    const QStringList messages = {QStringLiteral("Invalid feature table header: "),
+                                  QStringLiteral("Can't parse file content ")};
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QFileInfo file(dataPath(QStringLiteral("edge/genbank/") + name));
+        auto records = DNAUtils::findDocumentParts(file, true, nullptr);
+        if (!records) {
+            EXPECT_TRUE(DNAUtils::getLastErrorText().startsWith(messages[1])
+                        || DNAUtils::getLastErrorText().startsWith(QStringLiteral("File type not supported")));
+            continue;
+        }
+        for (MultiDocPartRef& r : *records) {
+            std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(r));
+            ASSERT_NE(doc, nullptr);
+            if (!doc->loadAll()) {
+                EXPECT_TRUE(doc->errorText.startsWith(messages[0])) << doc->errorText.toStdString();
+                continue;
+            }
+            ASSERT_NE(doc->getSequence(), nullptr);
+            if (auto* gb = dynamic_cast<GenBankDocument*>(doc.get())) {
+                for (const Feature* f : gb->getFeatures())
+                    EXPECT_FALSE(f->getLocations().isEmpty());
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,396 @@
+#include "dnautils.h"
+
+#include "formats/fastadocument.h"
+#include "formats/genbankdocument.h"
+#include "formats/rawdocument.h"
+#include "proteintableimpl.h"
+#include "sequenceimpl.h"
+
+#include <openapi/dnatable.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <array>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<char, 256> makeTable(const char* ones)
+{
+    std::array<char, 256> t{};
+    for (const char* p = ones; *p != 0; ++p)
+        t[static_cast<unsigned char>(*p)] = 1;
+    return t;
+}
+
+constexpr std::array<char, 256> makeIdentityTable()
+{
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = char(i);
+    return t;
+}
+
+constexpr std::array<char, 257> makeBlankText()
+{
+    std::array<char, 257> t{};
+    for (std::size_t i = 0; i < 256; ++i)
+        t[i] = ' ';
+    t[256] = 0;
+    return t;
+}
+
+// Built at compile time: a worker thread may use them while another makes its
+// first call.
+constexpr std::array<char, 256> kIdentity = makeIdentityTable();
+constexpr std::array<char, 256> kBlank = makeTable(" \t\r\n");
+constexpr std::array<char, 256> kBlankOrDigit = makeTable(" \t\r\n0123456789");
+constexpr std::array<char, 256> kBlankOrDash = makeTable(" \t\r\n-");
+constexpr std::array<char, 257> kBlankText = makeBlankText();
+
+thread_local QString lastErrorText;
+
+// How far detection looks for a first record behind leading text.
+constexpr qint64 kTextProbe = 4096;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DNAUtils", text);
+}
+
+bool startsWith(const char* line, const char* prefix)
+{
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+} // namespace
+
+QString DNAUtils::getFileFilter()
+{
+    const QStringList entries = {
+        tr("All supported formats")
+            + QStringLiteral(" (*.abi *.abif *.chr *.seq *.dmx *.emb *.embl *.fa *.fasta *.fna *.gb *.gbk *.gen "
+                             "*.ab1 *.scf)"),
+        tr("ABIF files") + QStringLiteral(" (*.abi *.abif)"),
+        tr("Raw sequence files") + QStringLiteral(" (*.chr)"),
+        tr("DMX files") + QStringLiteral(" (*.dmx)"),
+        tr("EMBL files") + QStringLiteral(" (*.emb *.embl *.seq)"),
+        tr("Fasta files") + QStringLiteral(" (*.fa *.fasta *.fna)"),
+        tr("GenBank files") + QStringLiteral(" (*.gb *.gbk *.gen)"),
+        tr("Standard chromatogramm files") + QStringLiteral(" (*.ab1 *.scf)"),
+        // "*.*" would miss the many files without an extension on this platform.
+        tr("All files") + QStringLiteral(" (*)"),
+    };
+    return entries.join(QStringLiteral(";;"));
+}
+
+int DNAUtils::detectFormat(const QFileInfo& file)
+{
+    setLastErrorText(QString());
+    if (file.suffix().toLower() == QLatin1String("chr"))
+        return Raw;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return CannotOpen;
+    char line[100];
+    for (;;) {
+        const qint64 n = f.readLine(line, sizeof line);
+        if (n <= 0)
+            return Unknown;
+        bool blank = true;
+        for (qint64 i = 0; i < n && blank; ++i)
+            blank = kBlank[static_cast<unsigned char>(line[i])] != 0;
+        if (!blank)
+            break;
+    }
+    if (startsWith(line, "LOCUS"))
+        return GenBank;
+    if (startsWith(line, "ID"))
+        return EMBL;
+    if (startsWith(line, ">"))
+        return Fasta;
+    if (startsWith(line, "ABI"))
+        return ABIF;
+    if (startsWith(line, "ORIGIN"))
+        return GenBank;
+    if (startsWith(line, "SQ   S"))
+        return EMBL;
+    if (startsWith(line, ".scf"))
+        return SCF;
+    char magic[3];
+    if (f.size() >= 131 && f.seek(128) && f.read(magic, 3) == 3 && std::memcmp(magic, "ABI", 3) == 0)
+        return ABIF;
+    // Two common text forms open with lines of their own: the release header
+    // of a GenBank division file before its first LOCUS line, and ";" comment
+    // lines before the first FASTA record.
+    if (f.seek(0)) {
+        const QByteArray head = f.read(kTextProbe);
+        const QList<QByteArray> lines = head.split('\n');
+        bool onlyComments = true;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QByteArray& l = lines[i];
+            if (l.startsWith("LOCUS"))
+                return GenBank;
+            if (l.startsWith('>') && onlyComments)
+                return Fasta;
+            if (!l.startsWith(';') && !l.trimmed().isEmpty())
+                onlyComments = false;
+        }
+    }
+    qWarning("add for another formats");
+    return Unknown;
+}
+
+int DNAUtils::detectFeatureFileFormat(const QFileInfo& file)
+{
+    setLastErrorText(QString());
+    const int format = detectFormat(file);
+    if (format != Unknown)
+        return format;
+    return file.suffix().toLower() == QLatin1String("dmx") ? Dmx : Unknown;
+}
+
+bool DNAUtils::checkFile(const QFileInfo& file)
+{
+    const QFileInfo fresh(file.absoluteFilePath());
+    if (!fresh.exists()) {
+        setLastErrorText(tr("File not found %1!").arg(fresh.absoluteFilePath()));
+        return false;
+    }
+    if (!fresh.isReadable()) {
+        setLastErrorText(tr("Can't read from file %1!").arg(fresh.absoluteFilePath()));
+        return false;
+    }
+    return true;
+}
+
+DNADocument* DNAUtils::openDocument(MultiDocPartRef& part)
+{
+    setLastErrorText(QString());
+    if (!checkFile(part.file))
+        return nullptr;
+    if (part.formatCode == Unknown)
+        part.formatCode = detectFormat(part.file);
+    switch (part.formatCode) {
+    case GenBank:
+        return new GenBankDocument(part);
+    case Fasta:
+        return new FastaDocument(part);
+    case Raw:
+        return new RawDocument(part);
+    case EMBL:
+    case ABIF:
+    case SCF:
+        setLastErrorText(tr("File type not supported %1!").arg(part.file.absoluteFilePath()));
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+DNADocument* DNAUtils::createDocument(int formatCode, const QFileInfo& file, const QString& name,
+                                      const Sequence* sequence)
+{
+    setLastErrorText(QString());
+    QByteArray bytes;
+    int type = Nucleotides;
+    if (sequence != nullptr) {
+        bytes = QByteArray(sequence->getData(), sequence->getLength());
+        if (const auto* impl = dynamic_cast<const SequenceImpl*>(sequence))
+            type = impl->getSequenceType();
+    }
+    switch (formatCode) {
+    case GenBank:
+        return new GenBankDocument(file, name, bytes, type, true);
+    case Fasta:
+        return new FastaDocument(file, name, bytes, type);
+    case Raw:
+        return new RawDocument(file, name, bytes, type);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileInfo& file, bool countLengths,
+                                                                    const bool* cancel)
+{
+    setLastErrorText(QString());
+    const int format = detectFormat(file);
+    QString error;
+    std::unique_ptr<QList<MultiDocPartRef>> parts;
+    switch (format) {
+    case Fasta:
+        parts = FastaDocument::findRecords(file, countLengths, error, cancel);
+        break;
+    case GenBank:
+        parts = GenBankDocument::findRecords(file, countLengths, error, cancel);
+        break;
+    case CannotOpen:
+        // Reported now rather than when the record is opened, so the open road
+        // shows why.
+        if (checkFile(file))
+            error = QCoreApplication::translate("DNADocument", "Couldn't open file for reading: %1!")
+                        .arg(file.absoluteFilePath());
+        else
+            error = getLastErrorText();
+        break;
+    case Unknown:
+    case EMBL:
+        error = tr("File type not supported %1!").arg(file.absoluteFilePath());
+        break;
+    default: {
+        MultiDocPartRef part;
+        part.file = file;
+        part.offset = 0;
+        part.name = file.fileName();
+        part.length = format == Raw ? int(qMin<qint64>(file.size(), INT_MAX)) : -1;
+        part.formatCode = format;
+        part.sequenceType = Nucleotides;
+        part.index = 0;
+        parts = std::make_unique<QList<MultiDocPartRef>>();
+        parts->append(part);
+        break;
+    }
+    }
+    setLastErrorText(error);
+    return parts;
+}
+
+std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap)
+{
+    setLastErrorText(QString());
+    if (parts.isEmpty())
+        return nullptr;
+    if (gap > MaxGap) {
+        setLastErrorText(tr("Illegal gap size %1").arg(gap));
+        return nullptr;
+    }
+    const auto tooLong = [](qint64 total) {
+        setLastErrorText(tr("Joined sequence is too long: %1 bases").arg(total));
+    };
+    // Sizes are summed in 64 bits: many records with a large gap exceed the int
+    // range of sequence positions.
+    qint64 reserved = qint64(parts.size() - 1) * gap;
+    for (const MultiDocPartRef& part : std::as_const(parts))
+        reserved += qMax(part.length, 0);
+    if (reserved > INT_MAX) {
+        tooLong(reserved);
+        return nullptr;
+    }
+    QByteArray joined;
+    joined.reserve(qsizetype(reserved));
+    int type = Nucleotides;
+    char fill = 'N';
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        std::unique_ptr<DNADocument> doc(openDocument(parts[i]));
+        if (!doc)
+            return nullptr;
+        const auto* seq = dynamic_cast<SequenceImpl*>(doc->getSequence());
+        if (seq == nullptr) {
+            setLastErrorText(doc->errorText);
+            return nullptr;
+        }
+        if (i == 0) {
+            type = seq->getSequenceType();
+            fill = type == Nucleotides ? DNATable::NUCL_UNKNOWN
+                   : type == AminoAcids ? getStandardProteinTable().getUnknownAmino()
+                                        : char(0);
+        } else if (seq->getSequenceType() != type) {
+            setLastErrorText(tr("Inconsistent sequence types detected"));
+            return nullptr;
+        }
+        const qint64 total = qint64(joined.size()) + (i > 0 ? gap : 0) + seq->getLength();
+        if (total > INT_MAX) {
+            tooLong(total);
+            return nullptr;
+        }
+        if (i > 0)
+            joined.append(qsizetype(gap), fill);
+        joined.append(seq->getData(), seq->getLength());
+    }
+    return std::make_unique<SequenceImpl>(joined, type);
+}
+
+int DNAUtils::detectSequenceType(const char* data, unsigned length, const char* skip, const char* stop)
+{
+    setLastErrorText(QString());
+    if (length == 0)
+        return Nucleotides;
+    const char* nucleotides = DNATable::getNucleotidesTable();
+    const ProteinTableImpl& code = getStandardProteinTable();
+    const char* amino = code.getAminoTable();
+    const char unknown = code.getUnknownAmino();
+    const std::size_t stopLength = stop != nullptr ? std::strlen(stop) : 0;
+    int type = Nucleotides;
+    for (unsigned i = 0; i < length && type != OtherType; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (stopLength > 0 && stopLength <= length - i && std::memcmp(data + i, stop, stopLength) == 0)
+            break;
+        if (skip != nullptr && skip[b] != 0)
+            continue;
+        if (type == Nucleotides) {
+            if (nucleotides[b] != DNATable::NUCL_UNKNOWN || b == 'N' || b == 'n')
+                continue;
+            type = AminoAcids;
+        }
+        // X is the amino-acid letter of an unknown residue, not a sign of binary data.
+        if (amino[b] == unknown && b != 'X' && b != 'x')
+            type = OtherType;
+    }
+    return type;
+}
+
+const char* DNAUtils::getIdentityTable()
+{
+    return kIdentity.data();
+}
+
+const char* DNAUtils::getBlankTable()
+{
+    return kBlank.data();
+}
+
+const char* DNAUtils::getBlankOrDigitTable()
+{
+    return kBlankOrDigit.data();
+}
+
+const char* DNAUtils::getBlankOrDashTable()
+{
+    return kBlankOrDash.data();
+}
+
+const char* DNAUtils::getBlankText()
+{
+    return kBlankText.data();
+}
+
+const char* DNAUtils::getAlphabetTable(int sequenceType)
+{
+    switch (sequenceType) {
+    case Nucleotides:
+        return DNATable::getNucleotidesTable();
+    case AminoAcids:
+        return getStandardProteinTable().getAminoTable();
+    default:
+        return getIdentityTable();
+    }
+}
+
+const ProteinTableImpl& DNAUtils::getStandardProteinTable()
+{
+    static const ProteinTableImpl standardCode("Universal/Bacterial");
+    return standardCode;
+}
+
+void DNAUtils::setLastErrorText(const QString& text)
+{
+    lastErrorText = text;
+}
+
+QString DNAUtils::getLastErrorText()
+{
+    return lastErrorText;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <util_dna/dnadocument.h>
+#include <util_dna/multidocpartref.h>
+#include <util_dna/util_dna_global.h>
+
+#include <QList>
+
+#include <memory>
+
+// A FASTA record: a ">" header line followed by sequence lines. The writer's
+// layout (the header, then 70 letters a line) is also what the analysis
+// engines read from the workspace's temporary files.
+class UTIL_DNA_EXPORT FastaDocument : public DNADocument {
+public:
+    // For reading the record that part describes.
+    explicit FastaDocument(const MultiDocPartRef& part);
+    // For writing: a copy of bytes, with name as the header line.
+    FastaDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes, int sequenceType);
+
+    bool load() override;
+    void loadName() override;
+    // Refuses to overwrite a file of several records with one of them.
+    bool save() override;
+    bool saveAs(const QFileInfo& target, bool append) override;
+
+    // The ">" line without the ">", stripped; read first when still empty.
+    QString getHeaderLine();
+    // The record length counted by the scanner, the real one after loading.
+    int getExpectedLength() const { return expectedLength; }
+
+    // The records of a FASTA file; null (with error set) when the file cannot
+    // be read, holds no record or the scan was cancelled.
+    static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
+                                                               QString& error, const bool* cancel);
+    // The name of a record from its header line, its file's name and its byte
+    // offset (the suffix "#offset" only for an offset of 0 or more).
+    static QString makeRecordName(const QString& header, const QString& fileName, qint64 offset);
+
+private:
+    QString headerLine;
+    int expectedLength = -1;
+    bool madeForWriting = false;
+};

@@ -1,0 +1,134 @@
+#include "featuretablereader_p.h"
+
+#include "linereader_p.h"
+
+#include <util_dna/featureimpl.h>
+#include <util_dna/locationtext.h>
+
+#include <climits>
+
+namespace {
+
+constexpr qsizetype kKeyColumn = 5;
+constexpr qsizetype kTextColumn = 21;
+
+// Joined without a separator: the text of a location or a translation never
+// holds a blank, so a line break inside it is only layout.
+bool joinsWithoutBlank(QByteArrayView name)
+{
+    return name == "translation";
+}
+
+} // namespace
+
+bool FeatureTableReader::nextLine()
+{
+    QByteArrayView view;
+    if (!in.readLine(view))
+        return false;
+    if (layout == EMBLLayout && (view.startsWith("SQ") || view.startsWith("//"))) {
+        endOfRecord = true;
+        return false;
+    }
+    line = view.toByteArray();
+    if (layout == EMBLLayout) {
+        for (qsizetype i = 0; i < 2 && i < line.size(); ++i)
+            line[i] = ' ';
+    }
+    return true;
+}
+
+bool FeatureTableReader::isContinuation() const
+{
+    return line.size() > kTextColumn && isBlankByte(line[0]) && isBlankByte(line[kKeyColumn])
+           && line[kTextColumn] != '/';
+}
+
+bool FeatureTableReader::read(const bool* cancel, FeatureVector& out)
+{
+    bool inTable = false;
+    for (;;) {
+        if (cancel != nullptr && *cancel)
+            return false;
+        if (!nextLine())
+            return true;
+        if (line.startsWith("//"))
+            return true;
+        if (!inTable) {
+            if (layout == GenBankLayout && line.startsWith("FEATURES")) {
+                inTable = true;
+            } else if (layout == EMBLLayout && line.startsWith("     Key")) {
+                inTable = true;
+            } else if (layout == GenBankLayout && line.startsWith("ORIGIN")) {
+                originEnd = in.position();
+                return true;
+            }
+            continue;
+        }
+        if (line.isEmpty())
+            continue;
+        if (!isBlankByte(line[0])) {
+            if (layout == GenBankLayout && line.startsWith("ORIGIN"))
+                originEnd = in.position();
+            return true;
+        }
+        if (line.size() > kKeyColumn && !isBlankByte(line[kKeyColumn]))
+            readFeature(out);
+    }
+}
+
+void FeatureTableReader::readFeature(FeatureVector& out)
+{
+    // The key is the whole word from column 5, so keys of 16 to 20 letters
+    // survive; such a key ends at or after column 21 and its location starts on
+    // the next line.
+    qsizetype keyEnd = kKeyColumn;
+    while (keyEnd < line.size() && !isBlankByte(line[keyEnd]))
+        ++keyEnd;
+    const QString key = QString::fromLatin1(line.constData() + kKeyColumn, keyEnd - kKeyColumn);
+    QByteArray location = keyEnd <= kTextColumn && line.size() > kTextColumn ? line.mid(kTextColumn) : QByteArray();
+    bool more = nextLine();
+    while (more && isContinuation()) {
+        location.append(line.constData() + kTextColumn, line.size() - kTextColumn);
+        more = nextLine();
+    }
+    auto* feature = new FeatureImpl;
+    feature->setKey(key);
+    // order() lists its ranges like join(); read them so the feature is not
+    // lost, while its text keeps the file's form and is written back as read.
+    QByteArray parsed = location;
+    parsed.replace("order(", "join(");
+    if (parsed.size() > INT_MAX || !parseLocation(feature, parsed.constData(), int(parsed.size()))) {
+        delete feature;
+        if (more)
+            in.unreadLine();
+        return;
+    }
+    feature->setLocationText(QString::fromLatin1(location));
+    while (more && line.size() > kTextColumn && isBlankByte(line[0]) && isBlankByte(line[kKeyColumn])
+           && line[kTextColumn] == '/') {
+        QByteArray text = line.mid(kTextColumn + 1);
+        const qsizetype eq = text.indexOf('=');
+        const QByteArray name = eq >= 0 ? text.left(eq) : text;
+        const bool plainJoin = joinsWithoutBlank(name);
+        more = nextLine();
+        while (more && isContinuation()) {
+            // Free text broken at a blank keeps the blank at the line end; an
+            // outside writer drops it, so it comes back here.
+            if (!plainJoin && !text.isEmpty() && !isBlankByte(text.back()))
+                text.append(' ');
+            text.append(line.constData() + kTextColumn, line.size() - kTextColumn);
+            more = nextLine();
+        }
+        QByteArrayView value;
+        if (eq >= 0)
+            value = QByteArrayView(text).sliced(eq + 1);
+        while (!value.isEmpty() && isBlankByte(value.back()))
+            value.chop(1);
+        // Flags such as /pseudo have no value and are kept as an empty one.
+        feature->addQualifier(QString::fromLatin1(name), QString::fromLatin1(value.data(), value.size()));
+    }
+    out.append(feature);
+    if (more)
+        in.unreadLine();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <openapi/featurevector.h>
+
+#include <QtGlobal>
+
+class LineReader;
+
+// Reads the feature table of one GenBank or EMBL record into free features.
+//
+// Feature lines hold the key from column 5 and the location from column 21;
+// qualifier lines hold "/name=value" from column 21; continuation lines are
+// blank at columns 0 and 5 and continue the text above from column 21. Lines
+// may be of any length. A location that cannot be parsed drops its feature.
+class FeatureTableReader {
+public:
+    // EMBL lines carry two-letter line codes that are blanked before a line is
+    // examined, which gives them the GenBank layout.
+    enum Layout { GenBankLayout, EMBLLayout };
+
+    FeatureTableReader(LineReader& in, Layout layout) : in(in), layout(layout) {}
+
+    // Reads from the reader's position up to the end of the table, the record
+    // end "//" or the end of the file, appending to out. False when cancel was
+    // set (out then holds what was read so far, for the caller to delete).
+    bool read(const bool* cancel, FeatureVector& out);
+
+    // Offset just after the ORIGIN line when the table ended there, else -1.
+    qint64 sequenceStart() const { return originEnd; }
+
+private:
+    bool nextLine();
+    void readFeature(FeatureVector& out);
+    bool isContinuation() const;
+
+    LineReader& in;
+    Layout layout;
+    // The current line, with the EMBL line code blanked.
+    QByteArray line;
+    bool endOfRecord = false;
+    qint64 originEnd = -1;
+};

@@ -1,0 +1,890 @@
+#include "genbankdocument.h"
+
+#include "featuretablereader_p.h"
+#include "linereader_p.h"
+#include "outputfile_p.h"
+#include "sequencereader_p.h"
+
+#include <util_dna/dnautils.h>
+#include <util_dna/diagnostics.h>
+#include <util_dna/featureimpl.h>
+#include <util_dna/sequenceimpl.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QSignalBlocker>
+
+#include <climits>
+
+namespace {
+
+constexpr int kWidth = 79;
+constexpr int kKeyIndent = 12;
+constexpr int kFeatureIndent = 21;
+constexpr int kTypeProbe = 256;
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("DNADocument", text);
+}
+
+bool isBlankChar(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+void chopFinalDot(QString& text)
+{
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+}
+
+// Appends a continuation line's text to a header value.
+void continueValue(QString& value, const QString& more)
+{
+    if (more.isEmpty())
+        return;
+    if (!value.isEmpty())
+        value += QLatin1Char(' ');
+    value += more;
+}
+
+void appendLatin1(QByteArray& out, const QString& text)
+{
+    out.append(text.toLatin1());
+}
+
+void appendBlanks(QByteArray& out, qsizetype n)
+{
+    if (n > 0)
+        out.append(n, ' ');
+}
+
+bool beginsWith(QByteArrayView line, const char* key)
+{
+    return line.startsWith(key);
+}
+
+} // namespace
+
+GenBankDocument::GenBankDocument(const QFileInfo& file)
+    : FeaturedDocument(DNAUtils::GenBank, file, 0), madeForWriting(true)
+{
+    setReadOnly(true);
+    featuresLoaded = true;
+}
+
+GenBankDocument::GenBankDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes,
+                                 int sequenceType, bool share)
+    : FeaturedDocument(DNAUtils::GenBank, file, name, bytes, sequenceType, share), madeForWriting(true)
+{
+    setReadOnly(true);
+    featuresLoaded = true;
+}
+
+GenBankDocument::GenBankDocument(const MultiDocPartRef& record)
+    : FeaturedDocument(DNAUtils::GenBank, record.file, record.offset)
+{
+    setReadOnly(true);
+}
+
+GenBankDocument::~GenBankDocument()
+{
+    delete locus;
+}
+
+GenBankLocus* GenBankDocument::getLocus()
+{
+    if (locus == nullptr)
+        readHeader();
+    return locus;
+}
+
+void GenBankDocument::setLocus(const GenBankLocus* l)
+{
+    if (locus == nullptr)
+        locus = new GenBankLocus;
+    if (l != nullptr)
+        *locus = *l;
+}
+
+void GenBankDocument::setHeader(const GenBankHeader* h)
+{
+    if (header == nullptr)
+        header = new GenBankHeader;
+    header->copyFrom(h);
+}
+
+void GenBankDocument::setSequence(const SequenceImpl& sequence)
+{
+    unload();
+    if (locus != nullptr)
+        locus->length = unsigned(sequence.getLength());
+    setLoadedSequence(new SequenceImpl(QByteArray(sequence.getData(), sequence.getLength()),
+                                       sequence.getSequenceType()));
+}
+
+const FeatureVector& GenBankDocument::getFeatures() const
+{
+    if (!featuresLoaded)
+        const_cast<GenBankDocument*>(this)->readFeatureTable(nullptr);
+    return FeaturedDocument::getFeatures();
+}
+
+bool GenBankDocument::loadAll()
+{
+    return readHeader() && readFeatureTable(nullptr) && load();
+}
+
+// ---------------------------------------------------------------- reading
+
+bool GenBankDocument::parseLocusLine(const QString& rawLine)
+{
+    delete locus;
+    locus = nullptr;
+    const QString line = rawLine.trimmed();
+    if (line.size() < 40)
+        return false;
+    locus = new GenBankLocus;
+    locus->line = line;
+    // The name is the first word after "LOCUS" and the length the word after
+    // it: old and tool-made LOCUS lines do not keep the standard columns.
+    const QStringList words = line.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!words.isEmpty())
+        locus->name = words.first();
+    if (words.size() > 1) {
+        bool ok = false;
+        const qulonglong length = words[1].toULongLong(&ok);
+        locus->length = ok && length <= UINT_MAX ? unsigned(length) : 0;
+    }
+    const qsizetype n = line.size();
+    if (n == 79) {
+        locus->date = line.right(11).trimmed();
+    } else if (line.lastIndexOf(QLatin1Char(' ')) == n - 12 && line[n - 5] == QLatin1Char('-')
+               && line[n - 9] == QLatin1Char('-')) {
+        locus->date = line.right(11).trimmed();
+    }
+    if (getName().isEmpty())
+        setName(locus->name);
+    return true;
+}
+
+bool GenBankDocument::readHeader()
+{
+    errorText.clear();
+    if (header != nullptr)
+        return true;
+    if (madeForWriting)
+        return false;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    LineReader in(&f);
+    QByteArrayView line;
+    bool seenLocus = false;
+    if (in.seek(getPartOffset())) {
+        while (in.readLine(line)) {
+            if (line.size() >= 5 && beginsWith(line, "LOCUS")) {
+                seenLocus = parseLocusLine(latin1(line));
+                break;
+            }
+        }
+    }
+    if (!seenLocus) {
+        errorText = trDoc("Invalid feature table header: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    auto* h = new GenBankHeader(this);
+    h->date = locus->date;
+    h->length = locus->length <= unsigned(INT_MAX) ? int(locus->length) : -1;
+
+    enum class State { None, Comment, Source, Organism, Reference, Keywords, Value, ExtraKey };
+    enum class SubKey { None, Authors, Title, Journal, Medline, Pubmed, Remark, Consortium };
+    State state = State::None;
+    SubKey subKey = SubKey::None;
+    GenBankReference reference;
+    // The field that indented lines continue in state Value.
+    QString* value = nullptr;
+    QString velmoraName;
+    bool hasVelmora = false;
+
+    const auto closeState = [&]() {
+        switch (state) {
+        case State::Source:
+            chopFinalDot(h->source);
+            break;
+        case State::Organism:
+            chopFinalDot(h->organism);
+            break;
+        case State::Keywords:
+            chopFinalDot(h->keywords);
+            break;
+        case State::Reference:
+            h->references.append(reference);
+            break;
+        default:
+            break;
+        }
+        state = State::None;
+        value = nullptr;
+    };
+
+    while (in.readLine(line)) {
+        const bool indented = !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+        if (indented && state != State::None) {
+            const QString s = latin1(strippedView(line));
+            switch (state) {
+            case State::Comment:
+                continueValue(h->comment, s);
+                break;
+            case State::Source:
+                if (s.startsWith(QLatin1String("ORGANISM"))) {
+                    chopFinalDot(h->source);
+                    h->organism = s.mid(8).trimmed();
+                    state = State::Organism;
+                } else {
+                    continueValue(h->source, s);
+                }
+                break;
+            case State::Organism:
+                continueValue(h->organism, s);
+                break;
+            case State::Keywords:
+                continueValue(h->keywords, s);
+                break;
+            case State::Value:
+                continueValue(*value, s);
+                break;
+            case State::ExtraKey:
+                continueValue(h->extraKeys.last().value, s);
+                break;
+            case State::Reference: {
+                const QString k = latin1(strippedView(line.first(qMin<qsizetype>(line.size(), kKeyIndent))));
+                if (!k.isEmpty()) {
+                    const QString v = line.size() > kKeyIndent ? latin1(strippedView(line.sliced(kKeyIndent)))
+                                                               : QString();
+                    static const struct {
+                        const char* key;
+                        SubKey subKey;
+                        QString GenBankReference::*field;
+                    } kSubKeys[] = {
+                        {"AUTHORS", SubKey::Authors, &GenBankReference::authors},
+                        {"TITLE", SubKey::Title, &GenBankReference::title},
+                        {"JOURNAL", SubKey::Journal, &GenBankReference::journal},
+                        {"MEDLINE", SubKey::Medline, &GenBankReference::medline},
+                        {"PUBMED", SubKey::Pubmed, &GenBankReference::pubmed},
+                        {"REMARK", SubKey::Remark, &GenBankReference::remark},
+                        {"CONSRTM", SubKey::Consortium, &GenBankReference::consortium},
+                    };
+                    for (const auto& entry : kSubKeys) {
+                        if (k == QLatin1String(entry.key)) {
+                            reference.*(entry.field) = v;
+                            subKey = entry.subKey;
+                            break;
+                        }
+                    }
+                } else {
+                    switch (subKey) {
+                    case SubKey::None:
+                        continueValue(reference.reference, s);
+                        break;
+                    case SubKey::Authors:
+                        continueValue(reference.authors, s);
+                        break;
+                    case SubKey::Title:
+                        continueValue(reference.title, s);
+                        break;
+                    case SubKey::Journal:
+                        continueValue(reference.journal, s);
+                        break;
+                    case SubKey::Remark:
+                        continueValue(reference.remark, s);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            continue;
+        }
+        closeState();
+        if (line.isEmpty() || line[0] == '\t' || line[0] == ' ' || line[0] == '\r')
+            continue;
+        // The record ends here; a missing "//" before the next LOCUS line must
+        // not let this header take the next record's lines.
+        if (beginsWith(line, "FEATURES") || beginsWith(line, "ORIGIN") || beginsWith(line, "BASE COUNT")
+            || beginsWith(line, "//") || beginsWith(line, "LOCUS")) {
+            headerEnd = in.lineStart();
+            break;
+        }
+        const auto valueAfter = [&](qsizetype keyLength) { return latin1(strippedView(line.sliced(keyLength))); };
+        if (beginsWith(line, "DEFINITION")) {
+            h->definition = valueAfter(10);
+            state = State::Value;
+            value = &h->definition;
+        } else if (beginsWith(line, "ACCESSION")) {
+            h->accession = valueAfter(9);
+            state = State::Value;
+            value = &h->accession;
+        } else if (beginsWith(line, "VERSION")) {
+            h->version = valueAfter(7);
+            state = State::Value;
+            value = &h->version;
+        } else if (beginsWith(line, "KEYWORDS")) {
+            h->keywords = valueAfter(8);
+            state = State::Keywords;
+        } else if (beginsWith(line, "NID")) {
+            h->NID = valueAfter(3);
+            state = State::Value;
+            value = &h->NID;
+        } else if (beginsWith(line, "SEGMENT")) {
+            h->segment = valueAfter(7);
+            state = State::Value;
+            value = &h->segment;
+        } else if (beginsWith(line, "SOURCE")) {
+            h->source = valueAfter(6);
+            state = State::Source;
+        } else if (beginsWith(line, "REFERENCE")) {
+            reference = GenBankReference();
+            reference.reference = valueAfter(9);
+            subKey = SubKey::None;
+            state = State::Reference;
+        } else if (beginsWith(line, "COMMENT")) {
+            h->comment = valueAfter(7);
+            state = State::Comment;
+        } else if (beginsWith(line, "VELMORA")) {
+            velmoraName = valueAfter(7);
+            hasVelmora = true;
+            setReadOnly(false);
+            state = State::Value;
+            value = &velmoraName;
+        } else if (beginsWith(line, "DATE")) {
+            // The writer writes the DATE line itself; kept as an extra key it
+            // would come back once more with every save.
+            h->date = valueAfter(4);
+            state = State::Value;
+            value = &h->date;
+        } else {
+            const qsizetype blank = line.indexOf(' ');
+            GenBankExtraKey extra;
+            extra.key = latin1(blank >= 0 ? line.first(blank) : line);
+            // Stripped: the writer pads the key field again.
+            extra.value = blank >= 0 ? latin1(strippedView(line.sliced(blank))) : QString();
+            h->extraKeys.append(extra);
+            state = State::ExtraKey;
+        }
+    }
+    closeState();
+    header = h;
+
+    QString name;
+    if (hasVelmora) {
+        name = velmoraName;
+    } else if (!h->definition.isEmpty()) {
+        name = h->definition;
+        if (!h->accession.isEmpty())
+            name += (h->definition.endsWith(QLatin1Char('.')) ? QLatin1String(" ") : QLatin1String(", "))
+                    + h->accession;
+    } else {
+        name = h->accession;
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("unknown");
+    setName(name);
+    return true;
+}
+
+void GenBankDocument::findSequenceStart(LineReader& in)
+{
+    sequenceStart = -2;
+    if (!in.seek(getPartOffset()))
+        return;
+    QByteArrayView line;
+    bool inRecord = false;
+    while (in.readLine(line)) {
+        if (beginsWith(line, "ORIGIN")) {
+            sequenceStart = in.position();
+            return;
+        }
+        if (beginsWith(line, "LOCUS")) {
+            // A second LOCUS line is the next record: this one has no sequence.
+            if (inRecord)
+                return;
+            inRecord = true;
+            if (locus == nullptr)
+                parseLocusLine(latin1(line));
+        } else if (inRecord && beginsWith(line, "//")) {
+            return;
+        }
+    }
+}
+
+bool GenBankDocument::load()
+{
+    errorText.clear();
+    if (isLoaded())
+        return true;
+    if (madeForWriting) {
+        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
+        return true;
+    }
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    if (sequenceStart == -1) {
+        LineReader in(&f);
+        findSequenceStart(in);
+    }
+    if (sequenceStart < 0) {
+        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
+        return true;
+    }
+    QByteArray bytes;
+    int type = DNAUtils::Nucleotides;
+    bool ok = f.seek(sequenceStart);
+    if (ok) {
+        const QByteArray probe = f.read(kTypeProbe);
+        qsizetype n = probe.indexOf('/');
+        if (n < 0)
+            n = probe.size();
+        else if (n >= 1)
+            n -= 1;
+        type = DNAUtils::detectSequenceType(probe.constData(), unsigned(n), DNAUtils::getBlankOrDigitTable(), "//");
+        // The LOCUS length is only a claim: the buffer is never reserved beyond
+        // what the rest of the file can hold.
+        const qint64 remaining = f.size() - sequenceStart;
+        const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
+        ok = f.seek(sequenceStart)
+             && readSequenceLetters(f, DNAUtils::getBlankOrDigitTable(), '/', DNAUtils::getAlphabetTable(type),
+                                    qMin(claimed, remaining), bytes);
+    }
+    if (!ok) {
+        errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    setLoadedSequence(new SequenceImpl(bytes, type));
+    return true;
+}
+
+bool GenBankDocument::readFeatureTable(const bool* cancel)
+{
+    if (featuresLoaded || !features.isEmpty()) {
+        featuresLoaded = true;
+        return true;
+    }
+    readHeader();
+    errorText.clear();
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
+                        .arg(file.fileName());
+        return false;
+    }
+    LineReader in(&f);
+    FeatureVector read;
+    bool completed = in.seek(headerEnd >= 0 ? headerEnd : getPartOffset());
+    FeatureTableReader reader(in, FeatureTableReader::GenBankLayout);
+    completed = completed && reader.read(cancel, read);
+    if (!completed) {
+        qDeleteAll(read);
+        errorText = QCoreApplication::translate("FeaturedDocument", "Operation aborted by user");
+        return false;
+    }
+    featuresLoaded = true;
+    // The table usually ends at ORIGIN: the sequence need not be searched again.
+    if (sequenceStart == -1 && reader.sequenceStart() >= 0)
+        sequenceStart = reader.sequenceStart();
+    if (!read.isEmpty()) {
+        // Features read from the file are not an edit: the document neither
+        // becomes modified nor announces a change of that flag.
+        const bool readOnly = isReadOnly();
+        setReadOnly(false);
+        {
+            const QSignalBlocker blocker(this);
+            setDirty(true);
+        }
+        addFeatures(read, nullptr, false);
+        {
+            const QSignalBlocker blocker(this);
+            setDirty(false);
+        }
+        setReadOnly(readOnly);
+    }
+    return true;
+}
+
+std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFileInfo& file, bool countLengths,
+                                                                     QString& error, const bool* cancel)
+{
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = trDoc("Couldn't open file for reading: %1!").arg(file.fileName());
+        return nullptr;
+    }
+    auto records = std::make_unique<QList<MultiDocPartRef>>();
+    const QString fileName = file.fileName();
+    const char* skip = DNAUtils::getBlankOrDigitTable();
+    int lastType = DNAUtils::Nucleotides;
+    LineReader in(&f);
+    QByteArrayView line;
+    const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
+    for (;;) {
+        if (cancelled()) {
+            error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
+            return nullptr;
+        }
+        if (!in.readLine(line))
+            break;
+        if (!beginsWith(line, "LOCUS"))
+            continue;
+        MultiDocPartRef record;
+        record.file = file;
+        record.offset = in.lineStart();
+        const QByteArrayView rest = strippedView(line.sliced(5));
+        const qsizetype blank = rest.indexOf(' ');
+        record.name = blank >= 0 ? latin1(rest.first(blank))
+                                 : fileName + QLatin1Char('#') + QString::number(record.offset);
+        record.formatCode = DNAUtils::GenBank;
+        record.index = int(records->size());
+        if (countLengths) {
+            qint64 count = 0;
+            bool origin = false;
+            while (in.readLine(line)) {
+                if (beginsWith(line, "LOCUS")) {
+                    in.unreadLine();
+                    break;
+                }
+                if (beginsWith(line, "//"))
+                    break;
+                if (beginsWith(line, "ORIGIN")) {
+                    origin = true;
+                    break;
+                }
+            }
+            if (origin) {
+                bool first = true;
+                bool end = false;
+                while (!end && in.readLine(line)) {
+                    if (first) {
+                        lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
+                        first = false;
+                    }
+                    for (char c : line) {
+                        if (c == '/') {
+                            end = true;
+                            break;
+                        }
+                        count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
+                    }
+                    if (cancelled())
+                        break;
+                }
+            }
+            record.length = int(qMin<qint64>(count, INT_MAX));
+        }
+        record.sequenceType = lastType;
+        records->append(record);
+    }
+    if (records->isEmpty()) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    return records;
+}
+
+void GenBankDocument::parseQualifierText(const QString& rawText, Feature* feature)
+{
+    if (feature == nullptr)
+        return;
+    // Line feeds are dropped. A qualifier starts at a "/" at the start of a
+    // line or after a blank, outside double quotes: "and/or" or a web address
+    // inside a value stays part of it.
+    QString text;
+    text.reserve(rawText.size());
+    QList<qsizetype> starts;
+    bool quoted = false;
+    bool lineStart = true;
+    for (const QChar c : rawText) {
+        if (c == QLatin1Char('\n')) {
+            lineStart = true;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('/') && !quoted && (lineStart || isBlankChar(text.back())))
+            starts.append(text.size());
+        text += c;
+        lineStart = false;
+    }
+    for (qsizetype n = 0; n < starts.size(); ++n) {
+        const qsizetype begin = starts[n] + 1;
+        const qsizetype end = n + 1 < starts.size() ? starts[n + 1] : text.size();
+        QString item = text.mid(begin, end - begin);
+        // The blank before the next "/" separates items and is no part of the value.
+        if (n + 1 < starts.size() && !item.isEmpty() && isBlankChar(item.back()))
+            item.chop(1);
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq >= 0)
+            feature->addQualifier(item.left(eq), item.mid(eq + 1));
+        else
+            feature->addQualifier(item, QString());
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+QString GenBankDocument::todayText()
+{
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const QDate today = QDate::currentDate();
+    return QStringLiteral("%1-%2-%3")
+        .arg(today.day())
+        .arg(QLatin1String(kMonths[today.month() - 1]))
+        .arg(today.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString GenBankDocument::wrapText(const QString& text, int indent, int width, bool freeText)
+{
+    VX_ASSERT(indent < width);
+    if (text.size() + indent < width || indent >= width)
+        return text;
+    const qsizetype piece = width - indent;
+    const QString separator = QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+    QString out;
+    out.reserve(text.size() + (text.size() / piece + 1) * separator.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype j = i + piece - 1;
+        if (j >= text.size() - 1) {
+            out += QStringView(text).sliced(i);
+            break;
+        }
+        qsizetype cut = -1;
+        for (qsizetype k = j; k > i; --k) {
+            if (isBlankChar(text[k]) || (!freeText && text[k] == QLatin1Char(','))) {
+                cut = k;
+                break;
+            }
+        }
+        if (cut < 0) {
+            if (!freeText) {
+                cut = j;
+            } else {
+                // No blank within the line: the word stays whole on a longer line.
+                cut = j + 1;
+                while (cut < text.size() && !isBlankChar(text[cut]))
+                    ++cut;
+                if (cut >= text.size()) {
+                    out += QStringView(text).sliced(i);
+                    break;
+                }
+            }
+        }
+        out += QStringView(text).sliced(i, cut - i + 1);
+        i = cut + 1;
+        if (i < text.size())
+            out += separator;
+    }
+    return out;
+}
+
+QString GenBankDocument::composeLocusLine()
+{
+    if (locus == nullptr)
+        locus = new GenBankLocus;
+    if (locus->date.isEmpty())
+        locus->date = todayText();
+    if (locus->name.isEmpty())
+        locus->name = QStringLiteral("unknown");
+    if (locus->length == 0 && getSequenceImpl() != nullptr)
+        locus->length = unsigned(getSequenceImpl()->getLength());
+    QString line = QStringLiteral("LOCUS       ") + locus->name;
+    const QString length = QString::number(locus->length);
+    // The length ends at column 40 and the date at column 79 when they fit;
+    // one blank at least keeps the fields apart when they do not.
+    line += QString(qMax<qsizetype>(1, 40 - line.size() - length.size()), QLatin1Char(' '));
+    line += length + QLatin1String(" bp ");
+    line += QString(qMax<qsizetype>(1, 79 - line.size() - locus->date.size()), QLatin1Char(' '));
+    line += locus->date;
+    locus->line = line;
+    return line;
+}
+
+void GenBankDocument::writeKeyLine(QByteArray& out, const char* key, const QString& value)
+{
+    out.append(key);
+    appendLatin1(out, wrapText(value, kKeyIndent, kWidth, true));
+    out.append('\n');
+}
+
+void GenBankDocument::writeHeaderLines(QByteArray& out) const
+{
+    const GenBankHeader& h = *header;
+    const auto orUnknown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("unknown") : v; };
+    const auto plainLine = [&out](const char* key, const QString& value) {
+        out.append(key);
+        appendLatin1(out, value);
+        out.append('\n');
+    };
+    const auto keyLineWhenSet = [&out](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            writeKeyLine(out, key, value);
+    };
+    plainLine("ACCESSION   ", orUnknown(h.accession));
+    plainLine("VERSION     ", orUnknown(h.version));
+    keyLineWhenSet("NID         ", h.NID);
+    plainLine("KEYWORDS    ", orUnknown(h.keywords));
+    keyLineWhenSet("SEGMENT     ", h.segment);
+    keyLineWhenSet("DEFINITION  ", h.definition);
+    plainLine("DATE        ", h.date.isEmpty() ? todayText() : h.date);
+    plainLine("SOURCE      ", orUnknown(h.source));
+    writeKeyLine(out, "  ORGANISM  ", orUnknown(h.organism));
+    for (const GenBankReference& r : h.references) {
+        plainLine("REFERENCE   ", r.reference);
+        keyLineWhenSet("  AUTHORS   ", r.authors);
+        keyLineWhenSet("  CONSRTM   ", r.consortium);
+        keyLineWhenSet("  TITLE     ", r.title);
+        keyLineWhenSet("  JOURNAL   ", r.journal);
+        keyLineWhenSet("  MEDLINE   ", r.medline);
+        keyLineWhenSet("   PUBMED   ", r.pubmed);
+        keyLineWhenSet("  REMARK    ", r.remark);
+    }
+    for (const GenBankExtraKey& extra : h.extraKeys) {
+        QByteArray key = extra.key.toLatin1();
+        if (key.size() < kKeyIndent)
+            key.append(kKeyIndent - key.size(), ' ');
+        writeKeyLine(out, key.constData(), extra.value);
+    }
+    keyLineWhenSet("COMMENT     ", h.comment);
+    const QString& name = getName();
+    if (name.isEmpty())
+        qWarning("document name is empty!");
+    else
+        writeKeyLine(out, "VELMORA     ", name);
+}
+
+void GenBankDocument::writeFeature(QByteArray& out, const Feature* feature) const
+{
+    const QString& key = feature->getKey();
+    out.append("     ");
+    appendLatin1(out, key);
+    // A key of 16 letters or more would run into the location column: the
+    // location then starts on the next line, where the reader looks for it.
+    if (key.size() >= kFeatureIndent - 5) {
+        out.append('\n');
+        appendBlanks(out, kFeatureIndent);
+    } else {
+        appendBlanks(out, kFeatureIndent - 5 - key.size());
+    }
+    appendLatin1(out, wrapText(feature->getLocationText(), kFeatureIndent, kWidth));
+    out.append('\n');
+    for (const FeatureQualifier* q : feature->getQualifiers()) {
+        appendBlanks(out, kFeatureIndent);
+        QString text = QLatin1Char('/') + q->getName();
+        // A flag such as /pseudo has no value and no "=".
+        if (!q->getValue().isEmpty())
+            text += QLatin1Char('=') + q->getValue();
+        const bool freeText = q->getName() != QLatin1String("translation");
+        appendLatin1(out, wrapText(text, kFeatureIndent, kWidth, freeText));
+        out.append('\n');
+    }
+}
+
+void GenBankDocument::writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length)
+{
+    char number[24];
+    for (qsizetype p = 0; p < length; p += 60) {
+        std::snprintf(number, sizeof number, "%9lld", static_cast<long long>(p + 1));
+        out.append(number);
+        const qsizetype blockEnd = qMin(p + 60, length);
+        for (qsizetype g = p; g < blockEnd; g += 10) {
+            out.append(' ');
+            out.append(data + g, qMin<qsizetype>(10, blockEnd - g));
+        }
+        out.append('\n');
+        if (out.size() >= (1 << 20)) {
+            file.write(out);
+            out.clear();
+        }
+    }
+}
+
+bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSequence)
+{
+    errorText.clear();
+    if (!madeForWriting && !loadAll())
+        return false;
+    OutputFile out(target.absoluteFilePath(), append);
+    if (!out.open()) {
+        errorText = trDoc("Couldn't open file for writing: %1!").arg(target.fileName());
+        return false;
+    }
+    QByteArray text;
+    if (locus == nullptr || locus->line.isEmpty())
+        composeLocusLine();
+    appendLatin1(text, locus->line);
+    text.append('\n');
+    if (header != nullptr)
+        writeHeaderLines(text);
+    text.append("FEATURES             Location/Qualifiers\n");
+    for (const Feature* f : FeaturedDocument::getFeatures()) {
+        writeFeature(text, f);
+        if (text.size() >= (1 << 20)) {
+            out.write(text);
+            text.clear();
+        }
+    }
+    const SequenceImpl* seq = getSequenceImpl();
+    text.append("\nBASE COUNT     ");
+    for (const char base : {'A', 'C', 'G', 'T'}) {
+        text.append(QByteArray::number(seq != nullptr ? seq->getBaseCount(base) : 0));
+        text.append(' ');
+        text.append(base);
+        text.append("   ");
+    }
+    text.append('\n');
+    if (withSequence) {
+        text.append("ORIGIN      \n");
+        if (seq != nullptr)
+            writeSequenceLines(text, out, seq->getData(), seq->getLength());
+    }
+    text.append("//\n");
+    if (!out.write(text) || !out.commit()) {
+        errorText = trDoc("Error while writing file: %1!").arg(target.fileName());
+        return false;
+    }
+    if (target.absoluteFilePath() == file.absoluteFilePath()) {
+        const QSignalBlocker blocker(this);
+        setDirty(false);
+    }
+    return true;
+}
+
+bool GenBankDocument::save()
+{
+    errorText.clear();
+    if (!madeForWriting) {
+        QString error;
+        const auto records = findRecords(file, false, error, nullptr);
+        if (getPartOffset() > 0 || (records && records->size() > 1)) {
+            errorText = trDoc("Can't save one record over the multi-record file %1!").arg(file.fileName());
+            return false;
+        }
+    }
+    return saveAs(file, false);
+}
+
+bool GenBankDocument::saveAs(const QFileInfo& target, bool append)
+{
+    return write(target, append, true);
+}

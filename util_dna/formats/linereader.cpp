@@ -1,0 +1,87 @@
+#include "linereader_p.h"
+
+#include <cstring>
+
+namespace {
+// Large reads keep the number of system calls low on whole genomes.
+constexpr qsizetype kChunk = 1 << 20;
+} // namespace
+
+LineReader::LineReader(QIODevice* device) : device(device)
+{
+    bufferBase = device->pos();
+}
+
+bool LineReader::seek(qint64 offset)
+{
+    givenBack = false;
+    begin = end = 0;
+    deviceAtEnd = false;
+    if (!device->seek(offset))
+        return false;
+    bufferBase = offset;
+    currentLineStart = offset;
+    return true;
+}
+
+bool LineReader::fill()
+{
+    if (deviceAtEnd)
+        return false;
+    if (begin > 0) {
+        const qsizetype left = end - begin;
+        if (left > 0)
+            std::memmove(buffer.data(), buffer.constData() + begin, size_t(left));
+        bufferBase += begin;
+        begin = 0;
+        end = left;
+    }
+    if (buffer.size() - end < kChunk)
+        buffer.resize(end + kChunk);
+    const qint64 n = device->read(buffer.data() + end, buffer.size() - end);
+    if (n <= 0) {
+        deviceAtEnd = true;
+        return false;
+    }
+    end += qsizetype(n);
+    return true;
+}
+
+bool LineReader::atEnd()
+{
+    if (givenBack)
+        return false;
+    return begin >= end && !fill();
+}
+
+bool LineReader::readLine(QByteArrayView& line)
+{
+    if (givenBack) {
+        givenBack = false;
+        line = lastLine;
+        return true;
+    }
+    qsizetype searchFrom = begin;
+    const char* nl = nullptr;
+    for (;;) {
+        nl = static_cast<const char*>(
+            std::memchr(buffer.constData() + searchFrom, '\n', size_t(end - searchFrom)));
+        if (nl != nullptr)
+            break;
+        const qsizetype scanned = end - begin;
+        if (!fill())
+            break;
+        searchFrom = begin + scanned;
+    }
+    if (nl == nullptr && begin >= end)
+        return false;
+    const qsizetype lineEnd = nl != nullptr ? qsizetype(nl - buffer.constData()) : end;
+    currentLineStart = bufferBase + begin;
+    qsizetype textEnd = lineEnd;
+    if (textEnd > begin && buffer[textEnd - 1] == '\r')
+        --textEnd;
+    line = QByteArrayView(buffer.constData() + begin, textEnd - begin);
+    lastLine = line;
+    begin = nl != nullptr ? lineEnd + 1 : lineEnd;
+    return true;
+}

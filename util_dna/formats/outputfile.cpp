@@ -1,0 +1,61 @@
+#include "outputfile_p.h"
+
+namespace {
+constexpr qsizetype kFlushSize = 1 << 20;
+} // namespace
+
+OutputFile::OutputFile(const QString& path, bool append) : path(path), append(append) {}
+
+OutputFile::~OutputFile()
+{
+    // An uncommitted replacement is discarded; the old file stays.
+    if (saveFile)
+        saveFile->cancelWriting();
+}
+
+bool OutputFile::open()
+{
+    if (append) {
+        appendFile = std::make_unique<QFile>(path);
+        if (!appendFile->open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        device = appendFile.get();
+    } else {
+        saveFile = std::make_unique<QSaveFile>(path);
+        if (!saveFile->open(QIODevice::WriteOnly))
+            return false;
+        device = saveFile.get();
+    }
+    buffer.reserve(kFlushSize + 4096);
+    return true;
+}
+
+bool OutputFile::flushBuffer()
+{
+    if (!failed && !buffer.isEmpty() && device->write(buffer) != buffer.size())
+        failed = true;
+    buffer.clear();
+    return !failed;
+}
+
+bool OutputFile::write(QByteArrayView bytes)
+{
+    if (failed)
+        return false;
+    buffer.append(bytes);
+    if (buffer.size() >= kFlushSize)
+        return flushBuffer();
+    return true;
+}
+
+bool OutputFile::commit()
+{
+    if (!flushBuffer())
+        return false;
+    if (saveFile) {
+        const bool ok = saveFile->commit();
+        saveFile.reset();
+        return ok;
+    }
+    return appendFile->flush();
+}

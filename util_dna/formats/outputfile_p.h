@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+// The target of a writer. A replaced file is written through a temporary file
+// that takes the target's place only when everything was written, so a failed
+// save leaves the old file as it was. Appending writes to the file itself.
+class OutputFile {
+public:
+    OutputFile(const QString& path, bool append);
+    ~OutputFile();
+
+    bool open();
+    // Buffered; false once any write has failed.
+    bool write(QByteArrayView bytes);
+    // Writes what is buffered and puts the file in place.
+    bool commit();
+
+private:
+    bool flushBuffer();
+
+    QString path;
+    bool append;
+    std::unique_ptr<QSaveFile> saveFile;
+    std::unique_ptr<QFile> appendFile;
+    QIODevice* device = nullptr;
+    QByteArray buffer;
+    bool failed = false;
+};

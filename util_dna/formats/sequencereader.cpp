@@ -1,0 +1,47 @@
+#include "sequencereader_p.h"
+
+#include <new>
+
+namespace {
+constexpr qint64 kBlock = 1 << 20;
+} // namespace
+
+bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
+                         qint64 reserveHint, QByteArray& out)
+{
+    try {
+        QByteArray block(kBlock, Qt::Uninitialized);
+        qsizetype used = 0;
+        out.resize(qsizetype(qMax<qint64>(reserveHint, 0)));
+        bool stopped = false;
+        while (!stopped) {
+            const qint64 n = device.read(block.data(), kBlock);
+            if (n <= 0)
+                break;
+            if (out.size() - used < n)
+                out.resize(qMax(out.size() * 2, used + qsizetype(n)));
+            char* dst = out.data() + used;
+            const char* src = block.constData();
+            for (qint64 i = 0; i < n; ++i) {
+                const auto b = static_cast<unsigned char>(src[i]);
+                if (skip[b] != 0)
+                    continue;
+                if (char(b) == stop) {
+                    stopped = true;
+                    break;
+                }
+                *dst++ = table[b];
+            }
+            used = qsizetype(dst - out.constData());
+        }
+        out.resize(used);
+        // A hint far above the real size would otherwise hold memory for as
+        // long as the sequence lives.
+        if (out.capacity() > used + used / 4 + 4096)
+            out.squeeze();
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+}
