@@ -30,12 +30,26 @@ bool FeatureTableReader::nextLine()
         endOfRecord = true;
         return false;
     }
-    line = view.toByteArray();
     if (layout == EMBLLayout) {
-        for (qsizetype i = 0; i < 2 && i < line.size(); ++i)
-            line[i] = ' ';
+        emblLine = view.toByteArray();
+        for (qsizetype i = 0; i < 2 && i < emblLine.size(); ++i)
+            emblLine[i] = ' ';
+        line = emblLine;
+    } else {
+        line = view;
     }
     return true;
+}
+
+QString FeatureTableReader::sharedName(QByteArrayView name)
+{
+    // Looked up without copying the bytes.
+    auto it = names.constFind(QByteArray::fromRawData(name.data(), name.size()));
+    if (it != names.constEnd())
+        return it.value();
+    const QString text = QString::fromLatin1(name.data(), name.size());
+    names.insert(name.toByteArray(), text);
+    return text;
 }
 
 bool FeatureTableReader::isContinuation() const
@@ -85,19 +99,27 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     qsizetype keyEnd = kKeyColumn;
     while (keyEnd < line.size() && !isBlankByte(line[keyEnd]))
         ++keyEnd;
-    const QString key = QString::fromLatin1(line.constData() + kKeyColumn, keyEnd - kKeyColumn);
-    QByteArray location = keyEnd <= kTextColumn && line.size() > kTextColumn ? line.mid(kTextColumn) : QByteArray();
+    const QString key = sharedName(line.sliced(kKeyColumn, keyEnd - kKeyColumn));
+    // The two text buffers are reused from feature to feature: their memory
+    // is allocated once per table, not once per line.
+    QByteArray& location = locationBuffer;
+    location.resize(0);
+    if (keyEnd <= kTextColumn && line.size() > kTextColumn)
+        location.append(line.sliced(kTextColumn));
     bool more = nextLine();
     while (more && isContinuation()) {
-        location.append(line.constData() + kTextColumn, line.size() - kTextColumn);
+        location.append(line.sliced(kTextColumn));
         more = nextLine();
     }
     auto* feature = new FeatureImpl;
     feature->setKey(key);
     // order() lists its ranges like join(); read them so the feature is not
     // lost, while its text keeps the file's form and is written back as read.
-    QByteArray parsed = location;
-    parsed.replace("order(", "join(");
+    QByteArray& parsed = parseBuffer;
+    parsed.resize(0);
+    parsed.append(location);
+    if (parsed.contains("order("))
+        parsed.replace("order(", "join(");
     if (parsed.size() > INT_MAX || !parseLocation(feature, parsed.constData(), int(parsed.size()))) {
         delete feature;
         if (more)
@@ -107,9 +129,12 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     feature->setLocationText(QString::fromLatin1(location));
     while (more && line.size() > kTextColumn && isBlankByte(line[0]) && isBlankByte(line[kKeyColumn])
            && line[kTextColumn] == '/') {
-        QByteArray text = line.mid(kTextColumn + 1);
+        QByteArray& text = textBuffer;
+        text.resize(0);
+        text.append(line.sliced(kTextColumn + 1));
         const qsizetype eq = text.indexOf('=');
-        const QByteArray name = eq >= 0 ? text.left(eq) : text;
+        const QByteArrayView name = eq >= 0 ? QByteArrayView(text).first(eq) : QByteArrayView(text);
+        const QString nameText = sharedName(name);
         const bool plainJoin = joinsWithoutBlank(name);
         more = nextLine();
         while (more && isContinuation()) {
@@ -117,7 +142,7 @@ void FeatureTableReader::readFeature(FeatureVector& out)
             // outside writer drops it, so it comes back here.
             if (!plainJoin && !text.isEmpty() && !isBlankByte(text.back()))
                 text.append(' ');
-            text.append(line.constData() + kTextColumn, line.size() - kTextColumn);
+            text.append(line.sliced(kTextColumn));
             more = nextLine();
         }
         QByteArrayView value;
@@ -126,7 +151,7 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         while (!value.isEmpty() && isBlankByte(value.back()))
             value.chop(1);
         // Flags such as /pseudo have no value and are kept as an empty one.
-        feature->addQualifier(QString::fromLatin1(name), QString::fromLatin1(value.data(), value.size()));
+        feature->addQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
     }
     out.append(feature);
     if (more)

@@ -2,6 +2,9 @@
 
 #include <openapi/featurevector.h>
 
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 class LineReader;
@@ -35,8 +38,18 @@ private:
 
     LineReader& in;
     Layout layout;
-    // The current line, with the EMBL line code blanked.
-    QByteArray line;
+    // A feature key or qualifier name as a shared string: a genome repeats a
+    // handful of them thousands of times.
+    QString sharedName(QByteArrayView name);
+
+    // The current line, with the EMBL line code blanked; valid until the next
+    // line is read.
+    QByteArrayView line;
+    QByteArray emblLine;
+    QHash<QByteArray, QString> names;
+    QByteArray locationBuffer;
+    QByteArray parseBuffer;
+    QByteArray textBuffer;
     bool endOfRecord = false;
     qint64 originEnd = -1;
 };

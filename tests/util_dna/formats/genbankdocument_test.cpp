@@ -3,6 +3,8 @@
 #include <util_dna/dnautils.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
+#include <util_dna/formats/featuretablereader_p.h>
+#include <util_dna/formats/linereader_p.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/proteintableimpl.h>
 #include <util_dna/sequenceimpl.h>
@@ -223,6 +225,37 @@ TEST(GenBankDocument, FeatureTable)
     // A second read reads nothing.
     EXPECT_TRUE(doc.readFeatureTable(nullptr));
     EXPECT_EQ(added.count(), 1);
+}
+
+TEST(FeatureTableReader, EmblLinesReadLikeTheGenBankTable)
+{
+    QTemporaryDir dir;
+    const QByteArray embl = "ID   TEST01; SV 1; linear; DNA; STD; PRO; 40 BP.\n"
+                            "FH   Key             Location/Qualifiers\n"
+                            "FH\n"
+                            "FT   CDS             join(1..10,\n"
+                            "FT                   20..30)\n"
+                            "FT                   /gene=\"abc\"\n"
+                            "FT                   /note=\"a note broken\n"
+                            "FT                   over two lines\"\n"
+                            "FT   misc_feature    5\n"
+                            "XX\n"
+                            "SQ   Sequence 40 BP;\n"
+                            "FT   gene            1..3\n"
+                            "//\n";
+    QFile f(writeTextFile(dir, QStringLiteral("t.embl"), embl));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    LineReader in(&f);
+    FeatureTableReader reader(in, FeatureTableReader::EMBLLayout);
+    FeatureVector read;
+    ASSERT_TRUE(reader.read(nullptr, read));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0]->getKey(), QStringLiteral("CDS"));
+    EXPECT_EQ(read[0]->getLocationText(), QStringLiteral("join(1..10,20..30)"));
+    EXPECT_EQ(qualifier(read[0], "gene"), QStringLiteral("\"abc\""));
+    EXPECT_EQ(qualifier(read[0], "note"), QStringLiteral("\"a note broken over two lines\""));
+    EXPECT_EQ(spansOf(read[1]), (std::vector<Span>{{4, 5}}));
+    qDeleteAll(read);
 }
 
 TEST(GenBankDocument, LineEndsDoNotMatter)

@@ -1,0 +1,13 @@
+#pragma once
+
+// The sequence-file subcommands of the headless diagnostic program
+// velmora-bench (not part of the product). argv[0] is the subcommand's name.
+//
+//   velmora-bench load FILE      records, sequence length, feature count,
+//                                load time and peak memory of FILE
+//   velmora-bench save IN OUT    loads IN and writes it to OUT as GenBank,
+//                                sequence included, through the program's writer
+//
+// Both return 0 on success and 1 with a message on standard error otherwise.
+int velmoraBenchLoad(int argc, char** argv);
+int velmoraBenchSave(int argc, char** argv);

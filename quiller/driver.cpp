@@ -1,0 +1,200 @@
+#include "driver_p.h"
+
+#include "cdsextraction_p.h"
+#include "geneindex_p.h"
+#include "indexfilelist_p.h"
+#include "recordio_p.h"
+#include "ribosomalmarking_p.h"
+
+#include "quiller.h"
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <ostream>
+
+namespace quillerlib {
+
+namespace {
+
+// Pieces of the header phase are at most this long, so a line is judged by its first 84 bytes.
+constexpr std::size_t headerPieceLength = 84;
+
+bool endsHeaderPhase(std::string_view piece)
+{
+    return piece.starts_with("ORIGIN") || piece.starts_with("SQ");
+}
+
+void removeQuietly(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Results, working files and the input copy of an earlier run (one that was cut short, too) would
+// otherwise be taken for this run's.
+void removeStaleResults(const RunContext& context)
+{
+    remove_temp_files(context);
+    removeQuietly(context.temporaryFile(inputCopyName));
+    removeQuietly(context.temporaryFile(summaryName));
+    try {
+        const IndexFileList list = readIndexFileList(context.configurationFile(indexFileListName));
+        const std::filesystem::path name(list.perGeneIndexFile);
+        if (!name.empty() && name == name.filename() && name != "." && name != "..")
+            removeQuietly(context.temporaryFile(list.perGeneIndexFile));
+    } catch (const ConfigError&) {
+        // Without the list the index stage cannot run either, so no per-gene file can be taken as new.
+    }
+}
+
+std::int32_t runStages(const RunContext& context, const StageObserver& observer)
+{
+    const auto observe = [&](int stage) {
+        if (observer)
+            observer(stage, context);
+    };
+    const std::int32_t extraction = read_genbank_cds(context);
+    if (extraction != QUILLER_SUCCESS)
+        return extraction;
+    observe(1);
+    if (!find_ribosomal_genes(context))
+        return QUILLER_NO_RIBOSOMAL_GENES;
+    observe(2);
+    for (const LaterStage& stage : laterStages()) {
+        stage.run(context);
+        observe(stage.number);
+    }
+    return QUILLER_SUCCESS;
+}
+
+} // namespace
+
+std::vector<LaterStage> laterStages()
+{
+    return {
+        {3, build_gene_index},
+    };
+}
+
+void RunContext::message(const std::string& line) const
+{
+    if (console)
+        *console << line << std::endl;
+}
+
+CopyResult copyInputLowered(const std::filesystem::path& input, const std::filesystem::path& copy)
+{
+    std::FILE* in = std::fopen(input.c_str(), "rb");
+    if (!in)
+        return CopyResult::InputUnreadable;
+    std::FILE* out = createFileNoFollow(copy);
+    if (!out) {
+        std::fclose(in);
+        return CopyResult::CopyNotCreatable;
+    }
+    bool ok = true;
+    std::string piece;
+    bool header = true;
+    while (header) {
+        piece.clear();
+        int c = 0;
+        while (piece.size() < headerPieceLength && (c = std::getc(in)) != EOF) {
+            piece += static_cast<char>(c);
+            if (c == '\n')
+                break;
+        }
+        if (piece.empty())
+            break;
+        ok = ok && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+        header = !endsHeaderPhase(piece);
+    }
+    std::array<char, 1 << 16> block;
+    std::size_t count = 0;
+    while (ok && (count = std::fread(block.data(), 1, block.size(), in)) > 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (block[i] >= 'A' && block[i] <= 'Z')
+                block[i] = static_cast<char>(block[i] - 'A' + 'a');
+        }
+        ok = std::fwrite(block.data(), 1, count, out) == count;
+    }
+    const bool readFailed = std::ferror(in) != 0;
+    std::fclose(in);
+    ok = std::fclose(out) == 0 && ok;
+    if (readFailed)
+        return CopyResult::InputUnreadable;
+    return ok ? CopyResult::Done : CopyResult::WriteFailed;
+}
+
+void remove_temp_files(const RunContext& context)
+{
+    static constexpr std::array names = {"o1.###", "o4.###", "o5.###", "vse.cdr", "vse.cds",
+                                         "vse.pr", "vse.prz", "lci033.lci", "lci336.lci"};
+    for (const char* name : names)
+        removeQuietly(context.temporaryFile(name));
+}
+
+std::int32_t runQuiller(const std::filesystem::path& input, const std::filesystem::path& temporary,
+                        const std::filesystem::path& configuration, std::ostream& console,
+                        const StageObserver& observer)
+{
+    RunContext context{input, temporary, configuration, &console};
+    std::error_code error;
+    if (!std::filesystem::is_directory(temporary, error))
+        return QUILLER_TEMP_NOT_FOUND;
+    removeStaleResults(context);
+    if (!std::filesystem::is_directory(configuration, error)) {
+        remove_temp_files(context);
+        return QUILLER_CONFIG_NOT_FOUND;
+    }
+
+    std::int32_t result = QUILLER_SUCCESS;
+    switch (copyInputLowered(input, context.temporaryFile(inputCopyName))) {
+    case CopyResult::Done:
+        try {
+            result = runStages(context, observer);
+        } catch (const StageFailure& failure) {
+            context.message(failure.what());
+            result = failure.code();
+        } catch (const ConfigError& failure) {
+            context.message(std::string(" ") + failure.what());
+            result = QUILLER_COMPUTATION_FAILED;
+        } catch (const std::bad_alloc&) {
+            context.message(" not enough memory for this genome");
+            result = QUILLER_COMPUTATION_FAILED;
+        } catch (const std::exception& failure) {
+            context.message(std::string(" internal error: ") + failure.what());
+            result = QUILLER_COMPUTATION_FAILED;
+        }
+        break;
+    case CopyResult::InputUnreadable:
+        removeQuietly(context.temporaryFile(inputCopyName));
+        result = QUILLER_INPUT_NOT_FOUND;
+        break;
+    case CopyResult::CopyNotCreatable:
+        result = QUILLER_TEMP_NOT_FOUND;
+        break;
+    case CopyResult::WriteFailed:
+        removeQuietly(context.temporaryFile(inputCopyName));
+        result = QUILLER_TEMP_NOT_FOUND;
+        break;
+    }
+    remove_temp_files(context);
+    return result;
+}
+
+const char* errorMessage(std::int32_t code)
+{
+    switch (code) {
+    case QUILLER_SUCCESS: return "success";
+    case QUILLER_CONFIG_NOT_FOUND: return "config folder not found!";
+    case QUILLER_INPUT_NOT_FOUND: return "input file 'vse.gbk' not found!";
+    case QUILLER_TEMP_NOT_FOUND: return "temporary folder not found!";
+    case QUILLER_CDS_NOT_CREATED: return "output file 'vse.cds' not created!";
+    case QUILLER_NO_RIBOSOMAL_GENES: return "no ribosomal genes found!";
+    case QUILLER_COMPUTATION_FAILED: return "computation failed (see console)";
+    default: return "error code unknown!";
+    }
+}
+
+} // namespace quillerlib
