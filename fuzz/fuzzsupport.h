@@ -10,16 +10,20 @@
 #include <cstdint>
 #include <unistd.h>
 
-// The readers read files: every input is written to one scratch file of the
-// process, whose name carries the extension a reader may look at.
-inline QString scratchFile(const uint8_t* data, size_t size, const char* suffix)
+// The readers' warning lines would drown the fuzzer's own output.
+inline void silenceMessages()
 {
     static const bool quiet = [] {
-        // The readers' warning lines would drown the fuzzer's own output.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         return true;
     }();
     Q_UNUSED(quiet);
+}
+
+// The readers read files: every input is written to one scratch file of the
+// process, whose name carries the extension a reader may look at.
+inline QString scratchFile(const uint8_t* data, size_t size, const char* suffix)
+{
     const QString path = QDir::temp().filePath(QStringLiteral("velmora-fuzz-%1.%2")
                                                    .arg(QString::number(getpid()), QLatin1String(suffix)));
     QFile f(path);
