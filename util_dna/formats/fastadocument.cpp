@@ -213,7 +213,7 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
         text.append('\n');
         if (text.size() >= 64 * 1024) {
             ok = out.write(text);
-            text.clear();
+            text.resize(0);
         }
     }
     text.append(data + pos, length - pos);
@@ -259,7 +259,9 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
         if (countLengths) {
             qint64 count = 0;
             bool first = true;
-            while (in.readLine(line)) {
+            // A whole genome in one record is counted line by line: the
+            // cancel flag is polled throughout.
+            while (!(cancel != nullptr && *cancel) && in.readLine(line)) {
                 if (line.startsWith('>')) {
                     in.unreadLine();
                     break;

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr int kWidth = 79;
 constexpr int kKeyIndent = 12;
 constexpr int kFeatureIndent = 21;
 constexpr int kTypeProbe = 256;
+// The writer hands its text to the file in pieces of about this size.
+constexpr qsizetype kChunk = 1 << 20;
 
 QString trDoc(const char* text)
 {
@@ -64,6 +67,198 @@ void appendBlanks(QByteArray& out, qsizetype n)
 bool beginsWith(QByteArrayView line, const char* key)
 {
     return line.startsWith(key);
+}
+
+// The header lines of one record after its LOCUS line: key lines, and the
+// indented lines that continue the key above them.
+class HeaderParser {
+public:
+    explicit HeaderParser(GenBankHeader& header) : h(header) {}
+
+    // False at the line that ends the header (it is not taken).
+    bool take(QByteArrayView line);
+    void finish() { closeState(); }
+
+    // The value of the VELMORA line, when the record has one.
+    std::optional<QString> velmoraName;
+
+private:
+    enum class State { None, Comment, Source, Organism, Reference, Keywords, Value, ExtraKey };
+
+    void closeState();
+    void continueKey(QByteArrayView line);
+    void continueReference(QByteArrayView line, const QString& stripped);
+    bool keyLine(QByteArrayView line);
+    void startValue(QString& field, const QString& text)
+    {
+        field = text;
+        state = State::Value;
+        value = &field;
+    }
+
+    GenBankHeader& h;
+    State state = State::None;
+    GenBankReference reference;
+    // The reference field that indented lines continue; null for the
+    // reference text itself, and for the sub-keys whose continuations are
+    // dropped.
+    QString* subKeyField = nullptr;
+    bool subKeyContinues = true;
+    // The field that indented lines continue in state Value.
+    QString* value = nullptr;
+};
+
+bool HeaderParser::take(QByteArrayView line)
+{
+    const bool indented = !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+    if (indented && state != State::None) {
+        continueKey(line);
+        return true;
+    }
+    closeState();
+    if (line.isEmpty() || line[0] == '\t' || line[0] == ' ' || line[0] == '\r')
+        return true;
+    return keyLine(line);
+}
+
+void HeaderParser::closeState()
+{
+    switch (state) {
+    case State::Source:
+        chopFinalDot(h.source);
+        break;
+    case State::Organism:
+        chopFinalDot(h.organism);
+        break;
+    case State::Keywords:
+        chopFinalDot(h.keywords);
+        break;
+    case State::Reference:
+        h.references.append(reference);
+        break;
+    default:
+        break;
+    }
+    state = State::None;
+    value = nullptr;
+}
+
+void HeaderParser::continueKey(QByteArrayView line)
+{
+    const QString s = latin1(strippedView(line));
+    switch (state) {
+    case State::Comment:
+        continueValue(h.comment, s);
+        break;
+    case State::Source:
+        if (s.startsWith(QLatin1String("ORGANISM"))) {
+            chopFinalDot(h.source);
+            h.organism = s.mid(8).trimmed();
+            state = State::Organism;
+        } else {
+            continueValue(h.source, s);
+        }
+        break;
+    case State::Organism:
+        continueValue(h.organism, s);
+        break;
+    case State::Keywords:
+        continueValue(h.keywords, s);
+        break;
+    case State::Value:
+        continueValue(*value, s);
+        break;
+    case State::ExtraKey:
+        continueValue(h.extraKeys.last().value, s);
+        break;
+    case State::Reference:
+        continueReference(line, s);
+        break;
+    case State::None:
+        break;
+    }
+}
+
+void HeaderParser::continueReference(QByteArrayView line, const QString& stripped)
+{
+    const QString k = latin1(strippedView(line.first(qMin<qsizetype>(line.size(), kKeyIndent))));
+    if (k.isEmpty()) {
+        if (subKeyContinues)
+            continueValue(subKeyField != nullptr ? *subKeyField : reference.reference, stripped);
+        return;
+    }
+    static const struct {
+        const char* key;
+        QString GenBankReference::*field;
+        bool continues;
+    } kSubKeys[] = {
+        {"AUTHORS", &GenBankReference::authors, true},    {"TITLE", &GenBankReference::title, true},
+        {"JOURNAL", &GenBankReference::journal, true},    {"MEDLINE", &GenBankReference::medline, false},
+        {"PUBMED", &GenBankReference::pubmed, false},     {"REMARK", &GenBankReference::remark, true},
+        {"CONSRTM", &GenBankReference::consortium, false},
+    };
+    for (const auto& entry : kSubKeys) {
+        if (k == QLatin1String(entry.key)) {
+            QString& field = reference.*(entry.field);
+            field = line.size() > kKeyIndent ? latin1(strippedView(line.sliced(kKeyIndent))) : QString();
+            subKeyField = &field;
+            subKeyContinues = entry.continues;
+            return;
+        }
+    }
+}
+
+bool HeaderParser::keyLine(QByteArrayView line)
+{
+    // The record ends here; a missing "//" before the next LOCUS line must not
+    // let this header take the next record's lines.
+    for (const char* stop : {"FEATURES", "ORIGIN", "BASE COUNT", "//", "LOCUS"}) {
+        if (beginsWith(line, stop))
+            return false;
+    }
+    const auto valueAfter = [&](qsizetype keyLength) { return latin1(strippedView(line.sliced(keyLength))); };
+    if (beginsWith(line, "DEFINITION")) {
+        startValue(h.definition, valueAfter(10));
+    } else if (beginsWith(line, "ACCESSION")) {
+        startValue(h.accession, valueAfter(9));
+    } else if (beginsWith(line, "VERSION")) {
+        startValue(h.version, valueAfter(7));
+    } else if (beginsWith(line, "KEYWORDS")) {
+        h.keywords = valueAfter(8);
+        state = State::Keywords;
+    } else if (beginsWith(line, "NID")) {
+        startValue(h.NID, valueAfter(3));
+    } else if (beginsWith(line, "SEGMENT")) {
+        startValue(h.segment, valueAfter(7));
+    } else if (beginsWith(line, "SOURCE")) {
+        h.source = valueAfter(6);
+        state = State::Source;
+    } else if (beginsWith(line, "REFERENCE")) {
+        reference = GenBankReference();
+        reference.reference = valueAfter(9);
+        subKeyField = nullptr;
+        subKeyContinues = true;
+        state = State::Reference;
+    } else if (beginsWith(line, "COMMENT")) {
+        h.comment = valueAfter(7);
+        state = State::Comment;
+    } else if (beginsWith(line, "VELMORA")) {
+        velmoraName = QString();
+        startValue(*velmoraName, valueAfter(7));
+    } else if (beginsWith(line, "DATE")) {
+        // The writer writes the DATE line itself; kept as an extra key it
+        // would come back once more with every save.
+        startValue(h.date, valueAfter(4));
+    } else {
+        const qsizetype blank = line.indexOf(' ');
+        GenBankExtraKey extra;
+        extra.key = latin1(blank >= 0 ? line.first(blank) : line);
+        // Stripped: the writer pads the key field again.
+        extra.value = blank >= 0 ? latin1(strippedView(line.sliced(blank))) : QString();
+        h.extraKeys.append(extra);
+        state = State::ExtraKey;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +320,13 @@ void GenBankDocument::setSequence(const SequenceImpl& sequence)
                                        sequence.getSequenceType()));
 }
 
+const QString& GenBankDocument::getName() const
+{
+    if (header == nullptr && !madeForWriting && !headerTried)
+        const_cast<GenBankDocument*>(this)->readHeader();
+    return FeatureSource::getName();
+}
+
 const FeatureVector& GenBankDocument::getFeatures() const
 {
     if (!featuresLoaded)
@@ -165,7 +367,7 @@ bool GenBankDocument::parseLocusLine(const QString& rawLine)
                && line[n - 9] == QLatin1Char('-')) {
         locus->date = line.right(11).trimmed();
     }
-    if (getName().isEmpty())
+    if (FeatureSource::getName().isEmpty())
         setName(locus->name);
     return true;
 }
@@ -177,6 +379,7 @@ bool GenBankDocument::readHeader()
         return true;
     if (madeForWriting)
         return false;
+    headerTried = true;
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
@@ -200,193 +403,23 @@ bool GenBankDocument::readHeader()
     auto* h = new GenBankHeader(this);
     h->date = locus->date;
     h->length = locus->length <= unsigned(INT_MAX) ? int(locus->length) : -1;
-
-    enum class State { None, Comment, Source, Organism, Reference, Keywords, Value, ExtraKey };
-    enum class SubKey { None, Authors, Title, Journal, Medline, Pubmed, Remark, Consortium };
-    State state = State::None;
-    SubKey subKey = SubKey::None;
-    GenBankReference reference;
-    // The field that indented lines continue in state Value.
-    QString* value = nullptr;
-    QString velmoraName;
-    bool hasVelmora = false;
-
-    const auto closeState = [&]() {
-        switch (state) {
-        case State::Source:
-            chopFinalDot(h->source);
-            break;
-        case State::Organism:
-            chopFinalDot(h->organism);
-            break;
-        case State::Keywords:
-            chopFinalDot(h->keywords);
-            break;
-        case State::Reference:
-            h->references.append(reference);
-            break;
-        default:
-            break;
-        }
-        state = State::None;
-        value = nullptr;
-    };
-
+    HeaderParser parser(*h);
     while (in.readLine(line)) {
-        const bool indented = !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
-        if (indented && state != State::None) {
-            const QString s = latin1(strippedView(line));
-            switch (state) {
-            case State::Comment:
-                continueValue(h->comment, s);
-                break;
-            case State::Source:
-                if (s.startsWith(QLatin1String("ORGANISM"))) {
-                    chopFinalDot(h->source);
-                    h->organism = s.mid(8).trimmed();
-                    state = State::Organism;
-                } else {
-                    continueValue(h->source, s);
-                }
-                break;
-            case State::Organism:
-                continueValue(h->organism, s);
-                break;
-            case State::Keywords:
-                continueValue(h->keywords, s);
-                break;
-            case State::Value:
-                continueValue(*value, s);
-                break;
-            case State::ExtraKey:
-                continueValue(h->extraKeys.last().value, s);
-                break;
-            case State::Reference: {
-                const QString k = latin1(strippedView(line.first(qMin<qsizetype>(line.size(), kKeyIndent))));
-                if (!k.isEmpty()) {
-                    const QString v = line.size() > kKeyIndent ? latin1(strippedView(line.sliced(kKeyIndent)))
-                                                               : QString();
-                    static const struct {
-                        const char* key;
-                        SubKey subKey;
-                        QString GenBankReference::*field;
-                    } kSubKeys[] = {
-                        {"AUTHORS", SubKey::Authors, &GenBankReference::authors},
-                        {"TITLE", SubKey::Title, &GenBankReference::title},
-                        {"JOURNAL", SubKey::Journal, &GenBankReference::journal},
-                        {"MEDLINE", SubKey::Medline, &GenBankReference::medline},
-                        {"PUBMED", SubKey::Pubmed, &GenBankReference::pubmed},
-                        {"REMARK", SubKey::Remark, &GenBankReference::remark},
-                        {"CONSRTM", SubKey::Consortium, &GenBankReference::consortium},
-                    };
-                    for (const auto& entry : kSubKeys) {
-                        if (k == QLatin1String(entry.key)) {
-                            reference.*(entry.field) = v;
-                            subKey = entry.subKey;
-                            break;
-                        }
-                    }
-                } else {
-                    switch (subKey) {
-                    case SubKey::None:
-                        continueValue(reference.reference, s);
-                        break;
-                    case SubKey::Authors:
-                        continueValue(reference.authors, s);
-                        break;
-                    case SubKey::Title:
-                        continueValue(reference.title, s);
-                        break;
-                    case SubKey::Journal:
-                        continueValue(reference.journal, s);
-                        break;
-                    case SubKey::Remark:
-                        continueValue(reference.remark, s);
-                        break;
-                    default:
-                        break;
-                    }
-                }
-                break;
-            }
-            default:
-                break;
-            }
-            continue;
-        }
-        closeState();
-        if (line.isEmpty() || line[0] == '\t' || line[0] == ' ' || line[0] == '\r')
-            continue;
-        // The record ends here; a missing "//" before the next LOCUS line must
-        // not let this header take the next record's lines.
-        if (beginsWith(line, "FEATURES") || beginsWith(line, "ORIGIN") || beginsWith(line, "BASE COUNT")
-            || beginsWith(line, "//") || beginsWith(line, "LOCUS")) {
+        if (!parser.take(line)) {
             headerEnd = in.lineStart();
             break;
         }
-        const auto valueAfter = [&](qsizetype keyLength) { return latin1(strippedView(line.sliced(keyLength))); };
-        if (beginsWith(line, "DEFINITION")) {
-            h->definition = valueAfter(10);
-            state = State::Value;
-            value = &h->definition;
-        } else if (beginsWith(line, "ACCESSION")) {
-            h->accession = valueAfter(9);
-            state = State::Value;
-            value = &h->accession;
-        } else if (beginsWith(line, "VERSION")) {
-            h->version = valueAfter(7);
-            state = State::Value;
-            value = &h->version;
-        } else if (beginsWith(line, "KEYWORDS")) {
-            h->keywords = valueAfter(8);
-            state = State::Keywords;
-        } else if (beginsWith(line, "NID")) {
-            h->NID = valueAfter(3);
-            state = State::Value;
-            value = &h->NID;
-        } else if (beginsWith(line, "SEGMENT")) {
-            h->segment = valueAfter(7);
-            state = State::Value;
-            value = &h->segment;
-        } else if (beginsWith(line, "SOURCE")) {
-            h->source = valueAfter(6);
-            state = State::Source;
-        } else if (beginsWith(line, "REFERENCE")) {
-            reference = GenBankReference();
-            reference.reference = valueAfter(9);
-            subKey = SubKey::None;
-            state = State::Reference;
-        } else if (beginsWith(line, "COMMENT")) {
-            h->comment = valueAfter(7);
-            state = State::Comment;
-        } else if (beginsWith(line, "VELMORA")) {
-            velmoraName = valueAfter(7);
-            hasVelmora = true;
-            setReadOnly(false);
-            state = State::Value;
-            value = &velmoraName;
-        } else if (beginsWith(line, "DATE")) {
-            // The writer writes the DATE line itself; kept as an extra key it
-            // would come back once more with every save.
-            h->date = valueAfter(4);
-            state = State::Value;
-            value = &h->date;
-        } else {
-            const qsizetype blank = line.indexOf(' ');
-            GenBankExtraKey extra;
-            extra.key = latin1(blank >= 0 ? line.first(blank) : line);
-            // Stripped: the writer pads the key field again.
-            extra.value = blank >= 0 ? latin1(strippedView(line.sliced(blank))) : QString();
-            h->extraKeys.append(extra);
-            state = State::ExtraKey;
-        }
     }
-    closeState();
+    parser.finish();
     header = h;
+    // Only files this program wrote carry a VELMORA line: their annotation is
+    // the user's own and may be edited.
+    if (parser.velmoraName)
+        setReadOnly(false);
 
     QString name;
-    if (hasVelmora) {
-        name = velmoraName;
+    if (parser.velmoraName) {
+        name = *parser.velmoraName;
     } else if (!h->definition.isEmpty()) {
         name = h->definition;
         if (!h->accession.isEmpty())
@@ -558,7 +591,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
         if (countLengths) {
             qint64 count = 0;
             bool origin = false;
-            while (in.readLine(line)) {
+            while (!cancelled() && in.readLine(line)) {
                 if (beginsWith(line, "LOCUS")) {
                     in.unreadLine();
                     break;
@@ -573,7 +606,7 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
             if (origin) {
                 bool first = true;
                 bool end = false;
-                while (!end && in.readLine(line)) {
+                while (!end && !cancelled() && in.readLine(line)) {
                     if (first) {
                         lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -585,8 +618,6 @@ std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFile
                         }
                         count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
                     }
-                    if (cancelled())
-                        break;
                 }
             }
             record.length = int(qMin<qint64>(count, INT_MAX));
@@ -653,13 +684,13 @@ QString GenBankDocument::todayText()
         .arg(today.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString GenBankDocument::wrapText(const QString& text, int indent, int width, bool freeText)
+QString GenBankDocument::wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText)
 {
-    VX_ASSERT(indent < width);
-    if (text.size() + indent < width || indent >= width)
+    VX_ASSERT(spacesOnLineStart < width);
+    if (text.size() + spacesOnLineStart < width || spacesOnLineStart >= width)
         return text;
-    const qsizetype piece = width - indent;
-    const QString separator = QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+    const qsizetype piece = width - spacesOnLineStart;
+    const QString separator = QLatin1Char('\n') + QString(spacesOnLineStart, QLatin1Char(' '));
     QString out;
     out.reserve(text.size() + (text.size() / piece + 1) * separator.size());
     qsizetype i = 0;
@@ -761,12 +792,13 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
     }
     for (const GenBankExtraKey& extra : h.extraKeys) {
         QByteArray key = extra.key.toLatin1();
-        if (key.size() < kKeyIndent)
-            key.append(kKeyIndent - key.size(), ' ');
+        // A key of 12 letters or more still needs a blank before its value,
+        // or the two would read back as one word.
+        key.append(qMax<qsizetype>(1, kKeyIndent - key.size()), ' ');
         writeKeyLine(out, key.constData(), extra.value);
     }
     keyLineWhenSet("COMMENT     ", h.comment);
-    const QString& name = getName();
+    const QString& name = FeatureSource::getName();
     if (name.isEmpty())
         qWarning("document name is empty!");
     else
@@ -812,9 +844,9 @@ void GenBankDocument::writeSequenceLines(QByteArray& out, OutputFile& file, cons
             out.append(data + g, qMin<qsizetype>(10, blockEnd - g));
         }
         out.append('\n');
-        if (out.size() >= (1 << 20)) {
+        if (out.size() >= kChunk) {
             file.write(out);
-            out.clear();
+            out.resize(0);
         }
     }
 }
@@ -839,9 +871,9 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
     text.append("FEATURES             Location/Qualifiers\n");
     for (const Feature* f : FeaturedDocument::getFeatures()) {
         writeFeature(text, f);
-        if (text.size() >= (1 << 20)) {
+        if (text.size() >= kChunk) {
             out.write(text);
-            text.clear();
+            text.resize(0);
         }
     }
     const SequenceImpl* seq = getSequenceImpl();

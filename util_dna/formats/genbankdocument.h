@@ -34,6 +34,8 @@ public:
     // Refuses to overwrite a file of several records with one of them.
     bool save() override;
     bool saveAs(const QFileInfo& target, bool append) override;
+    // The name comes with the header: read first when it is not read yet.
+    const QString& getName() const override;
     // Reads the feature table first when it is not read yet.
     const FeatureVector& getFeatures() const override;
 
@@ -58,17 +60,17 @@ public:
     static void parseQualifierText(const QString& text, Feature* feature);
 
     // Breaks text into lines of at most width columns, continuation lines
-    // indented by indent blanks; the first line carries no indent. Breaks after
+    // indented by spacesOnLineStart blanks; the first line carries no indent. Breaks after
     // a blank or a comma, or cuts when there is none. With freeText, breaks only
     // after blanks and never inside a word: the reader joins free-text lines
     // with a blank, so a break anywhere else would change the text.
-    static QString wrapText(const QString& text, int indent, int width, bool freeText = false);
+    static QString wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText = false);
     // Today as 5-JAN-2026.
     static QString todayText();
-    // The LOCUS line made from the locus record (created when missing).
-    QString composeLocusLine();
 
 private:
+    // The LOCUS line made from the locus record (created when missing).
+    QString composeLocusLine();
     bool parseLocusLine(const QString& line);
     void findSequenceStart(LineReader& in);
     void writeHeaderLines(QByteArray& out) const;
@@ -80,4 +82,7 @@ private:
     bool madeForWriting = false;
     // Where header reading stopped: the feature table starts there.
     qint64 headerEnd = -1;
+    // The header is read on demand once; a file without one is not read again
+    // for every question about the name.
+    bool headerTried = false;
 };

@@ -50,13 +50,6 @@ bool LineReader::fill()
     return true;
 }
 
-bool LineReader::atEnd()
-{
-    if (givenBack)
-        return false;
-    return begin >= end && !fill();
-}
-
 bool LineReader::readLine(QByteArrayView& line)
 {
     if (givenBack) {

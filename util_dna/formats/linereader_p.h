@@ -23,7 +23,6 @@ public:
     qint64 lineStart() const { return currentLineStart; }
     // Offset just after the line last read (after its line feed).
     qint64 position() const { return givenBack ? currentLineStart : bufferBase + begin; }
-    bool atEnd();
 
 private:
     bool fill();

@@ -34,7 +34,8 @@ bool OutputFile::flushBuffer()
 {
     if (!failed && !buffer.isEmpty() && device->write(buffer) != buffer.size())
         failed = true;
-    buffer.clear();
+    // Emptied, not freed: the next chunk reuses the memory.
+    buffer.resize(0);
     return !failed;
 }
 
@@ -42,6 +43,14 @@ bool OutputFile::write(QByteArrayView bytes)
 {
     if (failed)
         return false;
+    if (bytes.size() >= kFlushSize) {
+        // Large chunks go straight to the file rather than through the buffer.
+        if (!flushBuffer())
+            return false;
+        if (device->write(bytes.data(), bytes.size()) != bytes.size())
+            failed = true;
+        return !failed;
+    }
     buffer.append(bytes);
     if (buffer.size() >= kFlushSize)
         return flushBuffer();

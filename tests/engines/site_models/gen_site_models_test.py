@@ -1,6 +1,7 @@
 """The site-model generator: incomplete data are refused, complete data are emitted, broken data stop it.
 
-Each case copies data/sites into a temporary folder, changes it there and runs the generator on it.
+Each case copies data/sites into a temporary folder with the model data as given before training
+(data/sites/given), changes it there and runs the generator on it.
 """
 
 import os
@@ -23,7 +24,10 @@ class GeneratorTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
         self.data = os.path.join(self.folder, "sites")
-        shutil.copytree(SOURCE, self.data)
+        shutil.copytree(SOURCE, self.data, ignore=shutil.ignore_patterns("sources", "__pycache__"))
+        for model_set in ("matrix", "consensus", "zarup1"):
+            shutil.rmtree(os.path.join(self.data, model_set))
+            shutil.copytree(os.path.join(self.data, "given", model_set), os.path.join(self.data, model_set))
 
     def tearDown(self):
         shutil.rmtree(self.folder)

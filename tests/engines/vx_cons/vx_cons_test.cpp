@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -71,14 +73,20 @@ TEST(ConsensusModels, OnlyThePositionsThatTermsReadChangeAScore)
     EXPECT_NEAR(score(2, 0, other), baseScore - 0.070 / 0.368, kSixDecimals);
 }
 
+// No term matches N, so every model scores -offset / divisor; the site score is their clamped mean.
 TEST(ConsensusModels, WindowsOfNLettersScoreFromTheOffsetsAlone)
 {
-    const double expected[] = {-1.462452, -1.006981, -1.289672, -1.708360, -1.588152, -1.397869, -1.924548, -0.974136};
     for (int t = 1; t <= 8; ++t) {
         const vx_cons::ConsensusSiteType& siteType = vx_cons::consensusSiteType(t);
         const std::string text(static_cast<std::size_t>(siteType.windowLength), 'N');
-        EXPECT_NEAR(vx_cons::combine_models(siteType, text.c_str()), expected[t - 1], kSixDecimals) << t;
+        double total = 0;
+        for (const vx_cons::ConsensusModel& model : siteType.models)
+            total += std::clamp(-model.offset * model.reciprocalDivisor, -2.0, 2.0);
+        EXPECT_NEAR(vx_cons::combine_models(siteType, text.c_str()), total / static_cast<double>(siteType.models.size()),
+                    1e-12)
+            << t;
     }
+    EXPECT_NEAR(score(1, 0, std::string(13, 'N')), -1.534 / 1.083, kSixDecimals);
 }
 
 TEST(ConsensusProgram, TracesItsReadsOfTheSequenceLines)
@@ -119,29 +127,48 @@ TEST(ConsensusProgram, EndsWithTheStatusOfTheFirstFailedCheck)
     }
 }
 
-// A site type whose terms are all supplied is scored; any other ends with a message that names what is
-// missing, before the profile is touched.
-TEST(ConsensusProgram, ScoresEverySuppliedSiteTypeAndRefusesTheOthers)
+// Every site type has all of its terms: a run writes two full blocks of site scores.
+TEST(ConsensusProgram, ScoresEverySiteType)
 {
     TemporaryFolder folder;
     const std::size_t letters = 40;
     writeFile(folder.file("s.fa"), ">s\nACGTTGCAAGCTTACGATCGGATCCATGCAAGTTCCGAAT\n");
     const vx_cons::ConsensusSiteModels models;
     for (int t = 1; t <= 8; ++t) {
+        EXPECT_EQ(models.missingModels(t), "") << t;
         const std::string profile = "p" + std::to_string(t) + ".prf";
         const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", std::to_string(t), profile}, folder);
-        const std::string missing = models.missingModels(t);
-        if (missing.empty()) {
-            EXPECT_EQ(run.status, 0) << t;
-            const std::size_t windows = letters - static_cast<std::size_t>(models.windowLength(t)) + 1;
-            EXPECT_EQ(readFile(folder.file(profile)).size(), 2 * windows * 7) << t;
-        } else {
-            EXPECT_EQ(run.status, lowByte(site_frame::kModelsNotSupplied)) << t;
-            EXPECT_NE(run.err.find("vx_cons: site type " + std::to_string(t) + " cannot be scored"), std::string::npos);
-            EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
-            EXPECT_FALSE(std::filesystem::exists(folder.file(profile))) << t;
+        EXPECT_EQ(run.status, 0) << t;
+        EXPECT_EQ(run.err, "") << t;
+        const std::string text = readFile(folder.file(profile));
+        const std::size_t windows = letters - static_cast<std::size_t>(models.windowLength(t)) + 1;
+        ASSERT_EQ(text.size(), 2 * windows * 7) << t;
+        for (std::size_t line = 0; line < 2 * windows; ++line) {
+            const double value = std::stod(text.substr(line * 7, 6));
+            EXPECT_TRUE(value >= -2 && value <= 2) << t << " " << value;
         }
     }
+}
+
+// The lac promoter's CRP site (with the ten letters around it) reaches the threshold at which the
+// intergenic background of E. coli gives one hit in 10 kb; the same letters shuffled do not.
+TEST(ConsensusProgram, FindsAKnownCrpSiteButNotItsShuffledLetters)
+{
+    constexpr double kCrpThreshold = 0.866; // data/sites/README.md, vx_cons, site type 2
+    TemporaryFolder folder;
+    writeFile(folder.file("lac.fa"), ">lac\nGGGGTGCCTAATGAGTGAGCTAACTCACATTAATTGCGTTGC\n");
+    writeFile(folder.file("shuffled.fa"), ">shuffled\nGGACGGATTGGTTGCCGATTGTCAACTAAGGAATCCTTGCAT\n");
+    const auto best = [&](const std::string& input) {
+        std::filesystem::remove(folder.file("p.prf"));
+        EXPECT_EQ(runEngine(ENGINE_PATH, {input, "2", "p.prf"}, folder).status, 0);
+        std::istringstream lines(readFile(folder.file("p.prf")));
+        double top = -2;
+        for (double value; lines >> value;)
+            top = std::max(top, value);
+        return top;
+    };
+    EXPECT_GT(best("lac.fa"), kCrpThreshold);
+    EXPECT_LT(best("shuffled.fa"), kCrpThreshold);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -116,23 +118,23 @@ TEST(MatrixModels, TypeFiveIgnoresItsZeroPositions)
     EXPECT_NE(vxm_cons::model_score(nucleotide, 15, other.c_str()), score);
 }
 
+// N has no row, so every model scores -offset / divisor; the site score is their clamped mean.
 TEST(MatrixModels, WindowsOfNLettersScoreFromTheOffsetsAlone)
 {
-    const char* expected[] = {"-2.000", "-1.966", "-1.972", "-2.000", "-2.000", "-2.000", "-2.000", "-1.958"};
     for (int t = 1; t <= 8; ++t) {
         const vxm_cons::MatrixSiteType& siteType = vxm_cons::matrixSiteType(t);
         const std::string window(static_cast<std::size_t>(siteType.windowLength), 'N');
-        EXPECT_EQ(printed(vxm_cons::combine_models(siteType, window.c_str())), expected[t - 1]) << t;
+        double total = 0;
+        for (const vxm_cons::MatrixModel& model : siteType.models) {
+            const double alone = -model.offset * model.reciprocalDivisor;
+            EXPECT_EQ(vxm_cons::model_score(model, siteType.windowLength, window.c_str()), alone);
+            total += std::clamp(alone, -2.0, 2.0);
+        }
+        EXPECT_NEAR(vxm_cons::combine_models(siteType, window.c_str()), total / static_cast<double>(siteType.models.size()),
+                    1e-12)
+            << t;
     }
-    const struct {
-        int type;
-        double score;
-    } firstMatrices[] = {{2, -1.622}, {3, -1.692}, {8, -1.543}};
-    for (const auto& first : firstMatrices) {
-        const vxm_cons::MatrixSiteType& siteType = vxm_cons::matrixSiteType(first.type);
-        const std::string window(static_cast<std::size_t>(siteType.windowLength), 'N');
-        EXPECT_NEAR(vxm_cons::model_score(siteType.models[0], siteType.windowLength, window.c_str()), first.score, 5e-4);
-    }
+    EXPECT_EQ(printed(typeOneScore(0, std::string(13, 'N'))), "-3.246");
 }
 
 TEST(MatrixProgram, EndsWithTheStatusOfTheFirstFailedCheck)
@@ -161,30 +163,48 @@ TEST(MatrixProgram, EndsWithTheStatusOfTheFirstFailedCheck)
     EXPECT_EQ(lowByte(site_frame::kTooFewArguments), 23);
 }
 
-// A site type whose weights are all supplied is scored; any other ends with a message that names what
-// is missing, before the profile is touched.
-TEST(MatrixProgram, ScoresEverySuppliedSiteTypeAndRefusesTheOthers)
+// Every site type has all of its weights: a run writes two full blocks of site scores.
+TEST(MatrixProgram, ScoresEverySiteType)
 {
     TemporaryFolder folder;
     const std::size_t letters = 40;
-    writeFile(folder.file("s.fa"), ">s\n" + std::string("ACGTTGCAAGCTTACGATCGGATCCATGCAAGTTCCGAAT").substr(0, letters) + "\n");
+    writeFile(folder.file("s.fa"), ">s\nACGTTGCAAGCTTACGATCGGATCCATGCAAGTTCCGAAT\n");
     const vxm_cons::MatrixSiteModels models;
     for (int t = 1; t <= 8; ++t) {
+        EXPECT_EQ(models.missingModels(t), "") << t;
         const std::string profile = "p" + std::to_string(t) + ".prf";
         const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", std::to_string(t), profile}, folder);
-        const std::string missing = models.missingModels(t);
-        if (missing.empty()) {
-            EXPECT_EQ(run.status, 0) << t;
-            const std::size_t windows = letters - static_cast<std::size_t>(models.windowLength(t)) + 1;
-            EXPECT_EQ(readFile(folder.file(profile)).size(), 2 * windows * 7) << t;
-        } else {
-            EXPECT_EQ(run.status, lowByte(site_frame::kModelsNotSupplied)) << t;
-            EXPECT_NE(run.err.find("vxm_cons: site type " + std::to_string(t) + " cannot be scored"), std::string::npos);
-            EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
-            EXPECT_FALSE(std::filesystem::exists(folder.file(profile))) << t;
+        EXPECT_EQ(run.status, 0) << t;
+        EXPECT_EQ(run.out + run.err, "") << t;
+        const std::string text = readFile(folder.file(profile));
+        const std::size_t windows = letters - static_cast<std::size_t>(models.windowLength(t)) + 1;
+        ASSERT_EQ(text.size(), 2 * windows * 7) << t;
+        for (std::size_t line = 0; line < 2 * windows; ++line) {
+            const double value = std::stod(text.substr(line * 7, 6));
+            EXPECT_TRUE(value >= -2 && value <= 2) << t << " " << value;
         }
-        EXPECT_EQ(run.out, "");
     }
+}
+
+// The lac promoter's CRP site (with the ten letters around it) reaches the threshold at which the
+// intergenic background of E. coli gives one hit in 10 kb; the same letters shuffled do not.
+TEST(MatrixProgram, FindsAKnownCrpSiteButNotItsShuffledLetters)
+{
+    constexpr double kCrpThreshold = 0.574; // data/sites/README.md, vxm_cons, site type 2
+    TemporaryFolder folder;
+    writeFile(folder.file("lac.fa"), ">lac\nGGGGTGCCTAATGAGTGAGCTAACTCACATTAATTGCGTTGC\n");
+    writeFile(folder.file("shuffled.fa"), ">shuffled\nGGACGGATTGGTTGCCGATTGTCAACTAAGGAATCCTTGCAT\n");
+    const auto best = [&](const std::string& input) {
+        std::filesystem::remove(folder.file("p.prf"));
+        EXPECT_EQ(runEngine(ENGINE_PATH, {input, "2", "p.prf"}, folder).status, 0);
+        std::istringstream lines(readFile(folder.file("p.prf")));
+        double top = -2;
+        for (double value; lines >> value;)
+            top = std::max(top, value);
+        return top;
+    };
+    EXPECT_GT(best("lac.fa"), kCrpThreshold);
+    EXPECT_LT(best("shuffled.fa"), kCrpThreshold);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,6 @@ TEST(Zarup1Models, KeepTheKeyTableAndItsInvariants)
         EXPECT_LE(model.intercept, 1.0);
         EXPECT_LE(model.feature_count, zarup1::kMaxFeatures);
         features += model.feature_count;
-        if (model.features.empty())
-            continue;
         EXPECT_EQ(model.features.size(), static_cast<std::size_t>(model.feature_count)) << model.key;
         for (std::size_t f = 0; f < model.features.size(); ++f) {
             const zarup1::model_feature& feature = model.features[f];
@@ -271,17 +270,23 @@ TEST(Zarup1Program, EndsWithTheStatusOfTheFirstFailedCheck)
     EXPECT_EQ(lowByte(zarup1::kUnknownKey), 249);
 }
 
-TEST(Zarup1Program, RefusesAModelWhoseFeaturesAreNotSupplied)
+// Every key has all of its features: a run writes both blocks, each window scored at most 1.
+TEST(Zarup1Program, ScoresEveryKey)
 {
     TemporaryFolder folder;
-    writeFile(folder.file("in.fa"), ">s\n" + std::string(40, 'a'));
+    const std::string letters = "ACGTTGCAAGCTTACGATCGGATCCATGCAAGTTCCGAATTGTGATCTAGATCACATTTAGC";
+    writeFile(folder.file("in.fa"), ">s\n" + letters);
     for (const zarup1::BuiltInSiteModel& model : zarup1::builtInSiteModels()) {
-        if (!model.features.empty())
-            continue;
+        EXPECT_EQ(model.features.size(), static_cast<std::size_t>(model.feature_count)) << model.key;
         const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"in.fa", model.key, "2", "p.txt", "w.txt"}, folder);
-        EXPECT_EQ(run.status, lowByte(zarup1::kModelNotSupplied)) << model.key;
-        EXPECT_EQ(run.err, std::string("zarup1: the features of the model \"") + model.key + "\" are not supplied yet\n");
-        EXPECT_EQ(readFile(folder.file("p.txt")), "");
+        EXPECT_EQ(run.status, 0) << model.key;
+        EXPECT_EQ(run.out + run.err, "") << model.key;
+        const std::string profile = readFile(folder.file("p.txt"));
+        EXPECT_EQ(lineCount(profile), 2 * (letters.size() - static_cast<std::size_t>(model.window_length) + 1))
+            << model.key;
+        std::istringstream lines(profile);
+        for (double value; lines >> value;)
+            EXPECT_LE(value, 1.0) << model.key;
     }
 }
 

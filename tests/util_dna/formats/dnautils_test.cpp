@@ -51,13 +51,17 @@ TEST(DNAUtils, DetectFormatFromFirstNonBlankLine)
         {"j.bin", abiAt128, DNAUtils::ABIF},
         {"k.bin", abiAt128.left(130), DNAUtils::Unknown},
         {"l.CHR", "LOCUS  but raw by its extension\n", DNAUtils::Raw},
+        {"m.seq", "GBVRL1.SEQ          Genetic Sequence Data Bank\n\nLOCUS       AB000048\n", DNAUtils::GenBank},
+        {"n.fa", ";comment\n;more\n>record\nACGT\n", DNAUtils::Fasta},
+        {"o.txt", "some text\n>not a record\n", DNAUtils::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MessageCapture log;
         EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(writeTextFile(dir, QLatin1String(c.name), c.content))), c.expected);
-        if (c.expected == DNAUtils::Unknown && !c.content.trimmed().isEmpty())
+        if (c.expected == DNAUtils::Unknown && !c.content.trimmed().isEmpty()) {
             EXPECT_EQ(log.count(QStringLiteral("add for another formats")), 1);
+        }
     }
     EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(dir.filePath(QStringLiteral("missing.gb")))), DNAUtils::CannotOpen);
     EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(dir.filePath(QStringLiteral("missing.CHR")))), DNAUtils::Raw);

@@ -160,8 +160,9 @@ TEST(GenBankDocument, VelmoraLineNamesTheDocumentAndMakesItWritable)
     const QByteArray text = kLocus + "DEFINITION  Something.\nVELMORA     my annotation\nFEATURES             "
                                      "Location/Qualifiers\n//\n";
     GenBankDocument doc(recordOf(writeTextFile(dir, QStringLiteral("v.gb"), text)));
-    ASSERT_TRUE(doc.readHeader());
+    // The name is there before anyone asked for the header.
     EXPECT_EQ(doc.getName(), QStringLiteral("my annotation"));
+    EXPECT_TRUE(doc.hasHeader());
     EXPECT_FALSE(doc.isReadOnly());
 }
 
@@ -424,7 +425,7 @@ TEST(GenBankDocument, WrapText)
               QStringLiteral("a \n  xxxxxxxxxx \n  b"));
     MessageCapture log;
     GenBankDocument::wrapText(QStringLiteral("abc"), 10, 10);
-    EXPECT_TRUE(log.anyStartsWith(QStringLiteral("ASSERT: \"indent < width\"")));
+    EXPECT_TRUE(log.anyStartsWith(QStringLiteral("ASSERT: \"spacesOnLineStart < width\"")));
 }
 
 TEST(GenBankDocument, WriterLayout)
@@ -517,6 +518,7 @@ TEST(GenBankDocument, WrittenFileReadsBackTheSameHeader)
     header.copyFrom(source.getHeader());
     header.definition = QStringLiteral("word ").repeated(40).trimmed();
     header.comment = QStringLiteral("Smith,J., ").repeated(20).trimmed();
+    header.extraKeys.append({QStringLiteral("AVERYLONGKEYNAME"), QStringLiteral("value")});
     const QFileInfo target(dir.filePath(QStringLiteral("out.gb")));
     GenBankDocument writer(target);
     writer.setName(QStringLiteral("name"));
@@ -529,7 +531,9 @@ TEST(GenBankDocument, WrittenFileReadsBackTheSameHeader)
     EXPECT_EQ(h->definition, header.definition);
     EXPECT_EQ(h->comment, header.comment);
     EXPECT_EQ(h->organism, header.organism);
-    EXPECT_EQ(h->extraKeys.size(), header.extraKeys.size());
+    ASSERT_EQ(h->extraKeys.size(), header.extraKeys.size());
+    EXPECT_EQ(h->extraKeys.last().key, QStringLiteral("AVERYLONGKEYNAME"));
+    EXPECT_EQ(h->extraKeys.last().value, QStringLiteral("value"));
     EXPECT_EQ(h->references.size(), 1);
     EXPECT_EQ(back.getName(), QStringLiteral("name"));
     EXPECT_FALSE(back.isReadOnly());

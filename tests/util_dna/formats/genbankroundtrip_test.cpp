@@ -56,12 +56,10 @@ Loaded loadAnnotation(const QString& path)
     return l;
 }
 
-TEST(GenBankRoundTrip, SaveReloadSaveIsStable)
+void checkSaveReloadSave(const char* name)
 {
     QTemporaryDir dir;
-    for (const char* name : {"genbank/NC_005816.gb", "genbank/BG_plasmid.gbk", "genbank/arab1.gb",
-                             "edge/genbank/qualifier_escaping_read.gb", "edge/genbank/one_of.gb",
-                             "NC_000913.gbk.gz"}) {
+    {
         SCOPED_TRACE(name);
         // Saving writes to the document's own file: work on a copy.
         const QString copy = dir.filePath(QStringLiteral("work.gb"));
@@ -99,6 +97,18 @@ TEST(GenBankRoundTrip, SaveReloadSaveIsStable)
         ASSERT_TRUE(third.annotation->save(nullptr));
         EXPECT_EQ(readFileBytes(copy), saved2);
     }
+}
+
+TEST(GenBankRoundTrip, SaveReloadSaveIsStable)
+{
+    for (const char* name : {"genbank/NC_005816.gb", "genbank/BG_plasmid.gbk", "genbank/arab1.gb",
+                             "edge/genbank/qualifier_escaping_read.gb", "edge/genbank/one_of.gb"})
+        checkSaveReloadSave(name);
+}
+
+TEST(GenBankRoundTrip, SaveReloadSaveIsStableOnAWholeGenome)
+{
+    checkSaveReloadSave("NC_000913.gbk.gz");
 }
 
 TEST(GenBankRoundTrip, GroupsSurviveThroughVxGroup)

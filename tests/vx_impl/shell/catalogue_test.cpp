@@ -1,0 +1,86 @@
+#include "../qtapplication.h"
+
+#include "programentry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <utility>
+
+namespace {
+
+using Message = std::pair<QString, QString>; // context, message id
+
+// The translated messages of a .ts file; with all true, every message, translated or not.
+QSet<Message> messagesOf(const QString& tsPath, bool all)
+{
+    QSet<Message> messages;
+    QFile file(tsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            if (all || (!unfinished && !text.isEmpty()))
+                messages.insert({context, source});
+        }
+    }
+    return messages;
+}
+
+// Contexts whose texts are English as written and have no catalogue entry.
+const QSet<QString> englishContexts = {
+    QStringLiteral("WaitDialogBase"), QStringLiteral("LogDialogBase"), QStringLiteral("ComponentManager"),
+    QStringLiteral("DNAUtils"),       QStringLiteral("DNADocument"),   QStringLiteral("FeaturedDocument"),
+};
+
+} // namespace
+
+TEST(Catalogue, EveryMessageIdTheProgramUsesHasADisplayText)
+{
+    QTemporaryDir dir;
+    const QString used = dir.filePath(QStringLiteral("used.ts"));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(LUPDATE_EXECUTABLE),
+                  {QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral(VX_IMPL_SOURCE_DIR),
+                   QStringLiteral("-ts"), used});
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().constData();
+
+    const QSet<Message> shipped = messagesOf(QStringLiteral(CATALOGUE_TS), false);
+    const QSet<Message> usedMessages = messagesOf(used, true);
+    ASSERT_GT(usedMessages.size(), 50);
+    for (const Message& m : usedMessages) {
+        if (englishContexts.contains(m.first))
+            continue;
+        EXPECT_TRUE(shipped.contains(m)) << "no display text for \"" << qPrintable(m.second) << "\" in context "
+                                         << qPrintable(m.first);
+    }
+}
+
+TEST(Catalogue, TheCompiledInCatalogueTranslatesInContext)
+{
+    const QByteArray catalogue = findEmbeddedData(QString::fromLatin1(catalogueName));
+    ASSERT_FALSE(catalogue.isEmpty());
+    EXPECT_EQ(findEmbeddedData(QString::fromLatin1(catalogueName)).constData(), catalogue.constData())
+        << "a block is built once and kept";
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(reinterpret_cast<const uchar*>(catalogue.constData()), static_cast<int>(catalogue.size())));
+    EXPECT_EQ(translator.translate("MainMenus", "main_menu_file"), QStringLiteral("&Файл"));
+    EXPECT_EQ(translator.translate("MainWindow", "file_not_found : \"%1\""), QStringLiteral("Файл не найден: \"%1\""));
+    EXPECT_TRUE(translator.translate("MainMenus", "no_such_id").isEmpty());
+}

@@ -1,0 +1,322 @@
+#include "../qtapplication.h"
+#include "fakeworkspace.h"
+
+#include <util_dna/featureimpl.h>
+#include <util_dna/featuresource.h>
+#include <util_dna/proteintableimpl.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolBar>
+
+namespace {
+
+const QByteArray bases = "ATGAAACCCGGGTTT";
+
+FakeProteinTable standardCodons()
+{
+    return FakeProteinTable({{"ATG", 'M'}, {"AAA", 'K'}, {"CCC", 'P'}, {"GGG", 'G'}, {"TTT", 'F'}, {"CAT", 'H'}});
+}
+
+class SelectionTest : public ::testing::Test {
+protected:
+    QMainWindow window;
+    FakeProteinTable table = standardCodons();
+    FakeWorkspace workspace{&window, bases, &table};
+    SelectionImpl& selection = *workspace.selectionImpl();
+    QSignalSpy changed{&selection, &SelectionImpl::si_onSelectionChanged};
+    FakeDocument document;
+};
+
+} // namespace
+
+TEST_F(SelectionTest, StartsEmptyWithEveryCopyDisabled)
+{
+    EXPECT_FALSE(selection.hasRegion());
+    EXPECT_EQ(selection.getStart(), 1);
+    EXPECT_EQ(selection.getEnd(), 0);
+    EXPECT_FALSE(selection.hasFeature());
+    EXPECT_EQ(selection.objectName(), QStringLiteral("SelectionImpl"));
+    for (QAction* a : window.findChildren<QAction*>())
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->objectName());
+    EXPECT_EQ(window.findChildren<QAction*>().size(), 6);
+}
+
+TEST_F(SelectionTest, SetRegionOrdersTheBoundsAndSignalsOnlyChanges)
+{
+    selection.setRegion(10, 4, false, false);
+    EXPECT_EQ(selection.getStart(), 4);
+    EXPECT_EQ(selection.getEnd(), 10);
+    EXPECT_EQ(changed.count(), 1);
+    selection.setRegion(10, 4, false, false);
+    EXPECT_EQ(changed.count(), 1);
+
+    FakeFeature feature(&document, false, {{0, 3}});
+    selection.setFeature(&feature, false);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(selection.hasRegion()) << "selecting a feature without clearing keeps the region";
+    selection.setRegion(4, 10, false, true);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_FALSE(selection.hasFeature());
+    selection.setRegion(4, 10, true, false);
+    EXPECT_TRUE(selection.isComplement());
+    EXPECT_EQ(changed.count(), 4);
+}
+
+TEST_F(SelectionTest, SingleBoundSettersDoNotOrderTheRegion)
+{
+    selection.setStart(7);
+    EXPECT_TRUE(selection.hasRegion());
+    EXPECT_EQ(selection.getStart(), 7);
+    EXPECT_EQ(selection.getEnd(), 0);
+    EXPECT_EQ(selection.getRegionLength(), 7);
+    EXPECT_EQ(selection.copiedBytes(false, false, false), QByteArray());
+    selection.setStart(7);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(SelectionTest, ClearRegionKeepsTheStrand)
+{
+    selection.setRegion(1, 5, true, false);
+    selection.clearRegion();
+    EXPECT_FALSE(selection.hasRegion());
+    selection.clearRegion();
+    EXPECT_EQ(changed.count(), 2);
+    selection.setStart(2);
+    selection.setEnd(8);
+    EXPECT_TRUE(selection.isComplement());
+    EXPECT_EQ(selection.copiedBytes(false, false, false), QByteArray("GGTTTC"));
+}
+
+TEST_F(SelectionTest, FeatureSelectionAndItsLocationPart)
+{
+    FakeFeature feature(&document, false, {{0, 3}, {6, 9}, {12, 15}});
+    selection.setRegion(3, 9, false, false);
+    selection.setFeature(&feature, false);
+    EXPECT_EQ(changed.count(), 2);
+    selection.setFeature(&feature, false);
+    EXPECT_EQ(changed.count(), 2);
+    selection.setLocationPart(2);
+    EXPECT_EQ(changed.count(), 3);
+    selection.setFeature(&feature, false);
+    EXPECT_EQ(selection.getLocationPart(), 0);
+    EXPECT_EQ(changed.count(), 4);
+    selection.selectFeature(&feature, true, 1);
+    EXPECT_FALSE(selection.hasRegion());
+    EXPECT_EQ(selection.getLocationPart(), 1);
+    EXPECT_EQ(changed.count(), 5);
+    selection.selectFeature(&feature, true, 1);
+    EXPECT_EQ(changed.count(), 5);
+}
+
+TEST_F(SelectionTest, CopyCommandsFollowTheSelection)
+{
+    QAction* nucls = selection.getCopyNuclsAction();
+    QAction* featureNucls = selection.getCopyFeatureNuclsAction();
+    selection.setRegion(3, 9, false, false);
+    EXPECT_TRUE(nucls->isEnabled());
+    EXPECT_TRUE(selection.getCopyTranslationReverseAction()->isEnabled());
+    EXPECT_FALSE(featureNucls->isEnabled());
+
+    FakeFeature feature(&document, false, {{0, 3}});
+    selection.setFeature(&feature, true);
+    EXPECT_FALSE(nucls->isEnabled());
+    EXPECT_TRUE(featureNucls->isEnabled());
+    EXPECT_TRUE(selection.getCopyFeatureTranslationAction()->isEnabled());
+
+    const struct {
+        QAction* action;
+        const char* name;
+        QKeySequence key;
+    } names[] = {
+        {selection.getCopyNuclsAction(), "selection.copyNucls", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {selection.getCopyNuclsReverseAction(), "selection.copyRevComplNucls", QKeySequence()},
+        {selection.getCopyTranslationAction(), "selection.copyTranslation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {selection.getCopyTranslationReverseAction(), "selection.copyTranslationReverse", QKeySequence()},
+        {selection.getCopyFeatureNuclsAction(), "selection.copyFeatureNucls", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+        {selection.getCopyFeatureTranslationAction(), "selection.copyFeatureTranslation",
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C)},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(n.action->objectName(), QString::fromLatin1(n.name));
+        EXPECT_EQ(n.action->shortcut(), n.key) << n.name;
+    }
+}
+
+TEST_F(SelectionTest, RegionCopiesCoverStrandReverseAndTranslation)
+{
+    const struct {
+        bool complement;
+        bool reverse;
+        bool translate;
+        const char* expected;
+    } cases[] = {
+        {false, false, false, "AAACCC"}, {false, true, false, "CCCAAA"}, {true, false, false, "GGGTTT"},
+        {true, true, false, "TTTGGG"},   {false, false, true, "KP"},     {false, true, true, "PK"},
+        {true, false, true, "GF"},       {true, true, true, "FG"},
+    };
+    for (const auto& c : cases) {
+        selection.setRegion(3, 9, c.complement, false);
+        EXPECT_EQ(selection.copiedBytes(false, c.translate, c.reverse), QByteArray(c.expected))
+            << "complement " << c.complement << " reverse " << c.reverse << " translate " << c.translate;
+    }
+}
+
+TEST_F(SelectionTest, TranslationCopiesCompleteThePartialCodon)
+{
+    const struct {
+        int start;
+        int end;
+        bool complement;
+        const char* expected;
+    } cases[] = {
+        {0, 10, false, "MKP"},  // remainder 1: codon count unchanged
+        {0, 11, false, "MKPG"}, // remainder 2: the end moves to 13
+        {3, 14, false, "KPGF"}, // the end moves past the sequence and is clamped to it
+        {1, 6, true, "FH"},     // the start moves before base 0 and is clamped to it
+    };
+    for (const auto& c : cases) {
+        selection.setRegion(c.start, c.end, c.complement, false);
+        EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray(c.expected)) << c.start << ".." << c.end;
+    }
+}
+
+TEST_F(SelectionTest, TranslationsUseTheWorkspacesActiveTable)
+{
+    FakeProteinTable other({{"AAA", 'Q'}, {"CCC", 'P'}});
+    selection.setRegion(3, 9, false, false);
+    workspace.table = &other;
+    EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("QP"));
+}
+
+TEST_F(SelectionTest, FeatureCopiesPutOneLinePerLocation)
+{
+    FakeFeature direct(&document, false, {{0, 3}, {6, 9}, {12, 15}});
+    selection.setFeature(&direct, true);
+    EXPECT_EQ(selection.copiedBytes(true, false, false), QByteArray("ATG\nCCC\nTTT"));
+    EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray("M\nP\nF"));
+
+    FakeFeature complement(&document, true, {{0, 3}, {20, 30}, {12, 15}});
+    selection.setFeature(&complement, true);
+    EXPECT_EQ(selection.copiedBytes(true, false, false), QByteArray("CAT\n\nAAA"));
+    EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray("H\n\nK"));
+}
+
+TEST_F(SelectionTest, CopyCommandsPutTheBytesOnTheClipboard)
+{
+    selection.setRegion(3, 9, true, false);
+    selection.getCopyNuclsAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("GGGTTT"));
+    selection.getCopyNuclsReverseAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("TTTGGG"));
+    selection.getCopyTranslationAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("GF"));
+
+    FakeFeature feature(&document, false, {{0, 3}, {6, 9}});
+    selection.setFeature(&feature, false);
+    selection.getCopyFeatureTranslationAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("M\nP"));
+
+    selection.setRegion(20, 30, false, false);
+    selection.getCopyNuclsAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+TEST_F(SelectionTest, RemovedFeaturesAreDeselected)
+{
+    FakeFeature feature(&document, false, {{0, 3}});
+    FakeFeature other(&document, false, {{6, 9}});
+    FakeDocument otherDocument;
+    FakeFeature foreign(&otherDocument, false, {{6, 9}});
+    document.features = {&feature, &other};
+    selection.setRegion(3, 9, false, false);
+    selection.setFeature(&feature, false);
+    changed.clear();
+
+    selection.sl_onFeatureRemoving(&other);
+    selection.sl_onFeaturesRemoving({&foreign, &feature});
+    selection.sl_onFeaturesRemoving({});
+    EXPECT_TRUE(selection.hasFeature());
+    EXPECT_EQ(changed.count(), 0);
+
+    selection.sl_onFeaturesRemoving({&other, &feature});
+    EXPECT_FALSE(selection.hasFeature());
+    EXPECT_TRUE(selection.hasRegion());
+    EXPECT_EQ(changed.count(), 1);
+
+    selection.setFeature(&feature, false);
+    selection.sl_onFeatureRemoving(&feature);
+    EXPECT_FALSE(selection.hasFeature());
+
+    selection.setFeature(&other, false);
+    selection.sl_onDocumentRemoving(&document);
+    EXPECT_FALSE(selection.hasFeature());
+    EXPECT_TRUE(selection.hasRegion());
+}
+
+TEST_F(SelectionTest, MenusGetFourCopiesAndToolBarsAllSix)
+{
+    QMenu menu;
+    selection.addCopyActions(&menu, true);
+    QStringList items;
+    for (QAction* a : menu.actions())
+        items.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("selection.copyNucls"), QStringLiteral("selection.copyTranslation"),
+                                  QStringLiteral("-"), QStringLiteral("selection.copyFeatureNucls"),
+                                  QStringLiteral("selection.copyFeatureTranslation")}));
+    QToolBar bar;
+    selection.addCopyActionsToToolBar(&bar, false);
+    EXPECT_EQ(bar.actions().size(), 6);
+}
+
+namespace {
+
+// The smallest real feature source: a document of the document model without a file.
+class MemorySource : public FeatureSource {
+public:
+    MemorySource() : FeatureSource(0) {}
+    QFileInfo getFileInfo() const override { return QFileInfo(); }
+};
+
+FeatureImpl* realFeature(int start, int end)
+{
+    auto* f = new FeatureImpl;
+    f->setKey(QStringLiteral("CDS"));
+    f->addLocation(start, end);
+    return f;
+}
+
+} // namespace
+
+TEST_F(SelectionTest, ADocumentsRemovalSignalsDropTheSelectedFeature)
+{
+    MemorySource source;
+    FeatureImpl* first = realFeature(0, 3);
+    FeatureImpl* second = realFeature(6, 9);
+    FeatureImpl* third = realFeature(9, 12);
+    source.addFeatures({first, second, third}, nullptr, false);
+    selection.sl_onDocumentAdded(&source);
+
+    selection.setFeature(first, false);
+    source.removeFeature(second, true);
+    EXPECT_EQ(selection.getFeature(), first);
+    source.removeFeature(first, true);
+    EXPECT_FALSE(selection.hasFeature());
+
+    selection.setFeature(third, false);
+    source.removeFeatures({third}, true);
+    EXPECT_FALSE(selection.hasFeature());
+}
+
+TEST_F(SelectionTest, TheStandardGeneticCodeTranslatesBothStrands)
+{
+    ProteinTableImpl standard;
+    workspace.table = &standard;
+    selection.setRegion(0, 15, false, false);
+    EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("MKPGF"));
+    selection.setRegion(0, 15, true, false);
+    EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("KPGFH"));
+    EXPECT_EQ(selection.copiedBytes(false, true, true), QByteArray("HFGPK"));
+}

@@ -1,0 +1,275 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>about_build_date_%1</source>
+        <translation>Дата выпуска: %1</translation>
+    </message>
+    <message>
+        <source>about_build_num_%1</source>
+        <translation>Версия программы: %1</translation>
+    </message>
+    <message>
+        <source>about_openapi_ver_%1</source>
+        <translation>Версия открытого API: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialogBase</name>
+    <message>
+        <source>about_caption</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>close_button</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalActions</name>
+    <message>
+        <source>global_open_action</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>global_open_status_tip</source>
+        <translation>Открыть файл последовательности</translation>
+    </message>
+    <message>
+        <source>global_close_action</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>global_close_status_tip</source>
+        <translation>Закрыть открытый файл</translation>
+    </message>
+    <message>
+        <source>global_exit_action</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>global_exit_status_tip</source>
+        <translation>Завершить работу программы</translation>
+    </message>
+    <message>
+        <source>global_help_action</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>global_help_status_tip</source>
+        <translation>Открыть руководство пользователя</translation>
+    </message>
+    <message>
+        <source>global_about_action</source>
+        <translation>&amp;О программе</translation>
+    </message>
+    <message>
+        <source>global_about_status_tip</source>
+        <translation>Сведения о программе и её версии</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenus</name>
+    <message>
+        <source>main_menu_file</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>main_menu_edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>main_menu_view</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>main_menu_graph</source>
+        <translation>&amp;Графики</translation>
+    </message>
+    <message>
+        <source>main_menu_tools</source>
+        <translation>&amp;Инструменты</translation>
+    </message>
+    <message>
+        <source>main_menu_options</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>main_menu_help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>status_bar_ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>selection_status_no_selection</source>
+        <translation>Нет выделения</translation>
+    </message>
+    <message>
+        <source>selection_status_feature_%1_%2</source>
+        <translation>Выделен элемент: %1..%2</translation>
+    </message>
+    <message>
+        <source>selection_status_feature_%1_%2_part_%3_%4</source>
+        <translation>Выделен элемент: %1..%2 (часть %3 из %4)</translation>
+    </message>
+    <message>
+        <source>selection_status_sequence_direct_%1_%2</source>
+        <translation>Выделена последовательность: %1..%2, прямая цепь</translation>
+    </message>
+    <message>
+        <source>selection_status_sequence_complement_%1_%2</source>
+        <translation>Выделена последовательность: %1..%2, комплементарная цепь</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>can_not_find_manual_page_%1</source>
+        <translation>Не найдена страница руководства: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>unable_to_open_a_web_browser.</source>
+        <translation>Не удалось открыть веб-браузер.</translation>
+    </message>
+    <message>
+        <source>file_open</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>file_not_found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>file_not_found : &quot;%1&quot;</source>
+        <translation>Файл не найден: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>ProteinTablesManager</name>
+    <message>
+        <source>Protein table</source>
+        <translation>Генетический код</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionImpl</name>
+    <message>
+        <source>copy_nucls_action</source>
+        <translation>Копировать нуклеотиды</translation>
+    </message>
+    <message>
+        <source>copy_nucls_status_tip</source>
+        <translation>Копировать выделенные нуклеотиды в буфер обмена</translation>
+    </message>
+    <message>
+        <source>copy_rev_compl_nucls_acton</source>
+        <translation>Копировать обратную нуклеотидную последовательность</translation>
+    </message>
+    <message>
+        <source>copy_rev_compl_nucls_status_tip</source>
+        <translation>Копировать выделенные нуклеотиды в обратном порядке в буфер обмена</translation>
+    </message>
+    <message>
+        <source>copy_translation</source>
+        <translation>Копировать трансляцию</translation>
+    </message>
+    <message>
+        <source>copy_translation_status_tip</source>
+        <translation>Копировать трансляцию выделенного участка в буфер обмена</translation>
+    </message>
+    <message>
+        <source>copy_rev_compl_translation</source>
+        <translation>Копировать обратную трансляцию</translation>
+    </message>
+    <message>
+        <source>copy_rev_compl_translation_status_tip</source>
+        <translation>Копировать трансляцию выделенного участка в обратном порядке в буфер обмена</translation>
+    </message>
+    <message>
+        <source>copy_feature_nucls_action</source>
+        <translation>Копировать нуклеотиды элемента</translation>
+    </message>
+    <message>
+        <source>copy_feature_nucls_status_tip</source>
+        <translation>Копировать нуклеотиды выделенного элемента в буфер обмена</translation>
+    </message>
+    <message>
+        <source>copy_feature_translation_action</source>
+        <translation>Копировать трансляцию элемента</translation>
+    </message>
+    <message>
+        <source>copy_feature_translation_status_tip</source>
+        <translation>Копировать трансляцию выделенного элемента в буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>StartupDialog</name>
+    <message>
+        <source>file_not_found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>file_not_found : &quot;%1&quot;</source>
+        <translation>Файл не найден: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>file_open</source>
+        <translation>Открыть файл</translation>
+    </message>
+</context>
+<context>
+    <name>StartupDialogBase</name>
+    <message>
+        <source>startup_dialog_caption</source>
+        <translation>Начало работы</translation>
+    </message>
+    <message>
+        <source>startup_dialog_tt</source>
+        <translation>Выберите файл для работы</translation>
+    </message>
+    <message>
+        <source>startup_dialog_wit</source>
+        <translation>Здесь можно открыть один из недавно открывавшихся файлов или выбрать другой файл.</translation>
+    </message>
+    <message>
+        <source>recent_files_column_name</source>
+        <translation>Недавние файлы</translation>
+    </message>
+    <message>
+        <source>startup_rflist_tt</source>
+        <translation>Недавно открывавшиеся файлы</translation>
+    </message>
+    <message>
+        <source>startup_rflist_wit</source>
+        <translation>Список недавно открывавшихся файлов; последний открытый файл стоит первым.</translation>
+    </message>
+    <message>
+        <source>never_show_cb</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>open_sel_btn</source>
+        <translation>&amp;Открыть</translation>
+    </message>
+    <message>
+        <source>another_btn</source>
+        <translation>&amp;Другой файл...</translation>
+    </message>
+    <message>
+        <source>close_btn</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,69 @@
+#include "programentry.h"
+
+#include "mainwindow.h"
+#include "prompts.h"
+#include "startupdialog.h"
+
+#include <openapi/settings.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+QByteArray findEmbeddedData(const QString& name)
+{
+    // The translator reads its catalogue in place, so each block must stay alive for the whole run.
+    static QHash<QString, QByteArray> found;
+    const auto it = found.constFind(name);
+    if (it != found.constEnd())
+        return *it;
+    QFile resource(QStringLiteral(":/") + name);
+    if (!resource.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray data = resource.readAll();
+    found.insert(name, data);
+    return data;
+}
+
+QFileInfo runStartupDialog(MainWindow* mainWindow)
+{
+    Settings* settings = mainWindow->getSettings();
+    if (settings->getBool(StartupDialog::neverShowKey(), false))
+        return QFileInfo();
+    StartupDialog dialog(mainWindow);
+    Prompts::instance().execDialog(dialog);
+    settings->setBool(StartupDialog::neverShowKey(), dialog.isNeverShowChecked());
+    return dialog.getResultFile();
+}
+
+void openFirstFile(MainWindow& mainWindow, const QStringList& arguments)
+{
+    const QString fileName = arguments.size() > 1 ? arguments.at(1) : QString();
+    const QFileInfo file = !fileName.isEmpty() ? QFileInfo(fileName) : runStartupDialog(&mainWindow);
+    if (!file.filePath().isEmpty() && file.exists() && !file.isDir())
+        mainWindow.openFile(file);
+}
+
+int runVelmora(QApplication& app, const QByteArray& catalogue)
+{
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    auto translator = std::make_unique<QTranslator>();
+    if (catalogue.isEmpty()
+        || !translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), static_cast<int>(catalogue.size()))) {
+        std::fputs("internal error\n", stdout);
+        std::fflush(stdout);
+        return 2;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    auto mainWindow = std::make_unique<MainWindow>();
+    mainWindow->show();
+    openFirstFile(*mainWindow, QCoreApplication::arguments());
+    const int result = app.exec();
+    mainWindow.reset();
+    QCoreApplication::removeTranslator(translator.get());
+    return result;
+}

@@ -1,0 +1,70 @@
+#include "prompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+Prompts* installedPrompts = nullptr;
+
+} // namespace
+
+Prompts::~Prompts() = default;
+
+Prompts& Prompts::instance()
+{
+    static Prompts realDialogs;
+    return installedPrompts != nullptr ? *installedPrompts : realDialogs;
+}
+
+void Prompts::install(Prompts* prompts)
+{
+    installedPrompts = prompts;
+}
+
+void Prompts::showMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,
+                          const QString& buttonText)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    // Messages carry paths and file texts from outside; they are never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (buttonText.isEmpty())
+        box.addButton(QMessageBox::Ok);
+    else
+        box.addButton(buttonText, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool Prompts::askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Prompts::getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                 const QString& filter, const QString& objectName)
+{
+    QFileDialog dialog(parent, caption, startPath, filter);
+    if (!objectName.isEmpty())
+        dialog.setObjectName(objectName);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool Prompts::openLocalFile(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+int Prompts::execDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Every modal question, message box, file chooser and "open with the associated program" of the shell
+// goes through this seam. The program uses the real widgets; tests install a recording stand-in so that
+// nothing blocks waiting for a user.
+class Prompts {
+public:
+    virtual ~Prompts();
+
+    // The installed seam, or the one that shows real dialogs.
+    static Prompts& instance();
+    // Installs a seam that the caller keeps alive; null restores the real dialogs.
+    static void install(Prompts* prompts);
+
+    // A box with one button; an empty button text means the standard OK button.
+    virtual void showMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                             const QString& text, const QString& buttonText = QString());
+    // A Yes/No question; answers true for Yes.
+    virtual bool askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text);
+    // The file chooser for one existing file; an empty text when cancelled.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter, const QString& objectName = QString());
+    // Opens a local file (a manual page) with the program the desktop associates with it.
+    virtual bool openLocalFile(const QString& path);
+    // Runs one of the program's own dialogs modally; answers its result code.
+    virtual int execDialog(QDialog& dialog);
+};

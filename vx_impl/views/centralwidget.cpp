@@ -1,0 +1,63 @@
+#include "centralwidget.h"
+
+#include "workspacesplitter.h"
+
+#include <QVBoxLayout>
+
+CentralWidget::CentralWidget(QWidget* mainWindow)
+    : QWidget(mainWindow)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::darkGray);
+    setPalette(pal);
+}
+
+WorkspaceSplitter* CentralWidget::createSplitter()
+{
+    splitter = new WorkspaceSplitter(this);
+    return splitter;
+}
+
+QWidget* CentralWidget::getPaneContainer() const
+{
+    return splitter != nullptr ? splitter->getPaneContainer() : nullptr;
+}
+
+void CentralWidget::setupViews(QWidget* featureTable, QWidget* firstPane, QWidget* secondPane)
+{
+    splitter->setMainWidget(featureTable);
+    splitter->insertPane(0, firstPane);
+    if (secondPane != nullptr)
+        splitter->insertPane(1, secondPane);
+    layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    splitter->show();
+}
+
+void CentralWidget::insertPane(int position, QWidget* pane)
+{
+    splitter->insertPane(position, pane);
+}
+
+void CentralWidget::removePane(QWidget* pane)
+{
+    splitter->removePane(pane);
+}
+
+void CentralWidget::ensurePaneVisible(QWidget* pane)
+{
+    if (splitter != nullptr)
+        splitter->ensurePaneVisible(pane);
+}
+
+void CentralWidget::clear()
+{
+    delete splitter;
+    splitter = nullptr;
+    delete layout;
+    layout = nullptr;
+    update();
+}
