@@ -191,6 +191,16 @@ bool EMBLDocument::loadAll()
     return readHeader() && readFeatureTable(nullptr) && load();
 }
 
+const QString& EMBLDocument::getName() const
+{
+    if (header == nullptr && !headerTried) {
+        auto* self = const_cast<EMBLDocument*>(this);
+        self->headerTried = true;
+        self->readHeader();
+    }
+    return FeatureSource::getName();
+}
+
 const FeatureVector& EMBLDocument::getFeatures() const
 {
     if (!featuresLoaded)

@@ -29,6 +29,8 @@ public:
     // Refused, with an error text.
     bool save() override;
     bool saveAs(const QFileInfo& target, bool append) override;
+    // The name comes with the header: read first when it is not read yet.
+    const QString& getName() const override;
     // Reads the feature table first when it is not read yet.
     const FeatureVector& getFeatures() const override;
 
@@ -44,4 +46,8 @@ public:
 private:
     static void appendLineText(QString& field, const QString& line);
     void findSequenceStart(LineReader& in);
+
+    // A file that cannot be read is not tried again for every question about
+    // the name.
+    bool headerTried = false;
 };

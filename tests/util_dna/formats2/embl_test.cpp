@@ -234,6 +234,8 @@ TEST(EMBLDocument, RecordsOfOneFileStayApart)
     EXPECT_EQ((*records)[2].index, 2);
 
     EMBLDocument one((*records)[0]);
+    // The annotation road asks for the name before anything else.
+    EXPECT_EQ(one.getName(), QStringLiteral("First. A1"));
     EXPECT_EQ(one.getSequenceName(), QStringLiteral("First. A1"));
     EXPECT_EQ(sequenceOf(one), "ACGTACGT");
     ASSERT_EQ(one.getFeatures().size(), 1);
