@@ -79,7 +79,7 @@ void dmxFigures(const QTemporaryDir& dir, int edges)
             return;
         QByteArray text = "# FILE1=a.fa\n# FILE2=b.fa\n# SIZE1=200000000\n# SIZE2=200000000\n# W=20\n# K=2\n\n";
         for (int i = 0; i < edges; ++i)
-            text += QByteArray::number(qint64(i) * 150) + ' ' + QByteArray::number((i * 7919) % 100000000) + " 60\n";
+            text += QByteArray::number(qint64(i) * 150) + ' ' + QByteArray::number((qint64(i) * 7919) % 100000000) + " 60\n";
         f.write(text);
     }
     QElapsedTimer timer;
