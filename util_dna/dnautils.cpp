@@ -1,8 +1,11 @@
 #include "dnautils.h"
 
+#include "formats/abifdocument.h"
+#include "formats/embldocument.h"
 #include "formats/fastadocument.h"
 #include "formats/genbankdocument.h"
 #include "formats/rawdocument.h"
+#include "formats/scfdocument.h"
 #include "proteintableimpl.h"
 #include "sequenceimpl.h"
 
@@ -181,10 +184,11 @@ DNADocument* DNAUtils::openDocument(MultiDocPartRef& part)
     case Raw:
         return new RawDocument(part);
     case EMBL:
+        return new EMBLDocument(part);
     case ABIF:
+        return new ABIFDocument(part.file);
     case SCF:
-        setLastErrorText(tr("File type not supported %1!").arg(part.file.absoluteFilePath()));
-        return nullptr;
+        return new SCFDocument(part.file);
     default:
         return nullptr;
     }
@@ -202,6 +206,8 @@ DNADocument* DNAUtils::createDocument(int formatCode, const QFileInfo& file, con
             type = impl->getSequenceType();
     }
     switch (formatCode) {
+    case EMBL:
+        return new EMBLDocument(file, name, bytes, type, true);
     case GenBank:
         return new GenBankDocument(file, name, bytes, type, true);
     case Fasta:
@@ -227,6 +233,9 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     case GenBank:
         parts = GenBankDocument::findRecords(file, countLengths, error, cancel);
         break;
+    case EMBL:
+        parts = EMBLDocument::findRecords(file, countLengths, error, cancel);
+        break;
     case CannotOpen:
         // Reported now rather than when the record is opened, so the open road
         // shows why.
@@ -237,7 +246,6 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
             error = getLastErrorText();
         break;
     case Unknown:
-    case EMBL:
         error = tr("File type not supported %1!").arg(file.absoluteFilePath());
         break;
     default: {

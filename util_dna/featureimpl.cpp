@@ -4,6 +4,8 @@
 #include "featuresource.h"
 #include "locationtext.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -112,6 +114,26 @@ FeatureLocation* FeatureImpl::addLocation(int start, int end)
     locations.insert(insertAt, loc);
     locationChanged();
     return loc;
+}
+
+void FeatureImpl::addLocations(QList<QPair<int, int>> ranges)
+{
+    if (ranges.isEmpty())
+        return;
+    std::sort(ranges.begin(), ranges.end());
+    ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+    QSet<QPair<int, int>> present;
+    for (const FeatureLocation* l : std::as_const(locations))
+        present.insert(qMakePair(l->getStart(), l->getEnd()));
+    locations.reserve(locations.size() + ranges.size());
+    for (const auto& [start, end] : std::as_const(ranges)) {
+        if (!present.contains(qMakePair(start, end)))
+            locations.append(new FeatureLocationImpl(start, end, this));
+    }
+    std::stable_sort(locations.begin(), locations.end(), [](const FeatureLocation* a, const FeatureLocation* b) {
+        return a->getStart() != b->getStart() ? a->getStart() < b->getStart() : a->getEnd() < b->getEnd();
+    });
+    locationChanged();
 }
 
 void FeatureImpl::removeLocation(FeatureLocation* loc)

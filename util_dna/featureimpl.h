@@ -7,6 +7,8 @@
 #include <openapi/featurequalifier.h>
 #include <openapi/featureref.h>
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class FeatureImpl;
@@ -90,6 +92,10 @@ public:
     void setComplement(bool b) override;
     const FeatureLocationVector& getLocations() const override { return locations; }
     FeatureLocation* addLocation(int start, int end) override;
+    // Adds many [start, end) ranges in one step, with what addLocation gives
+    // one by one (locations ordered by start, exact repeats dropped) but
+    // without its scan per location, and one change notification.
+    void addLocations(QList<QPair<int, int>> ranges);
     void removeLocation(FeatureLocation* loc) override;
     FeatureLocation* findLocation(int pos) const override;
     void copyLocationFrom(const Feature* src) override;

@@ -24,7 +24,7 @@ bool joinsWithoutBlank(QByteArrayView name)
 bool FeatureTableReader::nextLine()
 {
     QByteArrayView view;
-    if (!in.readLine(view))
+    if (endOfRecord || !in.readLine(view))
         return false;
     if (layout == EMBLLayout && (view.startsWith("SQ") || view.startsWith("//"))) {
         endOfRecord = true;

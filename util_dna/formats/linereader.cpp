@@ -36,8 +36,11 @@ bool LineReader::fill()
         begin = 0;
         end = left;
     }
-    if (buffer.size() - end < kChunk)
-        buffer.resize(end + kChunk);
+    // A small file gets a buffer of its own size rather than a whole chunk.
+    const qint64 left = device->isSequential() ? kChunk : device->size() - device->pos();
+    const qsizetype chunk = qsizetype(qBound<qint64>(1, left, kChunk));
+    if (buffer.size() - end < chunk)
+        buffer.resize(end + chunk);
     const qint64 n = device->read(buffer.data() + end, buffer.size() - end);
     if (n <= 0) {
         deviceAtEnd = true;

@@ -10,12 +10,15 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
                          qint64 reserveHint, QByteArray& out)
 {
     try {
-        QByteArray block(kBlock, Qt::Uninitialized);
+        // A small file gets a block of its own size rather than a whole one.
+        const qint64 blockSize =
+            device.isSequential() ? kBlock : qBound<qint64>(1, device.size() - device.pos(), kBlock);
+        QByteArray block(blockSize, Qt::Uninitialized);
         qsizetype used = 0;
         out.resize(qsizetype(qMax<qint64>(reserveHint, 0)));
         bool stopped = false;
         while (!stopped) {
-            const qint64 n = device.read(block.data(), kBlock);
+            const qint64 n = device.read(block.data(), blockSize);
             if (n <= 0)
                 break;
             if (out.size() - used < n)

@@ -1,0 +1,344 @@
+#include "embldocument.h"
+
+#include "featuretablereader_p.h"
+#include "linereader_p.h"
+#include "sequencereader_p.h"
+
+#include <util_dna/dnautils.h>
+#include <util_dna/sequenceimpl.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalBlocker>
+
+#include <climits>
+
+namespace {
+
+constexpr int kTypeProbe = 256;
+// The text of a line starts after the code and three blanks.
+constexpr qsizetype kTextColumn = 5;
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("DNADocument", text);
+}
+
+} // namespace
+
+EMBLDocument::EMBLDocument(const MultiDocPartRef& record) : FeaturedDocument(DNAUtils::EMBL, record.file, record.offset)
+{
+    setReadOnly(true);
+}
+
+EMBLDocument::EMBLDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes, int sequenceType,
+                           bool share)
+    : FeaturedDocument(DNAUtils::EMBL, file, name, bytes, sequenceType, share)
+{
+    setReadOnly(true);
+    header = new GenBankHeader(this);
+    featuresLoaded = true;
+}
+
+EMBLDocument::~EMBLDocument() = default;
+
+void EMBLDocument::appendLineText(QString& field, const QString& line)
+{
+    if (!field.isEmpty())
+        field += QLatin1Char(' ');
+    field += line.mid(kTextColumn);
+}
+
+bool EMBLDocument::readHeader()
+{
+    errorText.clear();
+    if (header != nullptr)
+        return true;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    auto* h = new GenBankHeader(this);
+    header = h;
+    LineReader in(&f);
+    QByteArrayView view;
+    GenBankReference* reference = nullptr;
+    bool first = true;
+    if (in.seek(getPartOffset())) {
+        while (in.readLine(view)) {
+            if (view.startsWith("//"))
+                break;
+            // A record whose "//" is missing ends where the next one begins.
+            if (!first && view.startsWith("ID"))
+                break;
+            first = false;
+            const QString line = latin1(strippedView(view));
+            const QStringView code = QStringView(line).first(qMin<qsizetype>(2, line.size()));
+            if (code == u"AC") {
+                appendLineText(h->accession, line);
+                if (h->accession.size() > 1 && h->accession.endsWith(QLatin1Char(';')))
+                    h->accession.chop(1);
+            } else if (code == u"ID") {
+                const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+                const qsizetype before = last > 0 ? line.lastIndexOf(QLatin1Char(' '), last - 1) : -1;
+                if (before >= 0) {
+                    bool ok = false;
+                    const int length = QStringView(line).sliced(before + 1, last - before - 1).toInt(&ok);
+                    if (ok)
+                        h->length = length;
+                }
+            } else if (code == u"SV") {
+                appendLineText(h->version, line);
+            } else if (code == u"DE") {
+                appendLineText(h->definition, line);
+            } else if (code == u"DT") {
+                appendLineText(h->date, line);
+            } else if (code == u"OS") {
+                appendLineText(h->source, line);
+            } else if (code == u"OC") {
+                appendLineText(h->organism, line);
+            } else if (code == u"KW") {
+                appendLineText(h->keywords, line);
+            } else if (code == u"CC") {
+                appendLineText(h->comment, line);
+            } else if (code == u"RN") {
+                h->references.append(GenBankReference());
+                reference = &h->references.last();
+                appendLineText(reference->reference, line);
+            } else if (code == u"RA" && reference != nullptr) {
+                appendLineText(reference->authors, line);
+            } else if (code == u"RT" && reference != nullptr) {
+                appendLineText(reference->title, line);
+            }
+        }
+    }
+    QString name;
+    if (h->definition.isEmpty()) {
+        name = h->accession.isEmpty() ? QStringLiteral("unknown") : h->accession;
+    } else {
+        name = h->definition + (h->definition.endsWith(QLatin1Char('.')) ? QLatin1String(" ") : QLatin1String(", "))
+               + h->accession;
+    }
+    setName(name);
+    return true;
+}
+
+void EMBLDocument::findSequenceStart(LineReader& in)
+{
+    sequenceStart = -2;
+    if (!in.seek(getPartOffset()))
+        return;
+    QByteArrayView line;
+    bool first = true;
+    while (in.readLine(line)) {
+        // The search ends with the record: a record without sequence must not
+        // take the next record's.
+        if (line.startsWith("//") || (!first && line.startsWith("ID")))
+            return;
+        first = false;
+        if (line.startsWith("SQ")) {
+            sequenceStart = in.position();
+            return;
+        }
+    }
+}
+
+bool EMBLDocument::load()
+{
+    errorText.clear();
+    if (isLoaded())
+        return true;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    if (sequenceStart == -1) {
+        LineReader in(&f);
+        findSequenceStart(in);
+    }
+    if (sequenceStart < 0) {
+        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
+        return true;
+    }
+    QByteArray bytes;
+    int type = DNAUtils::Nucleotides;
+    bool ok = f.seek(sequenceStart);
+    if (ok) {
+        const QByteArray probe = f.read(kTypeProbe);
+        qsizetype n = probe.indexOf('/');
+        if (n < 0)
+            n = probe.size();
+        type = DNAUtils::detectSequenceType(probe.constData(), unsigned(n), DNAUtils::getBlankOrDigitTable(), "//");
+        // The ID line's length is only a claim: never reserve beyond what the
+        // rest of the file can hold.
+        const qint64 claimed = header != nullptr ? qMax(header->length, 0) : 0;
+        ok = f.seek(sequenceStart)
+             && readSequenceLetters(f, DNAUtils::getBlankOrDigitTable(), '/', DNAUtils::getAlphabetTable(type),
+                                    qMin(claimed, f.size() - sequenceStart), bytes);
+    }
+    if (!ok) {
+        errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    setLoadedSequence(new SequenceImpl(bytes, type));
+    return true;
+}
+
+bool EMBLDocument::loadAll()
+{
+    return readHeader() && readFeatureTable(nullptr) && load();
+}
+
+const QString& EMBLDocument::getName() const
+{
+    if (header == nullptr && !headerTried) {
+        auto* self = const_cast<EMBLDocument*>(this);
+        self->headerTried = true;
+        self->readHeader();
+    }
+    return FeatureSource::getName();
+}
+
+const FeatureVector& EMBLDocument::getFeatures() const
+{
+    if (!featuresLoaded)
+        const_cast<EMBLDocument*>(this)->readFeatureTable(nullptr);
+    return FeaturedDocument::getFeatures();
+}
+
+bool EMBLDocument::readFeatureTable(const bool* cancel)
+{
+    if (featuresLoaded || !features.isEmpty()) {
+        featuresLoaded = true;
+        return true;
+    }
+    readHeader();
+    errorText.clear();
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
+                        .arg(file.fileName());
+        return false;
+    }
+    LineReader in(&f);
+    FeatureVector read;
+    // The table ends at the record's "SQ" or "//" line.
+    bool completed = in.seek(getPartOffset());
+    FeatureTableReader reader(in, FeatureTableReader::EMBLLayout);
+    completed = completed && reader.read(cancel, read);
+    if (!completed) {
+        qDeleteAll(read);
+        errorText = QCoreApplication::translate("FeaturedDocument", "Operation aborted by user");
+        return false;
+    }
+    featuresLoaded = true;
+    if (!read.isEmpty()) {
+        // Features read from the file are not an edit: the document neither
+        // becomes modified nor announces a change of that flag.
+        const bool readOnly = isReadOnly();
+        setReadOnly(false);
+        {
+            const QSignalBlocker blocker(this);
+            setDirty(true);
+        }
+        addFeatures(read, nullptr, false);
+        {
+            const QSignalBlocker blocker(this);
+            setDirty(false);
+        }
+        setReadOnly(readOnly);
+    }
+    return true;
+}
+
+bool EMBLDocument::save()
+{
+    return saveAs(getFile(), false);
+}
+
+bool EMBLDocument::saveAs(const QFileInfo&, bool)
+{
+    errorText = trDoc("Saving in this format is not supported");
+    return false;
+}
+
+std::unique_ptr<QList<MultiDocPartRef>> EMBLDocument::findRecords(const QFileInfo& file, bool countLengths,
+                                                                  QString& error, const bool* cancel)
+{
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = trDoc("Couldn't open file for reading: %1!").arg(file.fileName());
+        return nullptr;
+    }
+    auto records = std::make_unique<QList<MultiDocPartRef>>();
+    const QString fileName = file.fileName();
+    const char* skip = DNAUtils::getBlankOrDigitTable();
+    int lastType = DNAUtils::Nucleotides;
+    LineReader in(&f);
+    QByteArrayView line;
+    const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
+    for (;;) {
+        if (cancelled()) {
+            error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
+            return nullptr;
+        }
+        if (!in.readLine(line))
+            break;
+        if (!line.startsWith("ID"))
+            continue;
+        MultiDocPartRef record;
+        record.file = file;
+        record.offset = in.lineStart();
+        const QByteArrayView rest = strippedView(line.sliced(2));
+        const qsizetype blank = rest.indexOf(' ');
+        record.name = blank >= 0 ? latin1(rest.first(blank))
+                                 : fileName + QLatin1Char('#') + QString::number(record.offset);
+        record.formatCode = DNAUtils::EMBL;
+        record.index = int(records->size());
+        if (countLengths) {
+            qint64 count = 0;
+            bool sequence = false;
+            while (in.readLine(line)) {
+                if (line.startsWith("ID")) {
+                    in.unreadLine();
+                    break;
+                }
+                if (line.startsWith("//"))
+                    break;
+                if (line.startsWith("SQ")) {
+                    sequence = true;
+                    break;
+                }
+            }
+            if (sequence) {
+                bool first = true;
+                bool end = false;
+                while (!end && in.readLine(line)) {
+                    if (first) {
+                        lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
+                        first = false;
+                    }
+                    for (char c : line) {
+                        if (c == '/') {
+                            end = true;
+                            break;
+                        }
+                        count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
+                    }
+                    if (cancelled())
+                        break;
+                }
+            }
+            record.length = int(qMin<qint64>(count, INT_MAX));
+        }
+        record.sequenceType = lastType;
+        records->append(record);
+    }
+    if (records->isEmpty()) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    return records;
+}

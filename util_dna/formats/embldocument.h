@@ -1,0 +1,53 @@
+#pragma once
+
+#include <util_dna/featureddocument.h>
+#include <util_dna/multidocpartref.h>
+#include <util_dna/util_dna_global.h>
+
+#include <QList>
+
+#include <memory>
+
+class LineReader;
+
+// One record of an EMBL flat file: header lines, feature table and sequence,
+// each read on first use. EMBL files are never written: the annotation of an
+// EMBL record is saved as GenBank.
+class UTIL_DNA_EXPORT EMBLDocument : public FeaturedDocument {
+    Q_OBJECT
+public:
+    // For reading the record; the whole file when the record starts at 0.
+    explicit EMBLDocument(const MultiDocPartRef& record);
+    // Holding a given sequence, shared when share is set; it reads nothing.
+    EMBLDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes, int sequenceType,
+                 bool share);
+    ~EMBLDocument() override;
+
+    bool load() override;
+    bool loadAll() override;
+    bool readHeader() override;
+    // Refused, with an error text.
+    bool save() override;
+    bool saveAs(const QFileInfo& target, bool append) override;
+    // The name comes with the header: read first when it is not read yet.
+    const QString& getName() const override;
+    // Reads the feature table first when it is not read yet.
+    const FeatureVector& getFeatures() const override;
+
+    // Reads the record's feature table once; cancel, when not null, is polled
+    // before every line. A cancelled read adds no feature.
+    bool readFeatureTable(const bool* cancel);
+
+    // The records of an EMBL file; null (with error set) when the file cannot
+    // be read, holds no ID line or the scan was cancelled.
+    static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
+                                                               QString& error, const bool* cancel);
+
+private:
+    static void appendLineText(QString& field, const QString& line);
+    void findSequenceStart(LineReader& in);
+
+    // A file that cannot be read is not tried again for every question about
+    // the name.
+    bool headerTried = false;
+};
