@@ -46,6 +46,7 @@ qint64 SequenceViewScale::getScaleLength(int distance) const
 void SequenceViewScale::updateVisibleLength(int width, int characterWidth, int distance)
 {
     imageWidth = width;
+    this->distance = distance;
     if (distance == 0)
         visibleLength = std::min(characterWidth > 0 ? width / characterWidth : 0, sequenceLength);
     else
@@ -132,6 +133,16 @@ int SequenceViewScale::zoomTarget(int oldLength) const
     if (newLength < oldLength)
         return std::min(visibleStart + (oldLength - newLength) / 2, sequenceLength);
     return std::max(visibleStart - (newLength - oldLength) / 2, 0);
+}
+
+SequenceViewScale::RulerGeometry SequenceViewScale::getRulerGeometry() const
+{
+    RulerGeometry ruler{};
+    ruler.originX = kind == DetailedKind && isBaseLevel() ? int(nearest(pixelsPerBase * 0.5)) : 0;
+    ruler.length = int(nearest(double(visibleLength - 1) * pixelsPerBase));
+    ruler.first = visibleStart + 1;
+    ruler.last = visibleStart + visibleLength;
+    return ruler;
 }
 
 bool SequenceViewScale::isRangeVisible(int a, int b) const

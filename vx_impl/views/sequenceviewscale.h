@@ -18,6 +18,16 @@ public:
     // The moves of the visible range; each computes a target start, or nothing when it is a no-op.
     enum class Move { SetStart, SetStartForced, Center, Ensure, LineLeft, LineRight, PageLeft, PageRight, MoveTo };
 
+    // Where a view draws its coordinate ruler. The detailed view at the base level starts the ruler in
+    // the middle of the first base's cell, after a short lead line with a tick from 0 to originX;
+    // otherwise a tick at x = 2 marks the start and the ruler begins at 0.
+    struct RulerGeometry {
+        int originX;
+        int length;
+        int first;
+        int last;
+    };
+
     // The slider bar of a view, as it is set up for a sequence.
     struct ZoomSetup {
         int maximum;
@@ -59,6 +69,9 @@ public:
     // visible length, so that the middle of the window stays where it was.
     int zoomTarget(int oldLength) const;
 
+    bool isBaseLevel() const { return distance == 0; }
+    RulerGeometry getRulerGeometry() const;
+
     bool isRangeVisible(int a, int b) const;
     // s <= p < s + v - 10: the position lies in the window, clear of its last 10 bases.
     bool isWellVisible(int position) const;
@@ -86,5 +99,6 @@ private:
     int visibleStart = 0;
     int visibleLength = 0;
     int imageWidth = 0;
+    int distance = 0;
     float pixelsPerBase = 0;
 };

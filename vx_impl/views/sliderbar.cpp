@@ -61,8 +61,10 @@ SliderBar::SliderBar(QWidget* parent, const char* name, Qt::WindowFlags flags)
     languageChange();
     resize(minimumSizeHint().expandedTo(QSize(16, 410)));
 
-    connect(tbMinus, &QToolButton::clicked, slider, [this] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
-    connect(tbPlus, &QToolButton::clicked, slider, [this] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
+    connect(tbMinus, &QToolButton::clicked, slider,
+            [this] { slider->triggerAction(QAbstractSlider::SliderSingleStepSub); });
+    connect(tbPlus, &QToolButton::clicked, slider,
+            [this] { slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
     connect(slider, &QSlider::valueChanged, this, &SliderBar::sliderValueChanged);
 }
 

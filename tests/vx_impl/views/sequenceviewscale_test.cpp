@@ -225,3 +225,25 @@ TEST(SequenceViewScale, ThePanoramicWindowFollowsTheDetailedOne)
     EXPECT_TRUE(panoramic.otherViewFollowsZoom(3000));
     EXPECT_FALSE(panoramic.otherViewFollowsZoom(1000));
 }
+
+TEST(SequenceViewScale, TheRulerSpansTheVisibleBasesFromTheFirstToTheLast)
+{
+    struct Case {
+        int kind, width, distance, start;
+        SequenceViewScale::RulerGeometry ruler;
+    };
+    const Case cases[] = {
+        {det, 800, 0, 4000, {4, 792, 4001, 4100}},    // 100 cells of 8 pixels, from the middle of the first
+        {pan, 800, 0, 4000, {0, 792, 4001, 4100}},
+        {det, 800, 1, 4000, {0, 799, 4001, 5000}},    // 999 * 0.8 = 799.2
+        {det, 500, 1, 0, {0, 500, 1, 1000}},          // 999 * 0.5 = 499.5 rounds up
+    };
+    for (const Case& c : cases) {
+        const SequenceViewScale::RulerGeometry ruler =
+            scaleAt(10000, c.width, c.distance, c.start, c.kind).getRulerGeometry();
+        EXPECT_EQ(ruler.originX, c.ruler.originX) << c.kind << " d " << c.distance;
+        EXPECT_EQ(ruler.length, c.ruler.length) << c.kind << " d " << c.distance;
+        EXPECT_EQ(ruler.first, c.ruler.first);
+        EXPECT_EQ(ruler.last, c.ruler.last);
+    }
+}
