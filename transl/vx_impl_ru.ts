@@ -71,6 +71,29 @@
     </message>
 </context>
 <context>
+    <name>GotoDialog</name>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>goto_button</source>
+        <translation>Перейти</translation>
+    </message>
+    <message>
+        <source>goto_caption</source>
+        <translation>Переход к позиции</translation>
+    </message>
+    <message>
+        <source>position_label</source>
+        <translation>Позиция:</translation>
+    </message>
+    <message>
+        <source>spinbox_wit</source>
+        <translation>Номер позиции в последовательности, считая с 1, на которую нужно перейти</translation>
+    </message>
+</context>
+<context>
     <name>MainMenus</name>
     <message>
         <source>main_menu_file</source>
@@ -164,6 +187,45 @@
     </message>
 </context>
 <context>
+    <name>SelectRegionDialog</name>
+    <message>
+        <source>close_button</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>complement_label</source>
+        <translation>Комплементарная цепь</translation>
+    </message>
+    <message>
+        <source>complement_wit</source>
+        <translation>Выделить участок на комплементарной цепи</translation>
+    </message>
+    <message>
+        <source>from_label</source>
+        <translation>С:</translation>
+    </message>
+    <message>
+        <source>from_wit</source>
+        <translation>Первая позиция выделяемого участка, считая с 1</translation>
+    </message>
+    <message>
+        <source>sel_region_caption</source>
+        <translation>Выделение участка</translation>
+    </message>
+    <message>
+        <source>select_button</source>
+        <translation>Выделить</translation>
+    </message>
+    <message>
+        <source>to_label</source>
+        <translation>По:</translation>
+    </message>
+    <message>
+        <source>to_wit</source>
+        <translation>Последняя позиция выделяемого участка, считая с 1</translation>
+    </message>
+</context>
+<context>
     <name>SelectionImpl</name>
     <message>
         <source>copy_nucls_action</source>
@@ -212,6 +274,13 @@
     <message>
         <source>copy_feature_translation_status_tip</source>
         <translation>Копировать трансляцию выделенного элемента в буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>SliderBarBase</name>
+    <message>
+        <source>SliderBarBase</source>
+        <translation>Масштаб</translation>
     </message>
 </context>
 <context>
