@@ -1,5 +1,7 @@
 #include "featureproperties.h"
 
+#include <namecolor.h>
+
 #include <openapi/settings.h>
 
 #include <QList>
@@ -35,22 +37,6 @@ const QList<DefaultColor>& defaultColors()
 }
 
 // The web-safe colours with at least one channel at full strength, 91 of them.
-const QList<QColor>& namePalette()
-{
-    static const QList<QColor> palette = [] {
-        QList<QColor> colors;
-        for (int i = 0; i < 216; ++i) {
-            const int r = 51 * (i % 6);
-            const int g = 51 * ((i / 6) % 6);
-            const int b = 51 * ((i / 36) % 6);
-            if (r == 255 || g == 255 || b == 255)
-                colors.append(QColor(r, g, b));
-        }
-        return colors;
-    }();
-    return palette;
-}
-
 QString fullKey(const QString& group, const QString& key)
 {
     return group + QLatin1Char('/') + FeatureProperties::encodeKey(key);
@@ -146,20 +132,6 @@ bool FeatureProperties::setFlag(const QString& group, QMap<QString, bool>& map, 
         settings->removeEntry(k);
     }
     return true;
-}
-
-QColor FeatureProperties::generateColorForName(const QString& name)
-{
-    const QByteArray latin1 = name.toLatin1();
-    // The square is meant to wrap around as 32-bit signed arithmetic does; unsigned arithmetic gives
-    // the same bits without undefined behaviour.
-    std::uint32_t sum = 0;
-    for (char c : latin1)
-        sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-    const auto square = static_cast<std::int32_t>(sum * sum);
-    const QList<QColor>& palette = namePalette();
-    const std::int32_t index = square % static_cast<std::int32_t>(palette.size());
-    return palette.at(index < 0 ? 0 : index);
 }
 
 QString FeatureProperties::encodeKey(const QString& key)

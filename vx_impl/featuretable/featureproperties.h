@@ -36,8 +36,6 @@ public:
     bool isOnTranslation(const QString& key) const;
     void setOnTranslation(const QString& key, bool on);
 
-    // The colour the views give a feature key that has none of its own.
-    static QColor generateColorForName(const QString& name);
     static QString encodeKey(const QString& key);
     static QString decodeKey(const QString& segment);
 

@@ -2,6 +2,8 @@
 
 #include "featureproperties.h"
 
+#include <namecolor.h>
+
 #include <openapi/settings.h>
 
 #include <QCoreApplication>
@@ -155,13 +157,11 @@ TEST(FeatureProperties, KeysWithSlashesStayOneEntry)
     EXPECT_EQ(FeatureProperties::decodeKey(QStringLiteral("50%")), QStringLiteral("50%"));
 }
 
-TEST(FeatureProperties, ColourForANameFollowsThePalette)
+TEST(FeatureProperties, AKeyWithoutColourGetsTheColourOfItsName)
 {
-    EXPECT_EQ(FeatureProperties::generateColorForName(QString()), QColor(255, 0, 0));
-    EXPECT_EQ(FeatureProperties::generateColorForName(QStringLiteral("A")), QColor(51, 255, 153));
-    const QString longName(5000, QLatin1Char('z'));
-    EXPECT_TRUE(FeatureProperties::generateColorForName(longName).isValid()) << "the square wraps without harm";
-    EXPECT_EQ(FeatureProperties::generateColorForName(QStringLiteral("\u00e9t\u00e9")),
-              FeatureProperties::generateColorForName(QStringLiteral("\u00e9t\u00e9")));
+    MemorySettings settings;
+    FeatureProperties props(&settings);
+    for (const QString& key : {QStringLiteral("A"), QStringLiteral("misc_binding"), QString(5000, QLatin1Char('z'))})
+        EXPECT_EQ(props.getColor(key), generateColorForName(key)) << key.left(8).toStdString();
 }
 
