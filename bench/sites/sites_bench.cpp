@@ -1,16 +1,10 @@
 // Whole-genome runs of the site-profile engines on E. coli K-12 (tests/data/NC_000913.fna.gz): wall
 // time, profile size and peak memory, one line per figure.
 //
-// zarup1 runs as the program on the model "Frur", whose features are complete. No site type of vxm_cons
-// or vx_cons has all of its weights yet, so the frame shared by both is timed in-process on site type 1
-// with the models whose weights are supplied: the same reading, windows, model code and profile writing,
-// with fewer models per window than a complete type has. Those profiles are timing runs, not site
-// profiles, and are deleted.
+// Each engine runs as a program: vxm_cons and vx_cons on site type 2 (CRP, 11 models over 24-letter
+// windows, the largest type), zarup1 on the model "Frur".
 
-#include "consensus_models.h"
-#include "matrix_models.h"
-#include "site_frame.h"
-
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,43 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class SuppliedMatrices final : public site_frame::SiteModels {
-public:
-    int windowLength(int siteType) const override { return vxm_cons::matrixSiteType(siteType).windowLength; }
-    std::string missingModels(int) const override { return {}; }
-    double combine_models(int siteType, const char* window) const override
-    {
-        const vxm_cons::MatrixSiteType& type = vxm_cons::matrixSiteType(siteType);
-        double total = 0.0;
-        std::size_t used = 0;
-        for (const vxm_cons::MatrixModel& model : type.models) {
-            if (!model.weights)
-                continue;
-            total += std::clamp(vxm_cons::model_score(model, type.windowLength, window), -2.0, 2.0);
-            ++used;
-        }
-        return total * (1.0 / static_cast<double>(used));
-    }
-};
-
-class SuppliedConsensuses final : public site_frame::SiteModels {
-public:
-    int windowLength(int siteType) const override { return vx_cons::consensusSiteType(siteType).windowLength; }
-    std::string missingModels(int) const override { return {}; }
-    double combine_models(int siteType, const char* window) const override
-    {
-        double total = 0.0;
-        std::size_t used = 0;
-        for (const vx_cons::ConsensusModel& model : vx_cons::consensusSiteType(siteType).models) {
-            if (!model.supplied)
-                continue;
-            total += std::clamp(vx_cons::model_score(model, window), -2.0, 2.0);
-            ++used;
-        }
-        return total * (1.0 / static_cast<double>(used));
-    }
-};
 
 bool gunzip(const fs::path& from, const fs::path& to)
 {
@@ -105,50 +62,35 @@ void report(const char* what, double seconds, const fs::path& profile, long peak
     std::printf("%s: peak memory %ld KB\n", what, peakKilobytes);
 }
 
-int runZarup1(const fs::path& folder, const fs::path& genome)
+int runProgram(const char* what, std::vector<std::string> words, const fs::path& profile)
 {
-    const fs::path profile = folder / "zarup1.prf";
-    std::vector<std::string> words{ZARUP1_PATH, genome.string(), "Frur", "2", profile.string(),
-                                   (folder / "temp.txt").string()};
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
     const auto start = Clock::now();
+    // vx_cons traces every line it reads on standard output; the figures are about the profile.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::printf("zarup1 Frur, E. coli K-12: cannot start %s\n", ZARUP1_PATH);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::printf("%s: cannot start %s\n", what, argv[0]);
         return 1;
     }
     int status = 0;
     waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::printf("zarup1 Frur, E. coli K-12: failed with status %d\n", WEXITSTATUS(status));
+        std::printf("%s: failed with status %d\n", what, WEXITSTATUS(status));
         return 1;
     }
+    // Children are waited for one at a time, so the largest child so far is this one or an earlier,
+    // smaller-or-equal run; each figure is therefore an upper bound.
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    report("zarup1 Frur, E. coli K-12, both strands", seconds, profile, usage.ru_maxrss);
-    return 0;
-}
-
-int runFrame(const char* what, const site_frame::SiteModels& models, const fs::path& folder, const fs::path& genome)
-{
-    const fs::path profile = folder / "frame.prf";
-    fs::remove(profile);
-    const std::string genomePath = genome.string();
-    const std::string profilePath = profile.string();
-    const char* argv[] = {"bench", genomePath.c_str(), "1", profilePath.c_str()};
-    const auto start = Clock::now();
-    const int status = site_frame::run(4, argv, {"bench", false, models});
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (status != site_frame::kSuccess) {
-        std::printf("%s: failed with status %d\n", what, status);
-        return 1;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     report(what, seconds, profile, usage.ru_maxrss);
     fs::remove(profile);
     return 0;
@@ -174,11 +116,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sites_bench: cannot unpack NC_000913.fna.gz\n");
         failures = 1;
     } else {
-        failures += runZarup1(folder, genome);
-        failures += runFrame("vxm_cons frame, site type 1 with its 4 supplied of 10 matrices, E. coli K-12", SuppliedMatrices(),
-                             folder, genome);
-        failures += runFrame("vx_cons frame, site type 1 with its 1 supplied of 4 models, E. coli K-12",
-                             SuppliedConsensuses(), folder, genome);
+        const fs::path profile = folder / "site.prf";
+        failures += runProgram("zarup1 Frur, E. coli K-12, both strands",
+                               {ZARUP1_PATH, genome.string(), "Frur", "2", profile.string(),
+                                (folder / "temp.txt").string()},
+                               profile);
+        failures += runProgram("vxm_cons site type 2 (CRP), E. coli K-12",
+                               {VXM_CONS_PATH, genome.string(), "2", profile.string()}, profile);
+        failures += runProgram("vx_cons site type 2 (CRP), E. coli K-12",
+                               {VX_CONS_PATH, genome.string(), "2", profile.string()}, profile);
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
