@@ -2,6 +2,7 @@
 
 #include "featuretablereader_p.h"
 #include "linereader_p.h"
+#include "recordscan_p.h"
 #include "outputfile_p.h"
 #include "sequencereader_p.h"
 
@@ -558,78 +559,7 @@ bool GenBankDocument::readFeatureTable(const bool* cancel)
 std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFileInfo& file, bool countLengths,
                                                                      QString& error, const bool* cancel)
 {
-    QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = trDoc("Couldn't open file for reading: %1!").arg(file.fileName());
-        return nullptr;
-    }
-    auto records = std::make_unique<QList<MultiDocPartRef>>();
-    const QString fileName = file.fileName();
-    const char* skip = DNAUtils::getBlankOrDigitTable();
-    int lastType = DNAUtils::Nucleotides;
-    LineReader in(&f);
-    QByteArrayView line;
-    const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
-    for (;;) {
-        if (cancelled()) {
-            error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
-            return nullptr;
-        }
-        if (!in.readLine(line))
-            break;
-        if (!beginsWith(line, "LOCUS"))
-            continue;
-        MultiDocPartRef record;
-        record.file = file;
-        record.offset = in.lineStart();
-        const QByteArrayView rest = strippedView(line.sliced(5));
-        const qsizetype blank = rest.indexOf(' ');
-        record.name = blank >= 0 ? latin1(rest.first(blank))
-                                 : fileName + QLatin1Char('#') + QString::number(record.offset);
-        record.formatCode = DNAUtils::GenBank;
-        record.index = int(records->size());
-        if (countLengths) {
-            qint64 count = 0;
-            bool origin = false;
-            while (!cancelled() && in.readLine(line)) {
-                if (beginsWith(line, "LOCUS")) {
-                    in.unreadLine();
-                    break;
-                }
-                if (beginsWith(line, "//"))
-                    break;
-                if (beginsWith(line, "ORIGIN")) {
-                    origin = true;
-                    break;
-                }
-            }
-            if (origin) {
-                bool first = true;
-                bool end = false;
-                while (!end && !cancelled() && in.readLine(line)) {
-                    if (first) {
-                        lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
-                        first = false;
-                    }
-                    for (char c : line) {
-                        if (c == '/') {
-                            end = true;
-                            break;
-                        }
-                        count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
-                    }
-                }
-            }
-            record.length = int(qMin<qint64>(count, INT_MAX));
-        }
-        record.sequenceType = lastType;
-        records->append(record);
-    }
-    if (records->isEmpty()) {
-        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
-        return nullptr;
-    }
-    return records;
+    return findMarkedRecords(file, countLengths, error, cancel, {"LOCUS", "ORIGIN", DNAUtils::GenBank});
 }
 
 void GenBankDocument::parseQualifierText(const QString& rawText, Feature* feature)

@@ -1,0 +1,90 @@
+#include "recordscan_p.h"
+
+#include "linereader_p.h"
+
+#include <util_dna/dnautils.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <climits>
+#include <cstring>
+
+std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file, bool countLengths,
+                                                          QString& error, const bool* cancel,
+                                                          const RecordMarkers& markers)
+{
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QCoreApplication::translate("DNADocument", "Couldn't open file for reading: %1!").arg(file.fileName());
+        return nullptr;
+    }
+    auto records = std::make_unique<QList<MultiDocPartRef>>();
+    const QString fileName = file.fileName();
+    const qsizetype nameStart = qsizetype(std::strlen(markers.recordStart));
+    const char* skip = DNAUtils::getBlankOrDigitTable();
+    int lastType = DNAUtils::Nucleotides;
+    LineReader in(&f);
+    QByteArrayView line;
+    const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
+    for (;;) {
+        if (cancelled()) {
+            error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
+            return nullptr;
+        }
+        if (!in.readLine(line))
+            break;
+        if (!line.startsWith(markers.recordStart))
+            continue;
+        MultiDocPartRef record;
+        record.file = file;
+        record.offset = in.lineStart();
+        const QByteArrayView rest = strippedView(line.sliced(nameStart));
+        const qsizetype blank = rest.indexOf(' ');
+        record.name = blank >= 0 ? latin1(rest.first(blank))
+                                 : fileName + QLatin1Char('#') + QString::number(record.offset);
+        record.formatCode = markers.formatCode;
+        record.index = int(records->size());
+        if (countLengths) {
+            qint64 count = 0;
+            bool sequence = false;
+            while (!cancelled() && in.readLine(line)) {
+                if (line.startsWith(markers.recordStart)) {
+                    in.unreadLine();
+                    break;
+                }
+                if (line.startsWith("//"))
+                    break;
+                if (line.startsWith(markers.sequenceStart)) {
+                    sequence = true;
+                    break;
+                }
+            }
+            if (sequence) {
+                bool first = true;
+                bool end = false;
+                while (!end && !cancelled() && in.readLine(line)) {
+                    if (first) {
+                        lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
+                        first = false;
+                    }
+                    for (char c : line) {
+                        if (c == '/') {
+                            end = true;
+                            break;
+                        }
+                        count += skip[static_cast<unsigned char>(c)] == 0 ? 1 : 0;
+                    }
+                }
+            }
+            record.length = int(qMin<qint64>(count, INT_MAX));
+        }
+        record.sequenceType = lastType;
+        records->append(record);
+    }
+    if (records->isEmpty()) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    return records;
+}
