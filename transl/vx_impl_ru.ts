@@ -28,6 +28,33 @@
     </message>
 </context>
 <context>
+    <name>DetView</name>
+    <message>
+        <source>colourise_bases_action</source>
+        <translation>Раскрасить нуклеотиды</translation>
+    </message>
+    <message>
+        <source>colourise_bases_status_tip</source>
+        <translation>Показывать каждый нуклеотид своим цветом</translation>
+    </message>
+    <message>
+        <source>highlight_start_codons_action</source>
+        <translation>Отмечать старт-кодоны</translation>
+    </message>
+    <message>
+        <source>highlight_start_codons_status_tip</source>
+        <translation>Отмечать старт-кодоны на строках трансляции, когда масштаб мельче уровня нуклеотидов</translation>
+    </message>
+    <message>
+        <source>highlight_stop_codons_action</source>
+        <translation>Отмечать стоп-кодоны</translation>
+    </message>
+    <message>
+        <source>highlight_stop_codons_status_tip</source>
+        <translation>Отмечать стоп-кодоны на строках трансляции, когда масштаб мельче уровня нуклеотидов</translation>
+    </message>
+</context>
+<context>
     <name>GSequenceView</name>
     <message>
         <source>save_selection_empty_stretch_%1_%2</source>
