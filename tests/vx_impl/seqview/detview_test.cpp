@@ -19,7 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTest>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <memory>
