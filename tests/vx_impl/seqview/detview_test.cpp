@@ -27,9 +27,9 @@
 
 namespace {
 
-DNADocument* openSource(const QString& relative)
+DNADocument* openSource(const QString& path)
 {
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(relative)), true, nullptr);
+    auto parts = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
     if (!parts || parts->isEmpty())
         return nullptr;
     DNADocument* doc = DNAUtils::openDocument(parts->first());
@@ -48,11 +48,14 @@ void sendMouse(QWidget* area, QEvent::Type type, QPoint pos)
 
 class DetViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { openWorkspace(dataPath(QStringLiteral("NC_005816.gb"))); }
+
+    void openWorkspace(const QString& path)
     {
+        host.reset();
+        workspace.reset();
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
-                                                    mainWindow->getGlobalActions());
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(path), mainWindow->getGlobalActions());
         workspace->setDocumentSaver([](Document*, bool) { return true; });
         workspace->getSettings()->removeEntry(DetView::extraHighlightKey);
     }
@@ -282,4 +285,21 @@ TEST_F(DetViewTest, CodonMarksAppearOnTheirFrameRowOnlyWhileBasesAreATenthOfAPix
             const int y = layout.getDirectFrameRowY(frameIndex) + 2;
             ASSERT_EQ(pixel(x, y), white) << "frame " << frameIndex << " x " << x;
         }
+}
+
+TEST_F(DetViewTest, ASequenceShorterThanACodonShowsItsBasesAndNoTranslation)
+{
+    QTemporaryDir dir;
+    openWorkspace(writeTextFile(dir, QStringLiteral("tiny.fa"), ">tiny\nAT\n"));
+    ASSERT_EQ(workspace->getSequence()->getLength(), 2);
+    openView(DetViewLayout::ColourBases);
+    ASSERT_TRUE(view->isBaseLevel());
+    const DetViewLayout layout = view->getLayout();
+    EXPECT_EQ(pixel(view->getDrawArea()->width() - 2, layout.getDirectRowY() + 2), strandGrey);
+    const QImage* frame = view->getLastFrame();
+    for (int f = 0; f < 3; ++f)
+        for (int row : {layout.getDirectFrameRowY(f), layout.getComplementFrameRowY(f)})
+            for (int y = row; y < row + view->getLineHeight(); ++y)
+                for (int x = 1; x < frame->width() - 1; ++x)
+                    ASSERT_EQ(pixel(x, y), white) << "row " << row << " x " << x << " y " << y;
 }
