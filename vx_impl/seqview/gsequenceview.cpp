@@ -379,6 +379,9 @@ void GSequenceView::paintView()
         qDebug("SEQVIEW:repaint->ignore!");
         return;
     }
+    // Nothing to draw on before the subclass has given the area its height.
+    if (drawArea->width() <= 0 || drawArea->height() <= 0)
+        return;
     if (repaintState == 3) {
         std::fputs("SEQVIEW:repainting with recalc!\n", stdout);
         trace("SEQVIEW:recalc draw size: %d %d, \n", drawArea->width(), drawArea->height());
