@@ -202,6 +202,8 @@ void GSequenceView::updateVisibleLength()
     scale.updateVisibleLength(imageWidth(), charWidth, sliderBar->getInvertedValue());
     scrollBar->setMaximum(scale.getScrollBarMaximum());
     scrollBar->setPageStep(scale.getScrollBarPageStep());
+    // A wider window may have pulled the start back from the sequence's end.
+    scrollBar->setValue(scale.getVisibleStart());
 }
 
 bool GSequenceView::isBaseLevel() const

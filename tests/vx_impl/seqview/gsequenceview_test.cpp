@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -675,4 +676,15 @@ TEST_F(SequenceViewTest, SaveAndOpenOpensOnlyWhatWasWritten)
     prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("out.fa"))};
     det->sl_saveSelectionAndOpenInNewWindow();
     EXPECT_EQ(prompts.openedFiles, QStringList{dir.filePath(QStringLiteral("out.fa"))});
+}
+
+TEST_F(SequenceViewTest, TheToolTipShowsTheQualifiersOfTheFeatureUnderThePointer)
+{
+    Feature* feature = addFeature(QStringLiteral("CDS"), {{100, 300}});
+    feature->addQualifier(QStringLiteral("product"), QStringLiteral("a <small> protein"));
+    paint();
+    const QPoint point = pointAt(pan, 200);
+    QHelpEvent event(QEvent::ToolTip, point, pan->getDrawArea()->mapToGlobal(point));
+    QApplication::sendEvent(pan->getDrawArea(), &event);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("<nobr><b>product</b> = a &lt;small&gt; protein</nobr>"));
 }
