@@ -27,7 +27,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -484,7 +486,8 @@ TEST(SequenceViewFeatures, TipTextsListEscapedQualifiersWithLongValuesCut)
         {{}, "<nobr></nobr>"},
         {{{"gene", forty}}, "<nobr><b>gene</b> = " + forty + "</nobr>"},
         {{{"note", forty + "b"}}, "<nobr><b>note</b> = " + forty + " ...</nobr>"},
-        {{{"a<b", "x & <y>"}, {"product", "p"}}, "<nobr><b>a&lt;b</b> = x &amp; &lt;y&gt;<br><b>product</b> = p</nobr>"},
+        {{{"a<b", "x & <y>"}, {"product", "p"}},
+         "<nobr><b>a&lt;b</b> = x &amp; &lt;y&gt;<br><b>product</b> = p</nobr>"},
     };
     for (const Case& c : cases) {
         FeatureImpl feature;
@@ -565,7 +568,8 @@ TEST_F(SequenceViewTest, TheContextMenuHoldsTheCommandsThatApply)
     EXPECT_EQ(describe(menu), (QStringList{"goto_menu", "copy_submenu", "-", "panview.saveSelection",
                                            "panview.saveSelectionAndOpenInNewWindow"}));
     QPointer<QMenu> oldGoto = menu->actions().at(0)->menu();
-    EXPECT_EQ(describe(oldGoto), (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation", "-"}));
+    EXPECT_EQ(describe(oldGoto),
+              (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation", "-"}));
 
     // The workspace's commands join in once they exist, and plug-ins add theirs last.
     for (const char* id : {"workspace.goto", "workspace.createNewFeature", "highlight_selected_feature"})
@@ -626,7 +630,8 @@ TEST_F(SequenceViewTest, ASelectedStretchIsSavedAsFastaOnItsStrand)
     prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("out.txt"))};
     const QString path = det->saveSelectionToFile();
     EXPECT_EQ(path, dir.filePath(QStringLiteral("out.txt.fa")));
-    EXPECT_TRUE(prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("/NC_005816.gb_part_101_200_rev_compl_.fa")))
+    EXPECT_TRUE(
+        prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("/NC_005816.gb_part_101_200_rev_compl_.fa")))
         << prompts.fileDialogStartPaths.last().toStdString();
     const QList<QByteArray> lines = readFileBytes(path).trimmed().split('\n');
     ASSERT_FALSE(lines.isEmpty());
