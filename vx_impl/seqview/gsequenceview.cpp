@@ -202,6 +202,8 @@ void GSequenceView::updateVisibleLength()
     scale.updateVisibleLength(imageWidth(), charWidth, sliderBar->getInvertedValue());
     scrollBar->setMaximum(scale.getScrollBarMaximum());
     scrollBar->setPageStep(scale.getScrollBarPageStep());
+    // A wider window may have pulled the start back from the sequence's end.
+    scrollBar->setValue(scale.getVisibleStart());
 }
 
 bool GSequenceView::isBaseLevel() const
@@ -379,6 +381,9 @@ void GSequenceView::paintView()
         qDebug("SEQVIEW:repaint->ignore!");
         return;
     }
+    // Nothing to draw on before the subclass has given the area its height.
+    if (drawArea->width() <= 0 || drawArea->height() <= 0)
+        return;
     if (repaintState == 3) {
         std::fputs("SEQVIEW:repainting with recalc!\n", stdout);
         trace("SEQVIEW:recalc draw size: %d %d, \n", drawArea->width(), drawArea->height());

@@ -14,7 +14,6 @@
 #include <util_dna/dnadocument.h>
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -149,8 +148,9 @@ void GSequenceView::addSelectionMenuItems(QMenu* menu)
         menu->addSeparator();
     }
     // A region of at most 10 bases is not worth a file.
-    const bool canSave =
-        hasFeature || (selection != nullptr && selection->hasRegion() && selection->getEnd() - selection->getStart() > 10);
+    const bool longRegion =
+        selection != nullptr && selection->hasRegion() && selection->getEnd() - selection->getStart() > 10;
+    const bool canSave = hasFeature || longRegion;
     saveAction->setEnabled(canSave);
     saveAndOpenAction->setEnabled(canSave);
     menu->addAction(saveAction);

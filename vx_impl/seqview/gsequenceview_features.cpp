@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -78,7 +79,28 @@ void GSequenceView::drawFeatures(QPainter* painter)
 {
     if (collectedFeatures.isEmpty())
         return;
-    std::sort(collectedFeatures.begin(), collectedFeatures.end(), &GSequenceView::compareFeatures);
+    // The same order as compareFeatures, with each feature's first location read once instead of at
+    // every comparison: a whole genome at the widest zoom sorts tens of thousands of features.
+    struct SortKey {
+        int start;
+        int end;
+        Feature* feature;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(collectedFeatures.size()));
+    for (Feature* feature : std::as_const(collectedFeatures)) {
+        const auto [start, end] = firstLocation(feature);
+        keys.push_back({start, end, feature});
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (a.end != b.end)
+            return a.end > b.end;
+        return std::less<const Feature*>()(a.feature, b.feature);
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        collectedFeatures[qsizetype(i)] = keys[i].feature;
     FeatureProperties* properties = getFeatureProperties();
     for (Feature* feature : std::as_const(collectedFeatures))
         if (properties == nullptr || properties->isVisible(feature->getKey()))

@@ -24,9 +24,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -483,7 +486,8 @@ TEST(SequenceViewFeatures, TipTextsListEscapedQualifiersWithLongValuesCut)
         {{}, "<nobr></nobr>"},
         {{{"gene", forty}}, "<nobr><b>gene</b> = " + forty + "</nobr>"},
         {{{"note", forty + "b"}}, "<nobr><b>note</b> = " + forty + " ...</nobr>"},
-        {{{"a<b", "x & <y>"}, {"product", "p"}}, "<nobr><b>a&lt;b</b> = x &amp; &lt;y&gt;<br><b>product</b> = p</nobr>"},
+        {{{"a<b", "x & <y>"}, {"product", "p"}},
+         "<nobr><b>a&lt;b</b> = x &amp; &lt;y&gt;<br><b>product</b> = p</nobr>"},
     };
     for (const Case& c : cases) {
         FeatureImpl feature;
@@ -564,7 +568,8 @@ TEST_F(SequenceViewTest, TheContextMenuHoldsTheCommandsThatApply)
     EXPECT_EQ(describe(menu), (QStringList{"goto_menu", "copy_submenu", "-", "panview.saveSelection",
                                            "panview.saveSelectionAndOpenInNewWindow"}));
     QPointer<QMenu> oldGoto = menu->actions().at(0)->menu();
-    EXPECT_EQ(describe(oldGoto), (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation", "-"}));
+    EXPECT_EQ(describe(oldGoto),
+              (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation", "-"}));
 
     // The workspace's commands join in once they exist, and plug-ins add theirs last.
     for (const char* id : {"workspace.goto", "workspace.createNewFeature", "highlight_selected_feature"})
@@ -625,7 +630,8 @@ TEST_F(SequenceViewTest, ASelectedStretchIsSavedAsFastaOnItsStrand)
     prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("out.txt"))};
     const QString path = det->saveSelectionToFile();
     EXPECT_EQ(path, dir.filePath(QStringLiteral("out.txt.fa")));
-    EXPECT_TRUE(prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("/NC_005816.gb_part_101_200_rev_compl_.fa")))
+    EXPECT_TRUE(
+        prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("/NC_005816.gb_part_101_200_rev_compl_.fa")))
         << prompts.fileDialogStartPaths.last().toStdString();
     const QList<QByteArray> lines = readFileBytes(path).trimmed().split('\n');
     ASSERT_FALSE(lines.isEmpty());
@@ -675,4 +681,15 @@ TEST_F(SequenceViewTest, SaveAndOpenOpensOnlyWhatWasWritten)
     prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("out.fa"))};
     det->sl_saveSelectionAndOpenInNewWindow();
     EXPECT_EQ(prompts.openedFiles, QStringList{dir.filePath(QStringLiteral("out.fa"))});
+}
+
+TEST_F(SequenceViewTest, TheToolTipShowsTheQualifiersOfTheFeatureUnderThePointer)
+{
+    Feature* feature = addFeature(QStringLiteral("CDS"), {{100, 300}});
+    feature->addQualifier(QStringLiteral("product"), QStringLiteral("a <small> protein"));
+    paint();
+    const QPoint point = pointAt(pan, 200);
+    QHelpEvent event(QEvent::ToolTip, point, pan->getDrawArea()->mapToGlobal(point));
+    QApplication::sendEvent(pan->getDrawArea(), &event);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("<nobr><b>product</b> = a &lt;small&gt; protein</nobr>"));
 }
