@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace {
 
@@ -52,32 +52,12 @@ QIcon actionIcon(ActionIcon which)
     return QIcon(pixmap);
 }
 
-// The colour classes of a run of letters: 0 is black, the others the coloured bases.
-constexpr int colourClasses = 6;
-
-int colourClassOf(char base)
-{
-    switch (base) {
-    case 'A':
-        return 1;
-    case 'C':
-        return 2;
-    case 'T':
-        return 3;
-    case 'N':
-        return 4;
-    case 'G':
-        return 0;
-    default:
-        return 5;
-    }
-}
-
-QColor colourOfClass(int colourClass)
-{
-    static const char representative[colourClasses] = {'G', 'A', 'C', 'T', 'N', '-'};
-    return DetViewLayout::getBaseColor(representative[colourClass]);
-}
+// The letters of a run that share a colour, drawn as one glyph run.
+struct LetterGroup {
+    QRgb colour;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
 
 // A codon mark covers its three bases and one pixel more, so that a mark never vanishes between two
 // columns.
@@ -256,23 +236,27 @@ void DetView::drawLetterRun(QPainter& painter, const QByteArray& letters, int y,
     }
 
     const QList<quint32> glyphs = letterFont.glyphIndexesForString(QString::fromLatin1(letters));
-    std::array<QList<quint32>, colourClasses> classGlyphs;
-    std::array<QList<QPointF>, colourClasses> classPositions;
+    // A run has at most six colours, so a short list beats a map.
+    std::vector<LetterGroup> groups;
     for (qsizetype i = 0; i < letters.size() && i < glyphs.size(); ++i) {
         if (letters[i] == ' ')
             continue;
-        const int colourClass = colourise ? colourClassOf(letters[i]) : 0;
-        classGlyphs[colourClass].append(glyphs[i]);
-        classPositions[colourClass].append(QPointF(cellX(i), baseline));
+        const QRgb colour =
+            (colourise ? DetViewLayout::getBaseColor(letters[i]) : DetViewLayout::getLetterColor()).rgb();
+        auto group = std::find_if(groups.begin(), groups.end(), [colour](const LetterGroup& g) {
+            return g.colour == colour;
+        });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), LetterGroup{colour, {}, {}});
+        group->glyphs.append(glyphs[i]);
+        group->positions.append(QPointF(cellX(i), baseline));
     }
-    for (int c = 0; c < colourClasses; ++c) {
-        if (classGlyphs[c].isEmpty())
-            continue;
+    for (const LetterGroup& group : groups) {
         QGlyphRun run;
         run.setRawFont(letterFont);
-        run.setGlyphIndexes(classGlyphs[c]);
-        run.setPositions(classPositions[c]);
-        painter.setPen(colourise ? colourOfClass(c) : DetViewLayout::getLetterColor());
+        run.setGlyphIndexes(group.glyphs);
+        run.setPositions(group.positions);
+        painter.setPen(QColor(group.colour));
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
 }
