@@ -28,6 +28,17 @@
     </message>
 </context>
 <context>
+    <name>GSequenceView</name>
+    <message>
+        <source>save_selection_empty_stretch_%1_%2</source>
+        <translation>Нечего сохранять: участок %1..%2 пуст или выходит за пределы последовательности</translation>
+    </message>
+    <message>
+        <source>save_selection_write_failed_%1</source>
+        <translation>Не удалось записать файл %1</translation>
+    </message>
+</context>
+<context>
     <name>GlobalActions</name>
     <message>
         <source>global_open_action</source>

@@ -59,6 +59,14 @@ QString Prompts::getOpenFileName(QWidget* parent, const QString& caption, const 
     return dialog.selectedFiles().constFirst();
 }
 
+QString Prompts::getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                 const QString& filter)
+{
+    // Overwriting is asked by the callers themselves, with their own question.
+    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 bool Prompts::openLocalFile(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

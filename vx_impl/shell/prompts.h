@@ -27,6 +27,9 @@ public:
     // The file chooser for one existing file; an empty text when cancelled.
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter, const QString& objectName = QString());
+    // The file chooser for a file to write; an empty text when cancelled.
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter);
     // Opens a local file (a manual page) with the program the desktop associates with it.
     virtual bool openLocalFile(const QString& path);
     // Runs one of the program's own dialogs modally; answers its result code.

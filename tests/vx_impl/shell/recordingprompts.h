@@ -37,6 +37,12 @@ public:
         fileDialogStartPaths.append(startPath);
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }
+    QString getSaveFileName(QWidget*, const QString& caption, const QString& startPath, const QString&) override
+    {
+        fileDialogCaptions.append(caption);
+        fileDialogStartPaths.append(startPath);
+        return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
     bool openLocalFile(const QString& path) override
     {
         openedFiles.append(path);
