@@ -37,6 +37,66 @@
         <source>save_selection_write_failed_%1</source>
         <translation>Не удалось записать файл %1</translation>
     </message>
+    <message>
+        <source>goto_next_feature_location_action</source>
+        <translation>Следующая часть</translation>
+    </message>
+    <message>
+        <source>goto_next_feature_location_status_tip</source>
+        <translation>Перейти к следующей части выделенного элемента</translation>
+    </message>
+    <message>
+        <source>goto_prev_feature_location_action</source>
+        <translation>Предыдущая часть</translation>
+    </message>
+    <message>
+        <source>goto_prev_feature_location_status_tip</source>
+        <translation>Перейти к предыдущей части выделенного элемента</translation>
+    </message>
+    <message>
+        <source>save_selection_action</source>
+        <translation>Сохранить выделение в файл</translation>
+    </message>
+    <message>
+        <source>save_selection_status_tip</source>
+        <translation>Сохранить выделенный участок последовательности в файл FASTA</translation>
+    </message>
+    <message>
+        <source>save_selection_and_open_in_new_window_action</source>
+        <translation>Открыть в новом окне</translation>
+    </message>
+    <message>
+        <source>save_selection_and_open_in_new_window_status_tip</source>
+        <translation>Сохранить выделенный участок в файл FASTA и открыть его в новом окне</translation>
+    </message>
+    <message>
+        <source>goto_menu</source>
+        <translation>Перейти</translation>
+    </message>
+    <message>
+        <source>copy_submenu</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>confirmation</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>rewrite_file?</source>
+        <translation>Файл уже существует. Перезаписать?</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
 </context>
 <context>
     <name>GlobalActions</name>

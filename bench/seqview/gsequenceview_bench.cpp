@@ -1,0 +1,246 @@
+// What a sequence view costs on a whole annotated genome: building the position index of the features,
+// collecting the features of the visible range, and one full redraw of the view, at the widest zoom
+// level and at the base level. The view drawn is a stand-in with one feature row per strand; the
+// figures of the real views are added beside these.
+
+#include <featurespanindex.h>
+#include <gsequenceview.h>
+#include <mainwindow.h>
+#include <openroad.h>
+#include <prompts.h>
+#include <sliderbar.h>
+#include <workspaceimpl.h>
+
+#include <openapi/document.h>
+#include <openapi/feature.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 20;
+
+class SilentPrompts : public Prompts {
+public:
+    void showMessage(QMessageBox::Icon, QWidget*, const QString&, const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        ++messages;
+    }
+    int messages = 0;
+};
+
+// The views write their trace lines to standard output; the figures keep it to themselves.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+
+private:
+    int saved;
+};
+
+void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+bool gunzipTo(const QString& from, const QString& to)
+{
+    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
+    QFile out(to);
+    if (in == nullptr || !out.open(QIODevice::WriteOnly)) {
+        if (in != nullptr)
+            gzclose(in);
+        return false;
+    }
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
+        out.write(buffer, n);
+    gzclose(in);
+    return n == 0;
+}
+
+class StandInView : public GSequenceView {
+public:
+    StandInView(Workspace* workspace, QWidget* parent)
+        : GSequenceView(workspace, parent, PanoramicKind)
+    {
+        setDrawHeight(6 * getLineHeight());
+        getMainLayout()->addWidget(getDrawArea(), 0, 0);
+    }
+    int getLocationRowY(Feature* feature, int) override
+    {
+        return feature->isComplement() ? 2 * getLineHeight() : getLineHeight() / 2;
+    }
+    void drawContent() override
+    {
+        QPainter painter(getCachedImage());
+        painter.fillRect(getCachedImage()->rect(), getBackgroundColor());
+        painter.setFont(getSequenceFont());
+        drawFeatures(&painter);
+        drawAllJoins(&painter);
+        drawRuler(&painter, 4 * getLineHeight());
+    }
+    void drawSelection(QPainter* painter) override { drawSelectedFeature(painter); }
+};
+
+double milliseconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    double collect;
+    double redraw;
+    qsizetype features;
+};
+
+// Collecting and redrawing at the view's current zoom level, at windows spread over the genome.
+Figures measure(StandInView& view)
+{
+    std::vector<double> collect;
+    std::vector<double> redraw;
+    qsizetype features = 0;
+    const int length = view.getSequenceLength();
+    for (int run = 0; run < runs; ++run) {
+        view.setVisibleStart(int(qint64(length) * run / runs), false);
+        QElapsedTimer timer;
+        timer.start();
+        view.collectVisibleFeatures();
+        collect.push_back(milliseconds(timer));
+        features = std::max(features, view.getCollectedFeatures().size());
+        view.requestRepaint(2);
+        timer.restart();
+        view.getDrawArea()->repaint();
+        redraw.push_back(milliseconds(timer));
+    }
+    return {median(collect), median(redraw), features};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gsequenceview_bench TEST_DATA_DIR\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    qInstallMessageHandler(dropDebugLines);
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    SilentPrompts prompts;
+    Prompts::install(&prompts);
+    const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
+    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
+        std::fprintf(stderr, "cannot unpack NC_004463\n");
+        return 1;
+    }
+    int status = 0;
+    {
+        MainWindow mainWindow;
+        {
+            QuietStdout quiet;
+            OpenRoad::openFile(mainWindow, QFileInfo(path));
+        }
+        auto* workspace = qobject_cast<WorkspaceImpl*>(mainWindow.getWorkspace());
+        if (workspace == nullptr || prompts.messages > 0) {
+            std::fprintf(stderr, "NC_004463 did not open\n");
+            return 1;
+        }
+        qsizetype total = 0;
+        for (const Document* document : workspace->getDocuments())
+            total += document->getFeatures().size();
+
+        double indexBuild = 0;
+        Figures widest{};
+        Figures base{};
+        int widestLength = 0;
+        int baseLength = 0;
+        {
+            QuietStdout quiet;
+            QWidget host;
+            auto* layout = new QGridLayout(&host);
+            auto* view = new StandInView(workspace, &host);
+            layout->addWidget(view, 0, 0);
+            host.resize(1600, 200);
+            host.show();
+            QCoreApplication::processEvents();
+
+            // What every change of the documents' features costs at the next redraw.
+            std::vector<double> builds;
+            for (int run = 0; run < runs; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                FeatureSpanIndex index;
+                for (const Document* document : workspace->getDocuments())
+                    for (Feature* feature : document->getFeatures())
+                        index.addFeature(feature);
+                index.build();
+                builds.push_back(milliseconds(timer));
+            }
+            indexBuild = median(builds);
+
+            SliderBar* slider = view->getSliderBar();
+            slider->setValue(1);
+            view->getDrawArea()->repaint();
+            widest = measure(*view);
+            widestLength = view->getVisibleLength();
+            slider->setValue(slider->maxValue());
+            view->getDrawArea()->repaint();
+            base = measure(*view);
+            baseLength = view->getVisibleLength();
+        }
+        std::printf("gsequenceview_bench NC_004463 position index build (%lld features): %.2f ms\n",
+                    static_cast<long long>(total), indexBuild);
+        std::printf("gsequenceview_bench NC_004463 widest zoom (%d bases): collect %.3f ms (%lld features), "
+                    "full redraw %.2f ms\n",
+                    widestLength, widest.collect, static_cast<long long>(widest.features), widest.redraw);
+        std::printf("gsequenceview_bench NC_004463 base level (%d bases): collect %.3f ms (%lld features), "
+                    "full redraw %.2f ms\n",
+                    baseLength, base.collect, static_cast<long long>(base.features), base.redraw);
+        QuietStdout quiet;
+        mainWindow.closeWorkspace();
+    }
+    Prompts::install(nullptr);
+    return status;
+}

@@ -1,0 +1,722 @@
+#include "gsequenceview.h"
+
+#include "coordinateruler.h"
+#include "featureproperties.h"
+#include "mainwindow.h"
+#include "selectionimpl.h"
+#include "sliderbar.h"
+#include "workspaceimpl.h"
+
+#include <openapi/document.h>
+#include <openapi/feature.h>
+#include <openapi/featurelocation.h>
+#include <openapi/sequence.h>
+#include <util_dna/featuresource.h>
+
+#include <QDebug>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The draw area and the whole view need this many pixels before anything is painted.
+constexpr int minimumPaintWidth = 100;
+
+QFont sequenceViewFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    return font;
+}
+
+QFont smallSansFont()
+{
+    QFont font(QStringLiteral("Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+int sequenceLengthOf(Workspace* workspace)
+{
+    const Sequence* sequence = workspace != nullptr ? workspace->getSequence() : nullptr;
+    return sequence != nullptr ? sequence->getLength() : 0;
+}
+
+void trace(const char* format, int a, int b, int c = 0)
+{
+    std::printf(format, a, b, c);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool GSequenceView::forceShowing = false;
+
+SequenceViewDrawArea::SequenceViewDrawArea(GSequenceView* view, QWidget* parent)
+    : QWidget(parent)
+    , view(view)
+{
+    setObjectName(QStringLiteral("draw_area"));
+    // The paint routine covers every pixel from the cached image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SequenceViewDrawArea::paintEvent(QPaintEvent*)
+{
+    view->paintView();
+}
+
+GSequenceView::SequenceViewImpl::SequenceViewImpl(GSequenceView* view)
+    : view(view)
+{
+}
+
+int GSequenceView::SequenceViewImpl::getVisibleStart() const
+{
+    return view->getVisibleStart();
+}
+
+int GSequenceView::SequenceViewImpl::getVisibleEnd() const
+{
+    return view->getVisibleStart() + view->getVisibleLength();
+}
+
+void GSequenceView::SequenceViewImpl::showFeature(Feature* feature, int locationIndex, bool force)
+{
+    view->showFeature(feature, locationIndex, force);
+}
+
+GSequenceView::GSequenceView(Workspace* ws, QWidget* parent, int kind)
+    : QWidget(parent)
+    , kind(kind)
+    , workspace(qobject_cast<WorkspaceImpl*>(ws))
+    , scale(kind, sequenceLengthOf(ws))
+    , sequenceFont(sequenceViewFont())
+    , rulerFont(smallSansFont())
+    , labelFont(smallSansFont())
+    , sequenceFontMetrics(sequenceFont)
+    , rulerFontMetrics(rulerFont)
+    , labelFontMetrics(labelFont)
+{
+    setObjectName(QStringLiteral("seqeunce_view"));
+    collectedFeatures.reserve(10000);
+
+    charWidth = sequenceFontMetrics.horizontalAdvance(QLatin1Char('W'));
+    lineHeight = sequenceFontMetrics.height();
+    smallCharWidth = labelFontMetrics.horizontalAdvance(QLatin1Char('w'));
+    smallLineHeight = labelFontMetrics.height();
+
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    mainLayout = new QGridLayout(this);
+    mainLayout->setObjectName(QStringLiteral("sequence_view_mainLayout"));
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    scrollBar = new QScrollBar(Qt::Horizontal, this);
+    scrollBar->setObjectName(QStringLiteral("scrollBar"));
+    scrollBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    mainLayout->addWidget(scrollBar, 1, 0, 1, 2);
+    sliderBar = new SliderBar(this, "sliderBar");
+    sliderBar->setObjectName(QStringLiteral("sliderBar"));
+    sliderBar->setEnabled(true);
+    sliderBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    sliderBar->setFixedWidth(16);
+    mainLayout->addWidget(sliderBar, 0, 1);
+    drawArea = new SequenceViewDrawArea(this, this);
+    contextMenu = new QMenu(this);
+    featureTip = new SequenceViewFeatureTip(this);
+
+    connect(contextMenu, &QMenu::aboutToShow, this, &GSequenceView::sl_buildPopupMenu);
+    connect(scrollBar, &QScrollBar::actionTriggered, this, &GSequenceView::sl_scrollBarAction);
+    connect(scrollBar, &QScrollBar::sliderMoved, this, &GSequenceView::sl_moveTo);
+    connect(sliderBar, &SliderBar::si_valueChanged, this, &GSequenceView::sl_scaleChanged);
+
+    adapter = std::make_unique<SequenceViewImpl>(this);
+
+    setupScale();
+    createActions();
+
+    backgroundColor = Qt::white;
+    selectionColor = Qt::white;
+    selectionFrameColor = Qt::black;
+
+    scrollBar->setMaximum(scale.getSequenceLength());
+    scrollBar->setValue(scale.getVisibleStart());
+    sliderBar->setPageStep(1);
+    sliderBar->setMinValue(1);
+
+    if (workspace != nullptr) {
+        connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &GSequenceView::sl_onDocumentAdded);
+        connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &GSequenceView::sl_onDocumentRemoving);
+        if (SelectionImpl* selection = getSelection())
+            connect(selection, &SelectionImpl::si_onSelectionChanged, this, &GSequenceView::sl_onSelectionChanged);
+        if (FeatureProperties* properties = getFeatureProperties()) {
+            connect(properties, &FeatureProperties::si_onColorChanged, this, &GSequenceView::sl_onColorChanged);
+            connect(properties, &FeatureProperties::si_onVisibilityChanged, this,
+                    &GSequenceView::sl_onVisibilityChanged);
+        }
+    }
+}
+
+GSequenceView::~GSequenceView() = default;
+
+SelectionImpl* GSequenceView::getSelection() const
+{
+    return workspace != nullptr ? qobject_cast<SelectionImpl*>(workspace->getSelection()) : nullptr;
+}
+
+FeatureProperties* GSequenceView::getFeatureProperties() const
+{
+    return workspace != nullptr ? workspace->getFeatureProperties() : nullptr;
+}
+
+void GSequenceView::setupScale()
+{
+    const SequenceViewScale::ZoomSetup& zoom = scale.getZoomSetup();
+    // The bounds first, so that the value is not clipped to the slider's default range.
+    sliderBar->setMinValue(1);
+    sliderBar->setMaxValue(zoom.maximum);
+    sliderBar->setValue(zoom.value);
+    sliderBar->setEnabled(zoom.enabled);
+}
+
+int GSequenceView::imageWidth() const
+{
+    return cachedImage ? cachedImage->width() : drawArea->width();
+}
+
+void GSequenceView::updateVisibleLength()
+{
+    scale.updateVisibleLength(imageWidth(), charWidth, sliderBar->getInvertedValue());
+    scrollBar->setMaximum(scale.getScrollBarMaximum());
+    scrollBar->setPageStep(scale.getScrollBarPageStep());
+    // A wider window may have pulled the start back from the sequence's end.
+    scrollBar->setValue(scale.getVisibleStart());
+}
+
+bool GSequenceView::isBaseLevel() const
+{
+    return sliderBar->value() == sliderBar->maxValue();
+}
+
+void GSequenceView::setDrawHeight(int height)
+{
+    drawArea->setFixedHeight(height);
+    sliderBar->setFixedHeight(height);
+}
+
+void GSequenceView::setPartnerView(GSequenceView* view)
+{
+    partner = view;
+}
+
+GSequenceView* GSequenceView::getPartnerView() const
+{
+    if (partner)
+        return partner;
+    if (workspace == nullptr)
+        return nullptr;
+    SequenceView* other = kind == PanoramicKind ? workspace->getDetView() : workspace->getPanView();
+    auto* impl = dynamic_cast<SequenceViewImpl*>(other);
+    return impl != nullptr && impl->getView() != this ? impl->getView() : nullptr;
+}
+
+GSequenceView* GSequenceView::getPanView()
+{
+    return kind == PanoramicKind ? this : getPartnerView();
+}
+
+GSequenceView* GSequenceView::getDetView()
+{
+    return kind == PanoramicKind ? getPartnerView() : this;
+}
+
+void GSequenceView::applyMove(SequenceViewScale::Move move, int position)
+{
+    if (!scale.apply(move, position))
+        return;
+    const int s = scale.getVisibleStart();
+    const int v = scale.getVisibleLength();
+    scrollBar->setValue(s);
+    if (kind == PanoramicKind) {
+        emit si_positionChanged(s, v);
+    } else if (GSequenceView* pan = getPanView()) {
+        const std::optional<int> panStart =
+            SequenceViewScale::panoramicStartFollowing(s, v, pan->getVisibleStart(), pan->getVisibleLength());
+        if (!panStart) {
+            pan->requestRepaint(1);
+            requestRepaint(2);
+            return;
+        }
+        pan->setVisibleStart(*panStart, false);
+    }
+    requestRepaint(2);
+}
+
+void GSequenceView::setVisibleStart(int position, bool force)
+{
+    applyMove(force ? SequenceViewScale::Move::SetStartForced : SequenceViewScale::Move::SetStart, position);
+}
+
+void GSequenceView::centerOnPosition(int position)
+{
+    applyMove(SequenceViewScale::Move::Center, position);
+}
+
+void GSequenceView::ensureVisible(int position)
+{
+    applyMove(SequenceViewScale::Move::Ensure, position);
+}
+
+void GSequenceView::sl_lineLeft()
+{
+    applyMove(SequenceViewScale::Move::LineLeft);
+}
+
+void GSequenceView::sl_lineRight()
+{
+    applyMove(SequenceViewScale::Move::LineRight);
+}
+
+void GSequenceView::sl_pageLeft()
+{
+    applyMove(SequenceViewScale::Move::PageLeft);
+}
+
+void GSequenceView::sl_pageRight()
+{
+    applyMove(SequenceViewScale::Move::PageRight);
+}
+
+void GSequenceView::sl_moveTo(int position)
+{
+    applyMove(SequenceViewScale::Move::MoveTo, position);
+}
+
+void GSequenceView::sl_scrollBarAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        sl_lineLeft();
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        sl_lineRight();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        sl_pageLeft();
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        sl_pageRight();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        sl_moveTo(0);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        sl_moveTo(scale.getSequenceLength());
+        break;
+    case QAbstractSlider::SliderMove:
+        // Dragging the handle arrives through sliderMoved; this is the wheel over the bar.
+        if (!scrollBar->isSliderDown())
+            sl_moveTo(scrollBar->sliderPosition());
+        break;
+    default:
+        break;
+    }
+    // The scroll bar applies its own step after this signal; the view's rules decide where it goes.
+    scrollBar->setSliderPosition(scale.getVisibleStart());
+}
+
+void GSequenceView::sl_scaleChanged(int)
+{
+    if (!sliderBar->isVisible())
+        return;
+    const int oldLength = scale.getVisibleLength();
+    updateVisibleLength();
+    const int newLength = scale.getVisibleLength();
+    const int target = scale.zoomTarget(oldLength);
+    GSequenceView* other = getPartnerView();
+    if (other != nullptr && scale.otherViewFollowsZoom(other->getVisibleLength()))
+        other->sliderBar->setValue(sliderBar->value());
+    setVisibleStart(target, newLength != oldLength);
+}
+
+void GSequenceView::sl_zoomToSelection()
+{
+    const SelectionImpl* selection = getSelection();
+    if (selection == nullptr)
+        return;
+    const int a = selection->getStart();
+    const int b = selection->getEnd();
+    sliderBar->setValue(scale.getScaleValueForLength(b - a));
+    centerOnPosition((a + b) / 2);
+}
+
+void GSequenceView::requestRepaint(int level)
+{
+    if (repaintState == 0)
+        drawArea->update();
+    repaintState = std::max(repaintState, level);
+}
+
+void GSequenceView::paintEvent(QPaintEvent*)
+{
+    drawArea->update();
+}
+
+void GSequenceView::paintView()
+{
+    if (width() < minimumPaintWidth) {
+        qDebug("SEQVIEW:repaint->ignore!");
+        return;
+    }
+    // Nothing to draw on before the subclass has given the area its height.
+    if (drawArea->width() <= 0 || drawArea->height() <= 0)
+        return;
+    if (repaintState == 3) {
+        std::fputs("SEQVIEW:repainting with recalc!\n", stdout);
+        trace("SEQVIEW:recalc draw size: %d %d, \n", drawArea->width(), drawArea->height());
+        if (!cachedImage || cachedImage->size() != drawArea->size())
+            cachedImage = std::make_unique<QImage>(drawArea->size(), QImage::Format_RGB32);
+        updateVisibleLength();
+    }
+    if (repaintState >= 2) {
+        if (repaintState == 2)
+            qDebug("SEQVIEW:repainting with redraw!");
+        collectVisibleFeatures();
+        drawContent();
+    } else if (repaintState == 1) {
+        qDebug("SEQVIEW:repainting cached!");
+    }
+    if (!cachedImage) {
+        repaintState = 0;
+        return;
+    }
+    // The selection is painted over a copy, so that the cached image stays as drawn and inverting
+    // painters work the same on every platform.
+    if (!lastFrame || lastFrame->size() != cachedImage->size())
+        lastFrame = std::make_unique<QImage>(cachedImage->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(lastFrame.get());
+        painter.drawImage(0, 0, *cachedImage);
+        drawSelection(&painter);
+        drawOverlay(&painter);
+        if (focused) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(0, 0, cachedImage->width() - 1, cachedImage->height() - 1);
+        }
+    }
+    QPainter area(drawArea);
+    area.drawImage(0, 0, *lastFrame);
+    repaintState = 0;
+}
+
+void GSequenceView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    trace("SEQVIEW:resize: %d %d visible %d\n", width(), height(), isVisible() ? 1 : 0);
+    requestRepaint(3);
+}
+
+void GSequenceView::drawOverlay(QPainter*)
+{
+}
+
+void GSequenceView::addViewMenuItems(QMenu*)
+{
+}
+
+bool GSequenceView::isComplementAt(int, bool forward)
+{
+    return !forward;
+}
+
+void GSequenceView::drawRuler(QPainter* painter, int y)
+{
+    const SequenceViewScale::RulerGeometry ruler = scale.getRulerGeometry();
+    if (kind == DetailedKind && scale.isBaseLevel()) {
+        painter->drawLine(0, y, ruler.originX, y);
+        painter->drawLine(ruler.originX, y - 2, ruler.originX, y + 2);
+    } else {
+        painter->drawLine(2, y - 2, 2, y + 2);
+    }
+    drawCoordinateRuler(*painter, QPoint(ruler.originX, y), ruler.length, ruler.first, ruler.last, rulerFont, 8, 4);
+}
+
+QPoint GSequenceView::toDrawArea(const QPointF& point) const
+{
+    return drawArea->mapFrom(this, point.toPoint());
+}
+
+void GSequenceView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    SelectionImpl* selection = getSelection();
+    if (event->button() != Qt::LeftButton || selection == nullptr)
+        return;
+    const QPoint point = toDrawArea(event->position());
+    const int p = positionAtX(point.x());
+    if (selection->hasRegion() && (event->modifiers() & Qt::ShiftModifier)) {
+        const int r = selection->getStart();
+        const int e = selection->getEnd();
+        if ((anchor == e && anchor < p) || (anchor == r && anchor > p))
+            selection->setRegion(std::min(anchor, p), std::max(anchor, p), false, false);
+        else if (p > anchor)
+            selection->setEnd(p);
+        else if (p < anchor)
+            selection->setStart(p);
+        return;
+    }
+    int locationIndex = 0;
+    Feature* feature = findFeatureAt(point, &locationIndex, true);
+    if (feature != nullptr)
+        selection->selectFeature(feature, true, locationIndex);
+    else
+        selection->setFeature(nullptr, true);
+    anchor = p;
+}
+
+void GSequenceView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = toDrawArea(event->position());
+    if (point.x() > drawArea->width())
+        sl_lineRight();
+    else if (point.x() <= 0)
+        sl_lineLeft();
+    SelectionImpl* selection = getSelection();
+    if (!(event->buttons() & Qt::LeftButton) || selection == nullptr)
+        return;
+    const int p = positionAtX(point.x());
+    const bool complement = isComplementAt(point.y(), anchor <= p);
+    if (!selection->hasRegion()) {
+        if (p != anchor)
+            selection->setRegion(std::min(anchor, p), std::max(anchor, p), complement, false);
+        return;
+    }
+    const int r = selection->getStart();
+    const int e = selection->getEnd();
+    if (anchor != r && anchor != e)
+        anchor = r;
+    if (anchor == r)
+        selection->setRegion(anchor, p, complement, false);
+    else
+        selection->setRegion(p, anchor, complement, false);
+}
+
+void GSequenceView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        contextMenu->popup(event->globalPosition().toPoint());
+}
+
+void GSequenceView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int p = positionAtX(toDrawArea(event->position()).x());
+    // Both views may move; the partner is looked up once, before either does.
+    GSequenceView* det = getDetView();
+    GSequenceView* pan = getPanView();
+    if (det != nullptr)
+        det->centerOnPosition(p);
+    if (pan != nullptr)
+        pan->centerOnPosition(p);
+}
+
+void GSequenceView::wheelEvent(QWheelEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    focused = true;
+    const int delta = event->angleDelta().y();
+    if (delta < 0)
+        sl_lineRight();
+    else if (delta > 0)
+        sl_lineLeft();
+}
+
+void GSequenceView::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Left and Ctrl+Right belong to the location steps.
+    const bool onlyCtrl = event->modifiers() == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        if (!onlyCtrl)
+            sl_lineRight();
+        break;
+    case Qt::Key_Left:
+        if (!onlyCtrl)
+            sl_lineLeft();
+        break;
+    case Qt::Key_PageUp:
+        sl_pageLeft();
+        break;
+    case Qt::Key_PageDown:
+        sl_pageRight();
+        break;
+    case Qt::Key_Home:
+        sl_moveTo(0);
+        break;
+    case Qt::Key_End:
+        sl_moveTo(scale.getSequenceLength());
+        break;
+    case Qt::Key_Plus:
+        sliderBar->clickPlus();
+        break;
+    case Qt::Key_Minus:
+        sliderBar->clickMinus();
+        break;
+    case Qt::Key_Up:
+        sliderBar->clickUp();
+        break;
+    case Qt::Key_Down:
+        sliderBar->clickDown();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void GSequenceView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (workspace != nullptr)
+        if (auto* mainWindow = qobject_cast<MainWindow*>(workspace->getMainWindow()))
+            mainWindow->ensurePaneVisible(this);
+    focused = true;
+    requestRepaint(1);
+}
+
+void GSequenceView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    focused = false;
+    requestRepaint(1);
+}
+
+void GSequenceView::sl_onDocumentAdded(Document* document)
+{
+    featureIndexValid = false;
+    if (auto* source = qobject_cast<FeatureSource*>(document)) {
+        connect(source, &FeatureSource::si_onFeatureAdded, this, &GSequenceView::sl_onFeatureAdded);
+        connect(source, &FeatureSource::si_onFeaturesAdded, this, &GSequenceView::sl_onFeaturesAdded);
+        connect(source, &FeatureSource::si_onFeatureRemoving, this, &GSequenceView::sl_onFeatureRemoving);
+        connect(source, &FeatureSource::si_onFeaturesRemoving, this, &GSequenceView::sl_onFeaturesRemoving);
+        connect(source, &FeatureSource::si_onFeatureModified, this, &GSequenceView::sl_onFeatureModified);
+    }
+    sl_onFeaturesAdded(document->getFeatures());
+}
+
+void GSequenceView::sl_onDocumentRemoving(Document* document)
+{
+    sl_onFeaturesRemoving(document->getFeatures());
+    disconnect(document, nullptr, this, nullptr);
+    featureIndexValid = false;
+}
+
+void GSequenceView::sl_onFeaturesAdded(const FeatureVector& features)
+{
+    for (Feature* feature : features)
+        sl_onFeatureAdded(feature);
+}
+
+void GSequenceView::sl_onFeaturesRemoving(const FeatureVector& features)
+{
+    forgetFeatures(features);
+    collectedPruned = true;
+    for (Feature* feature : features)
+        sl_onFeatureRemoving(feature);
+    collectedPruned = false;
+}
+
+void GSequenceView::forgetFeatures(const FeatureVector& features)
+{
+    featureIndexValid = false;
+    if (collectedFeatures.isEmpty())
+        return;
+    const QSet<Feature*> gone(features.begin(), features.end());
+    collectedFeatures.removeIf([&gone](Feature* f) { return gone.contains(f); });
+}
+
+void GSequenceView::sl_onFeatureAdded(Feature* feature)
+{
+    featureIndexValid = false;
+    repaintIfShown(feature);
+}
+
+void GSequenceView::sl_onFeatureRemoving(Feature* feature)
+{
+    // The feature is about to be deleted: nothing may reach it through the collected features or the
+    // index before the next redraw.
+    featureIndexValid = false;
+    if (!collectedPruned)
+        collectedFeatures.removeAll(feature);
+    repaintIfShown(feature);
+}
+
+void GSequenceView::repaintIfShown(Feature* feature)
+{
+    const SelectionImpl* selection = getSelection();
+    const FeatureProperties* properties = getFeatureProperties();
+    const bool selected = selection != nullptr && selection->getFeature() == feature;
+    if (properties != nullptr && !properties->isVisible(feature->getKey()) && !selected)
+        return;
+    for (const FeatureLocation* location : feature->getLocations()) {
+        if (isRangeVisible(location->getStart(), location->getEnd())) {
+            requestRepaint(2);
+            return;
+        }
+    }
+}
+
+void GSequenceView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& info)
+{
+    if (info.feature == nullptr)
+        return;
+    if (info.type == FeatureImpl::FeatureModificationInfo::KeyChanged) {
+        repaintIfShown(info.feature);
+    } else if (info.type == FeatureImpl::FeatureModificationInfo::LocationChanged) {
+        featureIndexValid = false;
+        requestRepaint(2);
+    }
+}
+
+void GSequenceView::sl_onVisibilityChanged(const QString&, bool)
+{
+    requestRepaint(2);
+}
+
+void GSequenceView::sl_onColorChanged(const QString&, QColor, QColor)
+{
+    requestRepaint(2);
+}
+
+void GSequenceView::sl_onSelectionChanged()
+{
+    SelectionImpl* selection = getSelection();
+    if (selection != nullptr && selection->hasFeature())
+        showFeature(selection->getFeature(), selection->getLocationPart(), forceShowing);
+    requestRepaint(1);
+}
+
+void GSequenceView::showFeature(Feature* feature, int locationIndex, bool force)
+{
+    if (feature == nullptr || locationIndex < 0 || locationIndex >= feature->getLocations().size())
+        return;
+    const FeatureLocation* location = feature->getLocations().at(locationIndex);
+    if (!force && isRangeVisible(location->getStart(), location->getEnd()))
+        return;
+    const int p = feature->isComplement() ? location->getEnd() : location->getStart();
+    if (!scale.isWellVisible(p))
+        centerOnPosition(p);
+}
