@@ -1,6 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
-#include "../workspace/workspaceprompts.h"
+#include "workspaceprompts.h"
 
 #include <featureproperties.h>
 #include <mainwindow.h>
