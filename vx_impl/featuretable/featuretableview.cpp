@@ -491,10 +491,13 @@ void FeatureTableView::sl_onFeatureModified(const FeatureImpl::FeatureModificati
             continue;
         switch (info.type) {
         case FeatureImpl::FeatureModificationInfo::QualifierAdded:
-            if (row->childCount() == 0)
-                row->updateExpandable(nullptr);
-            else
+            if (row->childCount() > 0)
                 row->addQualifierItem(info.qualifier);
+            else if (row->isExpanded())
+                // Opened while the feature had no qualifier: the row shows its first one at once.
+                row->createQualifierItems();
+            else
+                row->updateExpandable(nullptr);
             row->fillQualifierColumns(qualifierColumns);
             break;
         case FeatureImpl::FeatureModificationInfo::QualifierRemoving:
