@@ -71,6 +71,19 @@ std::unique_ptr<DNADocument> openRecord(const QString& path)
     return doc;
 }
 
+// The resident memory of the process in kB, from /proc; 0 where it cannot be read.
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
 double seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -82,6 +95,7 @@ struct Figures {
     double removeWithoutTable = 1e9;
     qsizetype features = 0;
     qsizetype rows = 0;
+    long rowKilobytes = 0;
 };
 
 // One workspace on the genome; with a table, the build time is that of the table's rows alone.
@@ -104,11 +118,13 @@ bool run(const QString& path, bool withTable, Figures& figures)
         table->resize(900, 700);
         table->show();
         QCoreApplication::processEvents();
+        const long before = residentKilobytes();
         QElapsedTimer timer;
         timer.start();
         QMetaObject::invokeMethod(table.get(), "sl_onDocumentAdded", Q_ARG(Document*, doc));
         QCoreApplication::processEvents();
         figures.build = std::min(figures.build, seconds(timer));
+        figures.rowKilobytes = std::max(figures.rowKilobytes, residentKilobytes() - before);
         figures.rows = 0;
         for (QTreeWidgetItemIterator it(table.get()); *it != nullptr; ++it) {
             ++figures.rows;
@@ -164,8 +180,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("featuretable_bench NC_004463 build table: %.3f s (%lld features, %lld rows)\n", figures.build,
-                static_cast<long long>(figures.features), static_cast<long long>(figures.rows));
+    std::printf("featuretable_bench NC_004463 build table: %.3f s (%lld features, %lld rows, %ld kB more resident)\n",
+                figures.build, static_cast<long long>(figures.features), static_cast<long long>(figures.rows),
+                figures.rowKilobytes);
     std::printf("featuretable_bench NC_004463 remove every second feature in one call: %.3f s with the table, "
                 "%.3f s without\n",
                 figures.removeWithTable, figures.removeWithoutTable);

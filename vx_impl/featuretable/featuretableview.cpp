@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 const QString FeatureTableView::columnsSettingsKey = QStringLiteral("/ftview/columns");
 

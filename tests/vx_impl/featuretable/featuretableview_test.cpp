@@ -22,7 +22,9 @@
 #include <util_dna/featuresource.h>
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -497,4 +499,9 @@ TEST_F(FeatureTableTest, TheTipShowsOnlyOverTheKeyOfAFeatureRow)
     EXPECT_EQ(tipAt(rowOf(gene), 1), QString());
     EXPECT_EQ(tipAt(table->findGroupItem(genes), 0), QString());
     EXPECT_EQ(tipAt(rowOf(gene)->child(0), 0), QString());
+
+    const QPoint overKey = table->visualItemRect(rowOf(gene)).topLeft() + QPoint(30, 3);
+    QHelpEvent event(QEvent::ToolTip, overKey, table->viewport()->mapToGlobal(overKey));
+    QApplication::sendEvent(table->viewport(), &event);
+    EXPECT_EQ(QToolTip::text(), FeatureListTip::tipText(gene));
 }
