@@ -5,6 +5,7 @@
 
 #include <featuretableview.h>
 #include <ftitem.h>
+#include <groupftitem.h>
 #include <mainwindow.h>
 #include <prompts.h>
 #include <workspaceimpl.h>
@@ -152,6 +153,41 @@ bool run(const QString& path, bool withTable, Figures& figures)
     return true;
 }
 
+// 10^5 features in one group, every second one removed in one call, the group open.
+bool runLargeGroup(const QString& path, double& removal)
+{
+    constexpr int count = 100000;
+    MainWindow mainWindow;
+    std::unique_ptr<DNADocument> source = openRecord(path);
+    if (source == nullptr)
+        return false;
+    auto workspace = std::make_unique<WorkspaceImpl>(&mainWindow, source.release(), mainWindow.getGlobalActions());
+    auto table = std::make_unique<FeatureTableView>(workspace.get(), nullptr);
+    table->resize(900, 700);
+    table->show();
+    Document* doc = workspace->createDocument(QStringLiteral("large"));
+    Group* group = doc->getRootGroup()->addSubgroup(QStringLiteral("all"));
+    FeatureVector features;
+    features.reserve(count);
+    for (int i = 0; i < count; ++i)
+        features.append(workspace->createFeature(QStringLiteral("misc_feature"), i * 10, i * 10 + 5, false));
+    doc->addFeatures(features, group, false);
+    table->findGroupItem(group)->setExpanded(true);
+    QCoreApplication::processEvents();
+    FeatureRefVector half;
+    for (int i = 0; i < count; i += 2)
+        half.append(group->getFeatureRefs()[i]);
+    QElapsedTimer timer;
+    timer.start();
+    group->removeFeatureRefs(half, true);
+    QCoreApplication::processEvents();
+    removal = std::min(removal, seconds(timer));
+    table.reset();
+    workspace->unloadDocument(doc, false);
+    delete doc;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,12 +216,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    double largeRemoval = 1e9;
+    if (!runLargeGroup(path, largeRemoval)) {
+        std::fprintf(stderr, "NC_004463 did not open\n");
+        return 1;
+    }
     std::printf("featuretable_bench NC_004463 build table: %.3f s (%lld features, %lld rows, %ld kB more resident)\n",
                 figures.build, static_cast<long long>(figures.features), static_cast<long long>(figures.rows),
                 figures.rowKilobytes);
     std::printf("featuretable_bench NC_004463 remove every second feature in one call: %.3f s with the table, "
                 "%.3f s without\n",
                 figures.removeWithTable, figures.removeWithoutTable);
+    std::printf("featuretable_bench 100000 features in one open group, every second removed in one call: %.3f s\n",
+                largeRemoval);
     Prompts::install(nullptr);
     return 0;
 }

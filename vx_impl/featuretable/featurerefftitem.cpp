@@ -25,11 +25,8 @@ constexpr int kKeyMargin = 10;
 FeatureRefFTItem::FeatureRefFTItem(FeatureTableView* table, FeatureRef* ref) : FTItem(ref)
 {
     table->registerRow(this);
-    Feature* feature = getFeature();
-    setText(1, feature->getLocationText());
-    setChildIndicatorPolicy(feature->getQualifiers().isEmpty() ? QTreeWidgetItem::DontShowIndicatorWhenChildless
-                                                               : QTreeWidgetItem::ShowIndicator);
-    fillQualifierColumns(table->getQualifierColumns());
+    setChildIndicatorPolicy(getFeature()->getQualifiers().isEmpty() ? QTreeWidgetItem::DontShowIndicatorWhenChildless
+                                                                    : QTreeWidgetItem::ShowIndicator);
 }
 
 Feature* FeatureRefFTItem::getFeature() const
@@ -54,14 +51,23 @@ Group* FeatureRefFTItem::getGroup() const
 
 QVariant FeatureRefFTItem::data(int column, int role) const
 {
-    // The key is read anew: a renamed feature shows its new key without rebuilding the row.
-    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
-        return getFeature()->getKey();
-    if (role == Qt::ForegroundRole) {
-        const FeatureTableView* view = table();
-        if (view != nullptr && !view->getFeatureProperties()->isVisible(getFeature()->getKey()))
-            return QColor(Qt::gray);
+    // Every text is read from the feature when it is shown, so that a renamed, moved or
+    // requalified feature shows what it is now; the table only asks for a repaint.
+    const Feature* feature = getFeature();
+    const FeatureTableView* view = table();
+    if (role == Qt::DisplayRole || (role == Qt::EditRole && column == 0)) {
+        if (column == 0)
+            return feature->getKey();
+        if (column == 1)
+            return feature->getLocationText();
+        const qsizetype index = column - 2;
+        if (view == nullptr || index >= view->getQualifierColumns().size())
+            return QVariant();
+        const FeatureQualifier* q = feature->findQualifier(view->getQualifierColumns()[index]);
+        return q != nullptr ? QVariant(q->getValue()) : QVariant();
     }
+    if (role == Qt::ForegroundRole && view != nullptr && !view->getFeatureProperties()->isVisible(feature->getKey()))
+        return QColor(Qt::gray);
     return QTreeWidgetItem::data(column, role);
 }
 
@@ -70,32 +76,6 @@ int FeatureRefFTItem::width(const QFontMetrics& metrics, int column, int rowHeig
     if (column == 0)
         return metrics.horizontalAdvance(getFeature()->getKey()) + rowHeight + kKeyMargin;
     return std::min(defaultWidth, kMaxColumnWidth);
-}
-
-void FeatureRefFTItem::fillQualifierColumns(const QStringList& names, const FeatureQualifier* removed)
-{
-    const Feature* feature = getFeature();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        const FeatureQualifier* found = nullptr;
-        if (removed == nullptr) {
-            found = feature->findQualifier(names[i]);
-        } else {
-            FeatureQualifierVector candidates;
-            feature->findQualifiers(names[i], candidates);
-            for (const FeatureQualifier* q : std::as_const(candidates)) {
-                if (q != removed) {
-                    found = q;
-                    break;
-                }
-            }
-        }
-        setText(int(i) + 2, found != nullptr ? found->getValue() : QString());
-    }
-}
-
-void FeatureRefFTItem::updateLocationText()
-{
-    setText(1, getFeature()->getLocationText());
 }
 
 void FeatureRefFTItem::createQualifierItems()
@@ -138,6 +118,10 @@ void FeatureRefFTItem::removeQualifierItem(const FeatureQualifier* qualifier)
     for (int i = childCount() - 1; i >= 0; --i) {
         if (static_cast<const FTItem*>(QTreeWidgetItem::child(i))->itemData == qualifier) {
             delete takeChild(i);
+            // An open row never stays open without rows below it, so a qualifier added later
+            // only makes it expandable again.
+            if (childCount() == 0)
+                setExpanded(false);
             updateExpandable(qualifier);
             return;
         }
@@ -171,5 +155,5 @@ int FeatureRefFTItem::compare(const FTItem& other, int column, bool ascending) c
         const int b = ascending ? firstStart(theirs) : lastEnd(theirs);
         return (a > b) - (a < b);
     }
-    return text(column).compare(other.text(column));
+    return data(column, Qt::DisplayRole).toString().compare(other.data(column, Qt::DisplayRole).toString());
 }

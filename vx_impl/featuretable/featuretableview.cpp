@@ -35,6 +35,8 @@ const QString FeatureTableView::columnsSettingsKey = QStringLiteral("/ftview/col
 namespace {
 
 constexpr int kIconSize = 16;
+// Up to this many rows of one group are taken out one by one; more go in one pass.
+constexpr qsizetype kRowByRowRemovals = 64;
 
 QPixmap transparentPixmap()
 {
@@ -472,14 +474,58 @@ void FeatureTableView::removeFeatureRefRows(GroupFTItem* parent, const QSet<QTre
 
     {
         QScopedValueRollback<bool> guard(removingRows, true);
-        for (qsizetype i = indices.size() - 1; i >= 0; --i) {
-            QTreeWidgetItem* row = parent->takeChild(indices[i]);
-            forgetRows(row);
-            delete row;
+        if (indices.size() <= kRowByRowRemovals) {
+            for (qsizetype i = indices.size() - 1; i >= 0; --i) {
+                QTreeWidgetItem* row = parent->takeChild(indices[i]);
+                forgetRows(row);
+                delete row;
+            }
+        } else {
+            takeOutInOnePass(parent, doomed);
         }
     }
     parent->invalidate();
     parent->repaint();
+}
+
+void FeatureTableView::takeOutInOnePass(QTreeWidgetItem* parent, const QSet<QTreeWidgetItem*>& doomed)
+{
+    // All children leave the tree at once and the others come back at once: two model changes in
+    // place of one per row, each of which would move the rows after it. The view forgets what
+    // was open and current among them, so that is put back.
+    //
+    // Asking a row whether it is open costs a search among its siblings, so only rows with
+    // children are asked.
+    QList<QTreeWidgetItem*> open;
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (QTreeWidgetItem* row = parent->child(i); row->childCount() > 0)
+            pending.append(row);
+    }
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* row = pending.takeLast();
+        if (row->childCount() == 0 || doomed.contains(row) || !row->isExpanded())
+            continue;
+        open.append(row);
+        for (int i = 0; i < row->childCount(); ++i)
+            pending.append(row->child(i));
+    }
+    QTreeWidgetItem* current = currentItem();
+
+    QList<QTreeWidgetItem*> kept = parent->takeChildren();
+    kept.removeIf([this, &doomed](QTreeWidgetItem* row) {
+        if (!doomed.contains(row))
+            return false;
+        forgetRows(row);
+        delete row;
+        return true;
+    });
+    parent->insertChildren(0, kept);
+    for (QTreeWidgetItem* row : std::as_const(open))
+        row->setExpanded(true);
+    // The current row is never one of the doomed: it was handed over before.
+    if (current != nullptr)
+        setCurrentItem(current);
 }
 
 void FeatureTableView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& info)
@@ -492,29 +538,22 @@ void FeatureTableView::sl_onFeatureModified(const FeatureImpl::FeatureModificati
             continue;
         switch (info.type) {
         case FeatureImpl::FeatureModificationInfo::QualifierAdded:
-            if (row->childCount() > 0)
-                row->addQualifierItem(info.qualifier);
-            else if (row->isExpanded())
-                // Opened while the feature had no qualifier: the row shows its first one at once.
-                row->createQualifierItems();
-            else
+            if (row->childCount() == 0)
                 row->updateExpandable(nullptr);
-            row->fillQualifierColumns(qualifierColumns);
+            else
+                row->addQualifierItem(info.qualifier);
             break;
         case FeatureImpl::FeatureModificationInfo::QualifierRemoving:
             if (row->childCount() == 0)
                 row->updateExpandable(info.qualifier);
             else
                 row->removeQualifierItem(info.qualifier);
-            // The feature still holds the qualifier: the columns are filled as if it had gone.
-            row->fillQualifierColumns(qualifierColumns, info.qualifier);
-            break;
-        case FeatureImpl::FeatureModificationInfo::LocationChanged:
-            row->updateLocationText();
             break;
         default:
             break;
         }
+        // The location and qualifier columns are read when the row is drawn next, after the
+        // qualifier being removed has gone.
         row->repaint();
     }
 }
@@ -542,8 +581,13 @@ void FeatureTableView::sl_onFeatureVisibilityChanged(const QString&, bool)
 
 void FeatureTableView::sl_onFTItemExpanded(QTreeWidgetItem* row)
 {
-    if (row->type() == FTItem::FeatureRefRowType)
-        static_cast<FeatureRefFTItem*>(row)->createQualifierItems();
+    if (row->type() != FTItem::FeatureRefRowType)
+        return;
+    static_cast<FeatureRefFTItem*>(row)->createQualifierItems();
+    // A feature without qualifiers shows nothing below it; an open row without rows below would
+    // not show the first qualifier that arrives.
+    if (row->childCount() == 0)
+        row->setExpanded(false);
 }
 
 void FeatureTableView::sl_onCurrentChanged(QTreeWidgetItem* row)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -106,6 +107,7 @@ private:
     // Takes the rows out of parent in one pass; when the current row is one of them (or below
     // one), the next remaining sibling, else the row above them, becomes current first.
     void removeFeatureRefRows(GroupFTItem* parent, const QSet<QTreeWidgetItem*>& doomed);
+    void takeOutInOnePass(QTreeWidgetItem* parent, const QSet<QTreeWidgetItem*>& doomed);
     // Deletes a row with its subtree and forgets the rows in it.
     void deleteRow(QTreeWidgetItem* row);
     void forgetRows(QTreeWidgetItem* row);

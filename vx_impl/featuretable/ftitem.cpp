@@ -64,7 +64,13 @@ bool FTItem::operator<(const QTreeWidgetItem& other) const
 
 void FTItem::repaint()
 {
-    emitDataChanged();
+    // Announcing a change costs the tree widget a search for the row among its siblings; groups
+    // have few, but a group's feature rows may be 10^5, so those only ask for a redraw.
+    if (type() == GroupRowType) {
+        emitDataChanged();
+    } else if (FeatureTableView* view = table()) {
+        view->viewport()->update();
+    }
 }
 
 FeatureTableView* FTItem::table() const

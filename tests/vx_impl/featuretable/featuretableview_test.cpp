@@ -23,6 +23,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -190,8 +191,13 @@ TEST_F(FeatureTableTest, RowsFollowGroupsAndReferences)
     EXPECT_EQ(subRow->text(0), QStringLiteral("sub  (0, 2)"));
     EXPECT_EQ(childTexts(genesRow), (QStringList{QStringLiteral("CDS"), QStringLiteral("gene"), QStringLiteral("sub  (0, 2)")}));
 
+    // Shown and open, so that the view lays out and draws while the group's features go.
+    table->show();
+    table->expandItem(subRow);
+    QCoreApplication::processEvents();
     FeatureRef* batchRef = batch[0]->getFeatureRefs().first();
     genes->removeSubgroup(sub, true);
+    QCoreApplication::processEvents();
     EXPECT_EQ(table->findGroupItem(sub), nullptr);
     EXPECT_EQ(table->findFeatureRefItem(batchRef), nullptr);
     EXPECT_EQ(childTexts(genesRow), (QStringList{QStringLiteral("CDS"), QStringLiteral("gene")}));
@@ -232,17 +238,62 @@ TEST_F(FeatureTableTest, RemovingTheCurrentRowHandsOverToTheNextSiblingOrTheRowA
     // In one bulk removal the current row and its next sibling go: the first remaining one after
     // them takes over; with none after them, the row above them, inside an open row.
     FeatureRefFTItem* before = rowOf(f[0]);
-    table->expandItem(before);
     addFeature(group, QStringLiteral("k9"), 9, 10);
     table->setCurrentItem(rowOf(f[2]));
     group->removeFeatureRefs({f[2]->getFeatureRefs().first(), f[3]->getFeatureRefs().first()}, false);
     EXPECT_EQ(table->currentItem()->text(0), QStringLiteral("k9"));
-    table->setCurrentItem(table->currentItem());
     f[0]->addQualifier(QStringLiteral("note"), QStringLiteral("x"));
+    table->expandItem(before);
     ASSERT_EQ(before->childCount(), 1);
     group->removeFeatureRefs({group->getFeatureRefs().last()}, true);
     EXPECT_EQ(table->currentItem(), before->child(0)) << "the row above is the open row's last child";
     EXPECT_EQ(selection->getFeature(), f[0]);
+}
+
+TEST_F(FeatureTableTest, ABulkRemovalOfManyRowsKeepsWhatWasOpenAndCurrent)
+{
+    Document* doc = workspace->createDocument(QStringLiteral("doc"));
+    Group* group = doc->getRootGroup()->addSubgroup(QStringLiteral("g"));
+    Group* sub = group->addSubgroup(QStringLiteral("sub"));
+    addFeature(sub, QStringLiteral("inner"), 0, 1);
+    FeatureVector features;
+    for (int i = 0; i < 300; ++i)
+        features.append(workspace->createFeature(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), i, i + 1, false));
+    doc->addFeatures(features, group, false);
+    features[7]->addQualifier(QStringLiteral("note"), QStringLiteral("kept"));
+    GroupFTItem* groupRow = table->findGroupItem(group);
+    table->expandItem(groupRow);
+    table->expandItem(table->findGroupItem(sub));
+    table->expandItem(rowOf(features[7]));
+    table->setCurrentItem(rowOf(features[10]));
+    Selection* selection = workspace->getSelection();
+    QSignalSpy selectionChanges(selection, SIGNAL(si_onSelectionChanged()));
+
+    FeatureRefVector doomed;
+    for (int i = 0; i < 300; i += 3)
+        doomed.append(features[i]->getFeatureRefs().first());
+    group->removeFeatureRefs(doomed, false);
+    EXPECT_EQ(groupRow->childCount(), 201);
+    EXPECT_EQ(groupRow->child(0)->text(0), QStringLiteral("k001"));
+    EXPECT_EQ(groupRow->child(199)->text(0), QStringLiteral("k299"));
+    EXPECT_EQ(table->findFeatureRefItem(doomed[5]), nullptr);
+    EXPECT_TRUE(groupRow->isExpanded());
+    EXPECT_TRUE(table->findGroupItem(sub)->isExpanded());
+    EXPECT_TRUE(rowOf(features[7])->isExpanded());
+    EXPECT_EQ(table->currentItem(), rowOf(features[10]));
+    EXPECT_EQ(selectionChanges.count(), 0);
+
+    // The current row among many removed ones hands over to the next remaining sibling.
+    doomed.clear();
+    for (int i = 100; i < 200; ++i) {
+        if (i % 3 != 0)
+            doomed.append(features[i]->getFeatureRefs().first());
+    }
+    table->setCurrentItem(rowOf(features[100]));
+    group->removeFeatureRefs(doomed, false);
+    EXPECT_EQ(table->currentItem(), rowOf(features[200]));
+    EXPECT_EQ(selection->getFeature(), features[200]);
+    EXPECT_EQ(groupRow->childCount(), 201 - doomed.size());
 }
 
 TEST_F(FeatureTableTest, CurrentRowAndSelectionFollowEachOther)
