@@ -126,6 +126,17 @@
     </message>
 </context>
 <context>
+    <name>FeatureTableView</name>
+    <message>
+        <source>feature_column</source>
+        <translation>Элемент</translation>
+    </message>
+    <message>
+        <source>location_column</source>
+        <translation>Положение</translation>
+    </message>
+</context>
+<context>
     <name>GlobalActions</name>
     <message>
         <source>global_open_action</source>
