@@ -9,6 +9,7 @@
 #include "groupftitem.h"
 #include "mainwindow.h"
 #include "qualifierftitem.h"
+#include "selectionimpl.h"
 #include "workspaceimpl.h"
 
 #include <openapi/feature.h>
@@ -315,6 +316,12 @@ TEST_F(FeatureTableTest, CurrentRowAndSelectionFollowEachOther)
     selection->setFeature(gene, false);
     EXPECT_EQ(table->currentItem(), rowOf(gene, 0));
     EXPECT_TRUE(table->findGroupItem(genes)->isExpanded());
+
+    // Following a feature selected at its second location keeps that location selected.
+    cds->addLocation(500, 600);
+    static_cast<SelectionImpl*>(selection)->selectFeature(cds, false, 1);
+    EXPECT_EQ(table->currentItem(), rowOf(cds));
+    EXPECT_EQ(static_cast<SelectionImpl*>(selection)->getLocationPart(), 1);
 
     // A qualifier row selects its feature and stays current.
     table->expandItem(rowOf(gene, 1));
