@@ -2,14 +2,19 @@
 
 #include "embeddedregistryimpl.h"
 
+#include <centralwidget.h>
+#include <detview.h>
 #include <featureproperties.h>
+#include <featuretableview.h>
 #include <globalactions.h>
 #include <mainmenus.h>
 #include <mainwindow.h>
+#include <panview.h>
 #include <prompts.h>
 #include <selectionimpl.h>
 #include <softassert.h>
 #include <toolbars.h>
+#include <workspacesplitter.h>
 
 #include <vx_impl/document/documentimpl.h>
 #include <vx_impl/document/proteintablesmanager.h>
@@ -36,6 +41,7 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     mainWindow->setWindowTitle(tr("workspace_caption_%1_%2")
                                    .arg(getFile().absoluteFilePath())
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
+    createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
 }
 
@@ -50,6 +56,11 @@ WorkspaceImpl::~WorkspaceImpl()
         unloadDocument(doc, false);
         removed.append(doc);
     }
+    // The views and the table go before the selection and the feature properties they listen to.
+    featureTable = nullptr;
+    panView = nullptr;
+    detView = nullptr;
+    mainWindow->getCentralWidget()->clear();
     delete selection;
     selection = nullptr;
     qDeleteAll(removed);
@@ -59,6 +70,17 @@ WorkspaceImpl::~WorkspaceImpl()
     temporaryDir.reset();
     getSettings()->flush();
     mainWindow->setWindowTitle(QStringLiteral("Velmora"));
+}
+
+// The panoramic view comes before the detailed one, which finds it as the view it keeps in step with.
+void WorkspaceImpl::createViews()
+{
+    CentralWidget* central = mainWindow->getCentralWidget();
+    WorkspaceSplitter* splitter = central->createSplitter();
+    featureTable = new FeatureTableView(this, splitter);
+    panView = new PanView(this, central->getPaneContainer());
+    detView = new DetView(this, central->getPaneContainer());
+    central->setupViews(featureTable, panView, detView);
 }
 
 void WorkspaceImpl::askToSaveAll()
@@ -219,21 +241,34 @@ Selection* WorkspaceImpl::getSelection()
     return selection;
 }
 
-// The views and the feature table hand out their adapters once their parts are built; until then a
-// workspace has none, which every caller of the open API already has to allow for.
+PanView* WorkspaceImpl::getPanoramicView() const
+{
+    return panView;
+}
+
+DetView* WorkspaceImpl::getDetailedView() const
+{
+    return detView;
+}
+
+FeatureTableView* WorkspaceImpl::getFeatureTable() const
+{
+    return featureTable;
+}
+
 SequenceView* WorkspaceImpl::getPanView()
 {
-    return nullptr;
+    return panView != nullptr ? panView->getAdapter() : nullptr;
 }
 
 SequenceView* WorkspaceImpl::getDetView()
 {
-    return nullptr;
+    return detView != nullptr ? detView->getAdapter() : nullptr;
 }
 
 FeaturesView* WorkspaceImpl::getFeaturesView()
 {
-    return nullptr;
+    return featureTable != nullptr ? featureTable->getFeaturesView() : nullptr;
 }
 
 ProteinTable* WorkspaceImpl::getProteinTable()

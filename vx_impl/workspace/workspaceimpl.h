@@ -6,26 +6,31 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
+class DetView;
 class DNADocument;
 class EmbeddedRegistryImpl;
 class FeatureProperties;
 class FeatureSource;
+class FeatureTableView;
 class GlobalActions;
 class HelpInterface;
 class MainMenus;
 class MainWindow;
+class PanView;
 class ProteinTablesManager;
 class SelectionImpl;
 class ToolBars;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
-// are the workspace's), the annotation documents, the selection, the managers and, as their parts
-// arrive, the views, the workspace commands, the keyboard mapper and the plug-in loader.
+// are the workspace's), the annotation documents, the selection, the managers, the panoramic and the
+// detailed view with the feature table below them, and, as their parts arrive, the workspace
+// commands, the keyboard mapper and the plug-in loader.
 //
 // Construction order matters to the parts that come later: keyboard mapper, selection, plug-in
 // loader, feature properties, workspace commands (which connect to everything before them), the
@@ -93,6 +98,9 @@ public:
     MainMenus* getMainMenus() const;
     ToolBars* getToolBars() const;
     DNADocument* getSourceDocument() const { return source; }
+    PanView* getPanoramicView() const;
+    DetView* getDetailedView() const;
+    FeatureTableView* getFeatureTable() const;
 
     // The records of a multi-record file, in the order they were joined, and the gap between them;
     // empty and 0 for a file of one record.
@@ -113,6 +121,7 @@ signals:
     void si_onDocumentRemoving(Document* document);
 
 private:
+    void createViews();
     void appendDocument(Document* document);
     void askToSaveAll();
     bool isWritableTarget(const QFileInfo& file);
@@ -125,6 +134,11 @@ private:
     FeatureProperties* featureProperties = nullptr;
     ProteinTablesManager* proteinTablesManager = nullptr;
     EmbeddedRegistryImpl* embeddedRegistry = nullptr;
+    // Children of the main window's central widget, which deletes them when it is cleared; guarded,
+    // since a widget can be deleted by whoever holds its parent.
+    QPointer<FeatureTableView> featureTable;
+    QPointer<PanView> panView;
+    QPointer<DetView> detView;
     QList<MultiDocPartRef> parts;
     int partGap = 0;
     std::unique_ptr<QTemporaryDir> temporaryDir;

@@ -59,6 +59,9 @@ protected:
         workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
                                                     mainWindow->getGlobalActions());
         workspace->getSettings()->removeEntry(FeatureTableView::columnsSettingsKey);
+        // Each test makes and remakes a table of its own; the workspace's would follow the same
+        // selection.
+        delete workspace->getFeatureTable();
         makeTable();
     }
     void TearDown() override
