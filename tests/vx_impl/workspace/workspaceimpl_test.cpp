@@ -10,6 +10,12 @@
 #include "selectionimpl.h"
 #include "workspaceimpl.h"
 
+#include <centralwidget.h>
+#include <detview.h>
+#include <featuretableview.h>
+#include <panrowslayout.h>
+#include <panview.h>
+
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
@@ -21,6 +27,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -267,6 +274,41 @@ TEST_F(WorkspaceTest, FreeFeaturesAndStandardKeys)
     EXPECT_EQ(keys.indexOf(QStringLiteral("BLASTN_HIT")) + 1, keys.indexOf(QStringLiteral("CDS")));
     keys.clear();
     EXPECT_EQ(workspace->standardFeatureKeys().size(), 37);
+}
+
+TEST_F(WorkspaceTest, ViewsAndTableLiveInTheCentralWidgetAndFollowTheDocuments)
+{
+    ASSERT_NE(workspace->getPanoramicView(), nullptr);
+    ASSERT_NE(workspace->getDetailedView(), nullptr);
+    ASSERT_NE(workspace->getFeatureTable(), nullptr);
+    EXPECT_EQ(workspace->getPanView(), workspace->getPanoramicView()->getAdapter());
+    EXPECT_EQ(workspace->getDetView(), workspace->getDetailedView()->getAdapter());
+    EXPECT_EQ(workspace->getFeaturesView(), workspace->getFeatureTable()->getFeaturesView());
+    QWidget* panes = mainWindow->getCentralWidget()->getPaneContainer();
+    ASSERT_NE(panes, nullptr);
+    EXPECT_TRUE(panes->isAncestorOf(workspace->getPanoramicView()));
+    EXPECT_TRUE(panes->isAncestorOf(workspace->getDetailedView()));
+
+    modifiedDocument(QStringLiteral("genes"), 3);
+    EXPECT_EQ(workspace->getPanoramicView()->getRowsLayout()->getRowCount(), 1);
+    EXPECT_EQ(workspace->getFeatureTable()->topLevelItemCount(), 1);
+
+    // The panoramic view always shows what the detailed one shows.
+    mainWindow->resize(900, 700);
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    QCoreApplication::processEvents();
+    GSequenceView* det = workspace->getDetailedView();
+    GSequenceView* pan = workspace->getPanoramicView();
+    det->centerOnPosition(9000);
+    EXPECT_GT(det->getVisibleStart(), 8000);
+    EXPECT_GE(det->getVisibleStart(), pan->getVisibleStart());
+    EXPECT_LE(det->getVisibleStart() + det->getVisibleLength(), pan->getVisibleStart() + pan->getVisibleLength());
+
+    QPointer<QWidget> panView = workspace->getPanoramicView();
+    workspace.reset();
+    EXPECT_TRUE(panView.isNull());
+    EXPECT_EQ(mainWindow->getCentralWidget()->getPaneContainer(), nullptr);
 }
 
 TEST_F(WorkspaceTest, CreateFeaturesDialogWithoutTheFeatureTableDeletesTheForm)
