@@ -259,6 +259,9 @@ private:
     // Repaints when one of the feature's locations overlaps the visible range, unless its key is
     // hidden and it is not the selected feature.
     void repaintIfShown(Feature* feature);
+    // Keep the position index and the collected features in step with the documents.
+    void watchDocument(Document* document);
+    void forgetDocument(Document* document);
     void forgetFeatures(const FeatureVector& features);
     // The draw-area coordinates of a point of this widget.
     QPoint toDrawArea(const QPointF& point) const;
@@ -285,8 +288,6 @@ private:
     FeatureVector collectedFeatures;
     FeatureSpanIndex featureIndex;
     bool featureIndexValid = false;
-    // Set while a bulk removal has already taken its features out of the collected ones.
-    bool collectedPruned = false;
     int charWidth = 0;
     int lineHeight = 0;
     int smallCharWidth = 0;
