@@ -85,7 +85,9 @@ private:
 // state only rises until the next paint, which handles the highest pending one with all steps below.
 //
 // The features drawn come from an index of every location by position, rebuilt lazily after the
-// documents or features change, so that scrolling and zooming never walk every feature.
+// documents or features change, so that scrolling and zooming never walk every feature. A view learns
+// of documents from the workspace's announcements, so it is created before any document is added, and
+// lives as long as its workspace.
 class GSequenceView : public QWidget {
     Q_OBJECT
 public:
