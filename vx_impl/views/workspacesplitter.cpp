@@ -10,10 +10,15 @@
 
 namespace {
 
-// Panes are fixed-height widgets; their fixed height is known before the layout has placed them.
+// Panes are fixed-height widgets; their height is known before the layout has placed them, either
+// as a fixed height or, for a pane with a fixed vertical policy, as what its own layout asks for.
 int paneHeight(const QWidget* pane)
 {
-    return pane->minimumHeight() == pane->maximumHeight() ? pane->maximumHeight() : pane->height();
+    if (pane->minimumHeight() == pane->maximumHeight())
+        return pane->maximumHeight();
+    if (pane->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+        return pane->sizeHint().height();
+    return pane->height();
 }
 
 } // namespace
