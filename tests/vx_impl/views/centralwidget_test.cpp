@@ -70,6 +70,24 @@ TEST_F(CentralWidgetTest, FittingPanesGiveTheTableTheRestWithoutAScrollBar)
     EXPECT_EQ(column()->height() + splitter->handleWidth() + table->height(), splitter->height());
 }
 
+TEST_F(CentralWidgetTest, APaneOfFixedPolicyTakesTheHeightItsLayoutAsksFor)
+{
+    // As the sequence views are built: a fixed vertical policy and a fixed-height child, but no fixed
+    // height of their own.
+    auto* view = new QWidget(central->getPaneContainer());
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QWidget(view);
+    area->setFixedHeight(90);
+    layout->addWidget(area);
+    central->setupViews(table, view, det);
+    host.show();
+    settle();
+    EXPECT_EQ(view->height(), 90);
+    EXPECT_EQ(column()->height(), 210 + 2 * column()->frameWidth());
+}
+
 TEST_F(CentralWidgetTest, ANullSecondPaneLeavesOnlyTheFirst)
 {
     central->setupViews(table, pan, nullptr);
