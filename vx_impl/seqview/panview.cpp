@@ -47,15 +47,15 @@ bool PanView::isKeyVisible(const Feature* feature) const
     return getFeatureProperties()->isVisible(feature->getKey());
 }
 
+// Called for every location drawn: the pointer lookups come first, the key's text only for a feature
+// that would be shown.
 int PanView::visibleRowOf(const Feature* feature) const
 {
-    if (!isKeyVisible(feature))
-        return -1;
     const PanRow* row = rows->getRowOf(feature);
     if (row == nullptr)
         return -1;
     const int r = row->getIndex() - firstVisibleRow;
-    return r >= 0 && r < visibleRows ? r : -1;
+    return r >= 0 && r < visibleRows && isKeyVisible(feature) ? r : -1;
 }
 
 int PanView::belowImage() const
