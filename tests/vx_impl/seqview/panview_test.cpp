@@ -234,6 +234,16 @@ TEST_F(PanViewTest, ChangedLocationsArePlacedAgain)
     b->getLocations().first()->setStart(150);
     EXPECT_EQ(rowIndexOf(a), 0);
     EXPECT_EQ(rowIndexOf(b), 1);
+
+    // A feature moved into the window from outside it is drawn there.
+    Feature* c = add(QStringLiteral("CDS"), 5000, 5100);
+    paint();
+    ASSERT_FALSE(view->getCollectedFeatures().contains(c));
+    c->getLocations().first()->setStart(600);
+    c->getLocations().first()->setEnd(700);
+    paint();
+    EXPECT_TRUE(view->getCollectedFeatures().contains(c));
+    EXPECT_EQ(view->getLocationRowY(c, 0), rowY(rowIndexOf(c)));
 }
 
 // Pixel checks away from any text: the arrow line under the rows and the arrow's barbs.
