@@ -225,6 +225,24 @@ TEST_F(PanViewTest, FeatureFollowsItsKeyAndLeavesNoRowBehind)
     paint();
 }
 
+TEST_F(PanViewTest, DocumentThatLeavesTakesItsFeaturesOutOfTheRows)
+{
+    Document* other = workspace->createDocument(QStringLiteral("other"));
+    Feature* kept = workspace->createFeature(QStringLiteral("CDS"), 100, 200, false);
+    other->addFeature(kept, nullptr, false);
+    stack(3);
+    stack(2, QStringLiteral("gene"));
+    EXPECT_EQ(view->getRowsLayout()->getRowCount(), 6);
+
+    ASSERT_TRUE(workspace->unloadDocument(document, false));
+    delete document;
+    document = nullptr;
+    ASSERT_EQ(view->getRowsLayout()->getRowCount(), 1);
+    EXPECT_EQ(view->getRowsLayout()->getRowOf(kept)->getKey(), QStringLiteral("CDS"));
+    paint();
+    EXPECT_EQ(view->getLocationRowY(kept, 0), rowY(0));
+}
+
 TEST_F(PanViewTest, ChangedLocationsArePlacedAgain)
 {
     Feature* a = add(QStringLiteral("CDS"), 100, 200);
