@@ -192,6 +192,7 @@ int main(int argc, char** argv)
             total += document->getFeatures().size();
 
         double indexBuild = 0;
+        int indexedLocations = 0;
         Figures widest{};
         Figures base{};
         int widestLength = 0;
@@ -208,6 +209,7 @@ int main(int argc, char** argv)
 
             // What every change of the documents' features costs at the next redraw.
             std::vector<double> builds;
+            indexedLocations = 0;
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
                 timer.start();
@@ -217,6 +219,7 @@ int main(int argc, char** argv)
                         index.addFeature(feature);
                 index.build();
                 builds.push_back(milliseconds(timer));
+                indexedLocations = index.getLocationCount();
             }
             indexBuild = median(builds);
 
@@ -230,8 +233,10 @@ int main(int argc, char** argv)
             base = measure(*view);
             baseLength = view->getVisibleLength();
         }
-        std::printf("gsequenceview_bench NC_004463 position index build (%lld features): %.2f ms\n",
-                    static_cast<long long>(total), indexBuild);
+        std::printf("gsequenceview_bench NC_004463 position index build (%lld features, %d locations, %.0f KiB): "
+                    "%.2f ms\n",
+                    static_cast<long long>(total), indexedLocations,
+                    double(indexedLocations) * double(FeatureSpanIndex::bytesPerLocation) / 1024.0, indexBuild);
         std::printf("gsequenceview_bench NC_004463 widest zoom (%d bases): collect %.3f ms (%lld features), "
                     "full redraw %.2f ms\n",
                     widestLength, widest.collect, static_cast<long long>(widest.features), widest.redraw);

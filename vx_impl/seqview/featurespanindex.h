@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
+
 #include <vector>
 
 // The locations of many features ordered by position, for finding the features that reach into a
@@ -37,6 +39,11 @@ private:
         Feature* feature;
     };
 
+public:
+    // What the index keeps per location.
+    static constexpr size_t bytesPerLocation = sizeof(Span);
+
+private:
     std::vector<Span> spans;
     std::vector<Span> pending;
     int nextOrder = 0;

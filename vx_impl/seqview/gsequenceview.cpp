@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -158,6 +159,8 @@ GSequenceView::GSequenceView(Workspace* ws, QWidget* parent, int kind)
     sliderBar->setMinValue(1);
 
     if (workspace != nullptr) {
+        connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &GSequenceView::watchDocument);
+        connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &GSequenceView::forgetDocument);
         connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &GSequenceView::sl_onDocumentAdded);
         connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &GSequenceView::sl_onDocumentRemoving);
         if (SelectionImpl* selection = getSelection())
@@ -604,9 +607,45 @@ void GSequenceView::focusOutEvent(QFocusEvent* event)
     requestRepaint(1);
 }
 
-void GSequenceView::sl_onDocumentAdded(Document* document)
+void GSequenceView::watchDocument(Document* document)
 {
     featureIndexValid = false;
+    auto* source = qobject_cast<FeatureSource*>(document);
+    if (source == nullptr)
+        return;
+    // Kept apart from the overridable slots, so that no subclass can leave the index or the collected
+    // features pointing at what has changed or gone.
+    connect(source, &FeatureSource::si_onFeatureAdded, this, [this] { featureIndexValid = false; });
+    connect(source, &FeatureSource::si_onFeaturesAdded, this, [this] { featureIndexValid = false; });
+    connect(source, &FeatureSource::si_onFeatureRemoving, this, [this](Feature* feature) {
+        featureIndexValid = false;
+        collectedFeatures.removeAll(feature);
+    });
+    connect(source, &FeatureSource::si_onFeaturesRemoving, this, &GSequenceView::forgetFeatures);
+    connect(source, &FeatureSource::si_onFeatureModified, this,
+            [this](const FeatureImpl::FeatureModificationInfo& info) {
+                if (info.type == FeatureImpl::FeatureModificationInfo::LocationChanged)
+                    featureIndexValid = false;
+            });
+}
+
+void GSequenceView::forgetDocument(Document* document)
+{
+    // The document's features go with it, without a removal of their own.
+    forgetFeatures(document->getFeatures());
+}
+
+void GSequenceView::forgetFeatures(const FeatureVector& features)
+{
+    featureIndexValid = false;
+    if (collectedFeatures.isEmpty())
+        return;
+    const QSet<Feature*> gone(features.begin(), features.end());
+    collectedFeatures.removeIf([&gone](Feature* f) { return gone.contains(f); });
+}
+
+void GSequenceView::sl_onDocumentAdded(Document* document)
+{
     if (auto* source = qobject_cast<FeatureSource*>(document)) {
         connect(source, &FeatureSource::si_onFeatureAdded, this, &GSequenceView::sl_onFeatureAdded);
         connect(source, &FeatureSource::si_onFeaturesAdded, this, &GSequenceView::sl_onFeaturesAdded);
@@ -621,7 +660,6 @@ void GSequenceView::sl_onDocumentRemoving(Document* document)
 {
     sl_onFeaturesRemoving(document->getFeatures());
     disconnect(document, nullptr, this, nullptr);
-    featureIndexValid = false;
 }
 
 void GSequenceView::sl_onFeaturesAdded(const FeatureVector& features)
@@ -632,35 +670,17 @@ void GSequenceView::sl_onFeaturesAdded(const FeatureVector& features)
 
 void GSequenceView::sl_onFeaturesRemoving(const FeatureVector& features)
 {
-    forgetFeatures(features);
-    collectedPruned = true;
     for (Feature* feature : features)
         sl_onFeatureRemoving(feature);
-    collectedPruned = false;
-}
-
-void GSequenceView::forgetFeatures(const FeatureVector& features)
-{
-    featureIndexValid = false;
-    if (collectedFeatures.isEmpty())
-        return;
-    const QSet<Feature*> gone(features.begin(), features.end());
-    collectedFeatures.removeIf([&gone](Feature* f) { return gone.contains(f); });
 }
 
 void GSequenceView::sl_onFeatureAdded(Feature* feature)
 {
-    featureIndexValid = false;
     repaintIfShown(feature);
 }
 
 void GSequenceView::sl_onFeatureRemoving(Feature* feature)
 {
-    // The feature is about to be deleted: nothing may reach it through the collected features or the
-    // index before the next redraw.
-    featureIndexValid = false;
-    if (!collectedPruned)
-        collectedFeatures.removeAll(feature);
     repaintIfShown(feature);
 }
 
@@ -686,7 +706,6 @@ void GSequenceView::sl_onFeatureModified(const FeatureImpl::FeatureModificationI
     if (info.type == FeatureImpl::FeatureModificationInfo::KeyChanged) {
         repaintIfShown(info.feature);
     } else if (info.type == FeatureImpl::FeatureModificationInfo::LocationChanged) {
-        featureIndexValid = false;
         requestRepaint(2);
     }
 }

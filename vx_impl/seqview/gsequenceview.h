@@ -85,7 +85,9 @@ private:
 // state only rises until the next paint, which handles the highest pending one with all steps below.
 //
 // The features drawn come from an index of every location by position, rebuilt lazily after the
-// documents or features change, so that scrolling and zooming never walk every feature.
+// documents or features change, so that scrolling and zooming never walk every feature. A view learns
+// of documents from the workspace's announcements, so it is created before any document is added, and
+// lives as long as its workspace.
 class GSequenceView : public QWidget {
     Q_OBJECT
 public:
@@ -259,6 +261,9 @@ private:
     // Repaints when one of the feature's locations overlaps the visible range, unless its key is
     // hidden and it is not the selected feature.
     void repaintIfShown(Feature* feature);
+    // Keep the position index and the collected features in step with the documents.
+    void watchDocument(Document* document);
+    void forgetDocument(Document* document);
     void forgetFeatures(const FeatureVector& features);
     // The draw-area coordinates of a point of this widget.
     QPoint toDrawArea(const QPointF& point) const;
@@ -285,8 +290,6 @@ private:
     FeatureVector collectedFeatures;
     FeatureSpanIndex featureIndex;
     bool featureIndexValid = false;
-    // Set while a bulk removal has already taken its features out of the collected ones.
-    bool collectedPruned = false;
     int charWidth = 0;
     int lineHeight = 0;
     int smallCharWidth = 0;

@@ -693,3 +693,27 @@ TEST_F(SequenceViewTest, TheToolTipShowsTheQualifiersOfTheFeatureUnderThePointer
     QApplication::sendEvent(pan->getDrawArea(), &event);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("<nobr><b>product</b> = a &lt;small&gt; protein</nobr>"));
 }
+
+TEST_F(SequenceViewTest, ThePositionIndexFollowsMovedLocationsWhateverASubclassDoesWithTheChange)
+{
+    // A view that handles location changes on its own, without the base's slot.
+    class OwnModificationsView : public StrandRowsView {
+    public:
+        using StrandRowsView::StrandRowsView;
+        void sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo&) override { requestRepaint(2); }
+    };
+    OwnModificationsView view(workspace.get(), GSequenceView::PanoramicKind);
+    view.resize(800, 120);
+    view.show();
+    QCoreApplication::processEvents();
+    view.getDrawArea()->repaint();
+
+    Document* later = workspace->createDocument(QStringLiteral("later"));
+    Feature* feature = workspace->createFeature(QStringLiteral("gene"), 7000, 7100, false);
+    later->addFeature(feature, nullptr, false);
+    view.getDrawArea()->repaint();
+    EXPECT_FALSE(view.getCollectedFeatures().contains(feature));
+    feature->getLocations().first()->setStart(200);
+    view.getDrawArea()->repaint();
+    EXPECT_TRUE(view.getCollectedFeatures().contains(feature));
+}
