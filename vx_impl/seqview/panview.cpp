@@ -202,22 +202,20 @@ void PanView::sl_onFeatureRemoving(Feature* feature)
     GSequenceView::sl_onFeatureRemoving(feature);
 }
 
-// A new key or new locations may need another row; a key that is hidden now needs none. The base
-// still hears of the change: its index of features by position must follow moved locations.
+// A new key or new locations may need another row; a key that is hidden now needs none.
 void PanView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& info)
 {
     using Info = FeatureImpl::FeatureModificationInfo;
     Feature* feature = info.feature;
-    if (feature != nullptr && (info.type == Info::KeyChanged || info.type == Info::LocationChanged)) {
-        const bool wasPlaced = rows->getRowOf(feature) != nullptr;
-        rows->removeFeatureByScan(feature);
-        const bool visible = isKeyVisible(feature);
-        if (visible)
-            rows->addFeature(feature, feature->getKey());
-        if (wasPlaced || visible)
-            requestRepaint(2);
-    }
-    GSequenceView::sl_onFeatureModified(info);
+    if (feature == nullptr || (info.type != Info::KeyChanged && info.type != Info::LocationChanged))
+        return;
+    const bool wasPlaced = rows->getRowOf(feature) != nullptr;
+    rows->removeFeatureByScan(feature);
+    const bool visible = isKeyVisible(feature);
+    if (visible)
+        rows->addFeature(feature, feature->getKey());
+    if (wasPlaced || visible)
+        requestRepaint(2);
 }
 
 void PanView::sl_onVisibilityChanged(const QString& key, bool visible)
