@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@ struct Times {
     double placeMs = 1e300;
     double removeMs = 1e300;
     int rows = 0;
+    double bytesPerFeature = 0;
 };
 
 // Best of several runs, each on a fresh layout.
@@ -59,6 +61,7 @@ Times timeLayout(const std::vector<Feature*>& features)
 {
     Times best;
     for (int run = 0; run < runs; ++run) {
+        const std::size_t heapBefore = mallinfo2().uordblks;
         PanRowsLayout layout;
         QElapsedTimer timer;
         timer.start();
@@ -67,6 +70,7 @@ Times timeLayout(const std::vector<Feature*>& features)
         layout.compact();
         best.placeMs = std::min(best.placeMs, millisecondsSince(timer));
         best.rows = layout.getRowCount();
+        best.bytesPerFeature = double(mallinfo2().uordblks - heapBefore) / double(features.size());
 
         timer.restart();
         for (Feature* f : features)
@@ -105,7 +109,8 @@ std::vector<std::unique_ptr<FeatureImpl>> overlappingFeatures(int n)
 
 void report(const char* what, std::size_t count, const Times& t)
 {
-    std::printf("panrowslayout_place_%s_%zu_features: %.1f ms (%d rows)\n", what, count, t.placeMs, t.rows);
+    std::printf("panrowslayout_place_%s_%zu_features: %.1f ms (%d rows, %.0f bytes a feature)\n", what, count,
+                t.placeMs, t.rows, t.bytesPerFeature);
     std::printf("panrowslayout_remove_%s_%zu_features: %.1f ms\n", what, count, t.removeMs);
 }
 

@@ -47,7 +47,7 @@ void PanRow::addInterval(int start, int end)
     intervals.emplace_hint(it, start, end);
 }
 
-void PanRow::place(Feature* f)
+void PanRow::place(const Feature* f)
 {
     for (const FeatureLocation* l : f->getLocations())
         addInterval(l->getStart(), l->getEnd());
@@ -96,7 +96,7 @@ void PanRowsLayout::removeFeatureByScan(Feature* f)
     }
 }
 
-void PanRowsLayout::takeOut(Feature* f, PanRow* row)
+void PanRowsLayout::takeOut(const Feature* f, PanRow* row)
 {
     row->features.remove(f);
     rowOfFeature.remove(f);

@@ -26,7 +26,7 @@ public:
     bool isChanged() const { return changed; }
 
     int getFeatureCount() const { return int(features.size()); }
-    bool contains(Feature* f) const { return features.contains(f); }
+    bool contains(const Feature* f) const { return features.contains(f); }
 
     // No location of f overlaps an interval of the row; touching ([a, b) and [b, c)) is no overlap.
     bool fits(const Feature* f) const;
@@ -34,7 +34,7 @@ public:
 private:
     friend class PanRowsLayout;
 
-    void place(Feature* f);
+    void place(const Feature* f);
     bool overlaps(int start, int end) const;
     void addInterval(int start, int end);
 
@@ -44,7 +44,7 @@ private:
     // feature's own locations may overlap one another), so the neighbour below a start is the only
     // one an interval can overlap from the left, and a test costs one ordered lookup.
     std::map<int, int> intervals;
-    QSet<Feature*> features;
+    QSet<const Feature*> features;
     bool changed = false;
 };
 
@@ -76,13 +76,13 @@ public:
     int getRowCount() const { return int(rows.size()); }
     PanRow* getRow(int index) const { return rows[std::size_t(index)].get(); }
     // The row holding f, or null when f is not placed.
-    PanRow* getRowOf(const Feature* f) const { return rowOfFeature.value(const_cast<Feature*>(f)); }
+    PanRow* getRowOf(const Feature* f) const { return rowOfFeature.value(f); }
 
 private:
-    void takeOut(Feature* f, PanRow* row);
+    void takeOut(const Feature* f, PanRow* row);
 
     std::vector<std::unique_ptr<PanRow>> rows;
-    QHash<Feature*, PanRow*> rowOfFeature;
+    QHash<const Feature*, PanRow*> rowOfFeature;
     // The rows of each key in index order, so placing a feature never looks at rows of other keys.
     QHash<QString, std::vector<PanRow*>> rowsOfKey;
     bool anyChanged = false;

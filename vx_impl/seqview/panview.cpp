@@ -47,15 +47,15 @@ bool PanView::isKeyVisible(const Feature* feature) const
     return getFeatureProperties()->isVisible(feature->getKey());
 }
 
+// Called for every location drawn: the pointer lookups come first, the key's text only for a feature
+// that would be shown.
 int PanView::visibleRowOf(const Feature* feature) const
 {
-    if (!isKeyVisible(feature))
-        return -1;
     const PanRow* row = rows->getRowOf(feature);
     if (row == nullptr)
         return -1;
     const int r = row->getIndex() - firstVisibleRow;
-    return r >= 0 && r < visibleRows ? r : -1;
+    return r >= 0 && r < visibleRows && isKeyVisible(feature) ? r : -1;
 }
 
 int PanView::belowImage() const
@@ -206,9 +206,9 @@ void PanView::sl_onFeatureRemoving(Feature* feature)
 void PanView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& info)
 {
     using Info = FeatureImpl::FeatureModificationInfo;
-    if (info.type != Info::KeyChanged && info.type != Info::LocationChanged)
-        return;
     Feature* feature = info.feature;
+    if (feature == nullptr || (info.type != Info::KeyChanged && info.type != Info::LocationChanged))
+        return;
     const bool wasPlaced = rows->getRowOf(feature) != nullptr;
     rows->removeFeatureByScan(feature);
     const bool visible = isKeyVisible(feature);

@@ -37,18 +37,14 @@ public:
     void showFeature(Feature* feature, int locationIndex, bool force) override;
     // Features in rows outside the eight visible ones are skipped before any of their drawing.
     void drawFeature(QPainter* painter, Feature* feature, const QColor& penColor, bool highlighted) override;
+    // The dotted lines between the visible rows and their labels "number/count(key)".
+    virtual void drawRowGrid(QPainter* painter);
 
 public slots:
     void sl_onFeatureAdded(Feature* feature) override;
     void sl_onFeatureRemoving(Feature* feature) override;
     void sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& info) override;
     void sl_onVisibilityChanged(const QString& key, bool visible) override;
-
-public:
-    // The dotted lines between the visible rows and their labels "number/count(key)".
-    virtual void drawRowGrid(QPainter* painter);
-
-public slots:
     virtual void sl_onUpRowClicked();
     virtual void sl_onDownRowClicked();
 

@@ -225,6 +225,24 @@ TEST_F(PanViewTest, FeatureFollowsItsKeyAndLeavesNoRowBehind)
     paint();
 }
 
+TEST_F(PanViewTest, DocumentThatLeavesTakesItsFeaturesOutOfTheRows)
+{
+    Document* other = workspace->createDocument(QStringLiteral("other"));
+    Feature* kept = workspace->createFeature(QStringLiteral("CDS"), 100, 200, false);
+    other->addFeature(kept, nullptr, false);
+    stack(3);
+    stack(2, QStringLiteral("gene"));
+    EXPECT_EQ(view->getRowsLayout()->getRowCount(), 6);
+
+    ASSERT_TRUE(workspace->unloadDocument(document, false));
+    delete document;
+    document = nullptr;
+    ASSERT_EQ(view->getRowsLayout()->getRowCount(), 1);
+    EXPECT_EQ(view->getRowsLayout()->getRowOf(kept)->getKey(), QStringLiteral("CDS"));
+    paint();
+    EXPECT_EQ(view->getLocationRowY(kept, 0), rowY(0));
+}
+
 TEST_F(PanViewTest, ChangedLocationsArePlacedAgain)
 {
     Feature* a = add(QStringLiteral("CDS"), 100, 200);
@@ -234,6 +252,16 @@ TEST_F(PanViewTest, ChangedLocationsArePlacedAgain)
     b->getLocations().first()->setStart(150);
     EXPECT_EQ(rowIndexOf(a), 0);
     EXPECT_EQ(rowIndexOf(b), 1);
+
+    // A feature moved into the window from outside it is drawn there.
+    Feature* c = add(QStringLiteral("CDS"), 5000, 5100);
+    paint();
+    ASSERT_FALSE(view->getCollectedFeatures().contains(c));
+    c->getLocations().first()->setStart(600);
+    c->getLocations().first()->setEnd(700);
+    paint();
+    EXPECT_TRUE(view->getCollectedFeatures().contains(c));
+    EXPECT_EQ(view->getLocationRowY(c, 0), rowY(rowIndexOf(c)));
 }
 
 // Pixel checks away from any text: the arrow line under the rows and the arrow's barbs.
