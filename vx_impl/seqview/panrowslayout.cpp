@@ -69,7 +69,7 @@ int PanRowsLayout::addFeature(Feature* f, const QString& key)
             return row->index;
         }
     }
-    auto row = std::make_unique<PanRow>(key);
+    auto row = std::make_unique<PanRow>(key, &intervalNodes);
     row->index = int(rows.size());
     row->changed = true;
     anyChanged = true;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class Feature;
@@ -17,7 +18,8 @@ class Feature;
 // never shift under a new one.
 class PanRow {
 public:
-    explicit PanRow(const QString& key) : key(key) {}
+    // The row's intervals are allocated from nodes, which must outlive the row.
+    PanRow(const QString& key, std::pmr::memory_resource* nodes) : key(key), intervals(nodes) {}
 
     const QString& getKey() const { return key; }
     // Position in the layout's rows; rows are drawn from the bottom, index 0 lowest.
@@ -43,7 +45,7 @@ private:
     // start -> end of disjoint intervals: strictly overlapping ones are merged as they come (a
     // feature's own locations may overlap one another), so the neighbour below a start is the only
     // one an interval can overlap from the left, and a test costs one ordered lookup.
-    std::map<int, int> intervals;
+    std::pmr::map<int, int> intervals;
     QSet<const Feature*> features;
     bool changed = false;
 };
@@ -81,6 +83,9 @@ public:
 private:
     void takeOut(const Feature* f, PanRow* row);
 
+    // One pool for the interval nodes of every row: a heap allocation of its own for each placed
+    // location took a fifth of the placing time. Declared before the rows, so it outlives them.
+    std::pmr::unsynchronized_pool_resource intervalNodes;
     std::vector<std::unique_ptr<PanRow>> rows;
     QHash<const Feature*, PanRow*> rowOfFeature;
     // The rows of each key in index order, so placing a feature never looks at rows of other keys.
