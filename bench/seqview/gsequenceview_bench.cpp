@@ -1,12 +1,13 @@
-// What a sequence view costs on a whole annotated genome: building the position index of the features,
-// collecting the features of the visible range, and one full redraw of the view, at the widest zoom
-// level and at the base level. The view drawn is a stand-in with one feature row per strand; the
-// figures of the real views are added beside these.
+// What the sequence views cost on a whole annotated genome: building the position index of the
+// features, and for the panoramic and the detailed view of the opened genome, collecting the features
+// of the visible range and one full redraw, at the widest zoom level and at the base level.
 
 #include <featurespanindex.h>
+#include <detview.h>
 #include <gsequenceview.h>
 #include <mainwindow.h>
 #include <openroad.h>
+#include <panview.h>
 #include <prompts.h>
 #include <sliderbar.h>
 #include <workspaceimpl.h>
@@ -17,8 +18,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGridLayout>
-#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -90,30 +89,6 @@ bool gunzipTo(const QString& from, const QString& to)
     return n == 0;
 }
 
-class StandInView : public GSequenceView {
-public:
-    StandInView(Workspace* workspace, QWidget* parent)
-        : GSequenceView(workspace, parent, PanoramicKind)
-    {
-        setDrawHeight(6 * getLineHeight());
-        getMainLayout()->addWidget(getDrawArea(), 0, 0);
-    }
-    int getLocationRowY(Feature* feature, int) override
-    {
-        return feature->isComplement() ? 2 * getLineHeight() : getLineHeight() / 2;
-    }
-    void drawContent() override
-    {
-        QPainter painter(getCachedImage());
-        painter.fillRect(getCachedImage()->rect(), getBackgroundColor());
-        painter.setFont(getSequenceFont());
-        drawFeatures(&painter);
-        drawAllJoins(&painter);
-        drawRuler(&painter, 4 * getLineHeight());
-    }
-    void drawSelection(QPainter* painter) override { drawSelectedFeature(painter); }
-};
-
 double milliseconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -132,7 +107,7 @@ struct Figures {
 };
 
 // Collecting and redrawing at the view's current zoom level, at windows spread over the genome.
-Figures measure(StandInView& view)
+Figures measure(GSequenceView& view)
 {
     std::vector<double> collect;
     std::vector<double> redraw;
@@ -193,23 +168,9 @@ int main(int argc, char** argv)
 
         double indexBuild = 0;
         int indexedLocations = 0;
-        Figures widest{};
-        Figures base{};
-        int widestLength = 0;
-        int baseLength = 0;
         {
-            QuietStdout quiet;
-            QWidget host;
-            auto* layout = new QGridLayout(&host);
-            auto* view = new StandInView(workspace, &host);
-            layout->addWidget(view, 0, 0);
-            host.resize(1600, 200);
-            host.show();
-            QCoreApplication::processEvents();
-
             // What every change of the documents' features costs at the next redraw.
             std::vector<double> builds;
-            indexedLocations = 0;
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
                 timer.start();
@@ -222,27 +183,46 @@ int main(int argc, char** argv)
                 indexedLocations = index.getLocationCount();
             }
             indexBuild = median(builds);
-
-            SliderBar* slider = view->getSliderBar();
-            slider->setValue(1);
-            view->getDrawArea()->repaint();
-            widest = measure(*view);
-            widestLength = view->getVisibleLength();
-            slider->setValue(slider->maxValue());
-            view->getDrawArea()->repaint();
-            base = measure(*view);
-            baseLength = view->getVisibleLength();
         }
         std::printf("gsequenceview_bench NC_004463 position index build (%lld features, %d locations, %.0f KiB): "
                     "%.2f ms\n",
                     static_cast<long long>(total), indexedLocations,
                     double(indexedLocations) * double(FeatureSpanIndex::bytesPerLocation) / 1024.0, indexBuild);
-        std::printf("gsequenceview_bench NC_004463 widest zoom (%d bases): collect %.3f ms (%lld features), "
-                    "full redraw %.2f ms\n",
-                    widestLength, widest.collect, static_cast<long long>(widest.features), widest.redraw);
-        std::printf("gsequenceview_bench NC_004463 base level (%d bases): collect %.3f ms (%lld features), "
-                    "full redraw %.2f ms\n",
-                    baseLength, base.collect, static_cast<long long>(base.features), base.redraw);
+
+        {
+            QuietStdout quiet;
+            mainWindow.resize(1600, 1000);
+            mainWindow.show();
+            QCoreApplication::processEvents();
+        }
+        GSequenceView* views[] = {workspace->getPanoramicView(), workspace->getDetailedView()};
+        const char* names[] = {"panoramic", "detailed"};
+        for (int i = 0; i < 2; ++i) {
+            GSequenceView* view = views[i];
+            Figures widest{};
+            Figures base{};
+            int widestLength = 0;
+            int baseLength = 0;
+            {
+                QuietStdout quiet;
+                SliderBar* slider = view->getSliderBar();
+                slider->setValue(1);
+                view->getDrawArea()->repaint();
+                widest = measure(*view);
+                widestLength = view->getVisibleLength();
+                slider->setValue(slider->maxValue());
+                view->getDrawArea()->repaint();
+                base = measure(*view);
+                baseLength = view->getVisibleLength();
+            }
+            std::printf("gsequenceview_bench NC_004463 %s view %d px, widest zoom (%d bases): collect %.3f ms "
+                        "(%lld features), full redraw %.2f ms\n",
+                        names[i], view->getDrawArea()->width(), widestLength, widest.collect,
+                        static_cast<long long>(widest.features), widest.redraw);
+            std::printf("gsequenceview_bench NC_004463 %s view, base level (%d bases): collect %.3f ms "
+                        "(%lld features), full redraw %.2f ms\n",
+                        names[i], baseLength, base.collect, static_cast<long long>(base.features), base.redraw);
+        }
         QuietStdout quiet;
         mainWindow.closeWorkspace();
     }
