@@ -42,8 +42,8 @@ Feature* WorkspaceImpl::createFeature(const QString& key, int start, int end, bo
     return feature;
 }
 
-// The create-features dialog belongs to the feature table, which comes with its own part; until it
-// is there no feature is created. The form is deleted as the dialog would have deleted it, so a
+// The create-features dialog comes with the feature-editing commands; until it is there no feature
+// is created. The form is deleted as the dialog would have deleted it, so a
 // caller's ownership rules are already the final ones.
 bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider*, const QString&, const QString&)
 {

@@ -311,7 +311,7 @@ TEST_F(WorkspaceTest, ViewsAndTableLiveInTheCentralWidgetAndFollowTheDocuments)
     EXPECT_EQ(mainWindow->getCentralWidget()->getPaneContainer(), nullptr);
 }
 
-TEST_F(WorkspaceTest, CreateFeaturesDialogWithoutTheFeatureTableDeletesTheForm)
+TEST_F(WorkspaceTest, WithoutTheCreateFeaturesDialogTheFormIsDeleted)
 {
     QPointer<QWidget> form = new QWidget();
     EXPECT_FALSE(workspace->runCreateFeaturesDialog(form, nullptr, QString(), QString()));
