@@ -3,6 +3,7 @@
 // one bulk call that removes every second feature, with every group of the table open, and for
 // comparison without a table. Both times with the table include the layout and the drawing after.
 
+#include <benchsupport.h>
 #include <featuretableview.h>
 #include <ftitem.h>
 #include <groupftitem.h>
@@ -21,8 +22,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,23 +42,6 @@ public:
         return 1;
     }
 };
-
-bool gunzipTo(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    QFile out(to);
-    if (in == nullptr || !out.open(QIODevice::WriteOnly)) {
-        if (in != nullptr)
-            gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return n == 0;
-}
 
 std::unique_ptr<DNADocument> openRecord(const QString& path)
 {

@@ -3,6 +3,7 @@
 // is in the window. The first paint, which lays the view out and builds the feature index, is timed
 // apart.
 
+#include <benchsupport.h>
 #include <detview.h>
 #include <mainwindow.h>
 #include <openroad.h>
@@ -18,11 +19,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
-#include <zlib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,45 +36,6 @@ public:
         ++messages;
     }
     int messages = 0;
-};
-
-bool gunzipTo(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    QFile out(to);
-    if (in == nullptr || !out.open(QIODevice::WriteOnly)) {
-        if (in != nullptr)
-            gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return n == 0;
-}
-
-// The views write trace lines to standard output; the figures keep it to themselves.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-
-private:
-    int saved;
 };
 
 // Milliseconds of one redraw of the cached image and the copy to the draw area.

@@ -2,6 +2,7 @@
 // features, and for the panoramic and the detailed view of the opened genome, collecting the features
 // of the visible range and one full redraw, at the widest zoom level and at the base level.
 
+#include <benchsupport.h>
 #include <featurespanindex.h>
 #include <detview.h>
 #include <gsequenceview.h>
@@ -21,11 +22,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -44,49 +40,10 @@ public:
     int messages = 0;
 };
 
-// The views write their trace lines to standard output; the figures keep it to themselves.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-
-private:
-    int saved;
-};
-
 void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-bool gunzipTo(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    QFile out(to);
-    if (in == nullptr || !out.open(QIODevice::WriteOnly)) {
-        if (in != nullptr)
-            gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return n == 0;
 }
 
 double milliseconds(const QElapsedTimer& timer)

@@ -3,6 +3,7 @@
 // predicted genes or repeats would. Taking them all out again times the removal road (rows emptied
 // one after another, each compacted at once) that closing a document or hiding a key takes.
 
+#include <benchsupport.h>
 #include <panrowslayout.h>
 
 #include <util_dna/dnautils.h>
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,24 +25,6 @@
 namespace {
 
 constexpr int runs = 5;
-
-bool gunzip(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    if (in == nullptr)
-        return false;
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return n == 0;
-}
 
 double millisecondsSince(const QElapsedTimer& timer)
 {
@@ -124,7 +106,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzip(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
+    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
         std::fprintf(stderr, "cannot unpack NC_004463.gbk.gz\n");
         return 1;
     }

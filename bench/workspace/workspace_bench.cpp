@@ -2,6 +2,7 @@
 // the same file: the open road reads the record twice (sequence, then annotation), so it should stay
 // within about twice the plain load.
 
+#include <benchsupport.h>
 #include <mainwindow.h>
 #include <openroad.h>
 #include <prompts.h>
@@ -16,11 +17,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <zlib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,45 +35,6 @@ public:
         ++messages;
     }
     int messages = 0;
-};
-
-bool gunzipTo(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    QFile out(to);
-    if (in == nullptr || !out.open(QIODevice::WriteOnly)) {
-        if (in != nullptr)
-            gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return n == 0;
-}
-
-// The shell writes its trace lines to standard output; the figures keep it to themselves.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-
-private:
-    int saved;
 };
 
 double plainLoadSeconds(const QString& path)

@@ -1,5 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../sourcerecord.h"
 #include "../workspace/workspaceprompts.h"
 
 #include "featurelisttip.h"
@@ -32,17 +33,6 @@
 
 namespace {
 
-DNADocument* openSource(const QString& relative)
-{
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(relative)), true, nullptr);
-    if (!parts || parts->isEmpty())
-        return nullptr;
-    DNADocument* doc = DNAUtils::openDocument(parts->first());
-    if (doc != nullptr)
-        doc->load();
-    return doc;
-}
-
 QStringList childTexts(const QTreeWidgetItem* parent)
 {
     QStringList texts;
@@ -56,7 +46,7 @@ protected:
     void SetUp() override
     {
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
                                                     mainWindow->getGlobalActions());
         workspace->getSettings()->removeEntry(FeatureTableView::columnsSettingsKey);
         // Each test makes and remakes a table of its own; the workspace's would follow the same

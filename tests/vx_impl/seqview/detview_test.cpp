@@ -1,5 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
 #include "detview.h"
@@ -27,17 +28,6 @@
 
 namespace {
 
-DNADocument* openSource(const QString& path)
-{
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
-    if (!parts || parts->isEmpty())
-        return nullptr;
-    DNADocument* doc = DNAUtils::openDocument(parts->first());
-    if (doc != nullptr)
-        doc->load();
-    return doc;
-}
-
 void sendMouse(QWidget* area, QEvent::Type type, QPoint pos)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
@@ -55,7 +45,7 @@ protected:
         host.reset();
         workspace.reset();
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(path), mainWindow->getGlobalActions());
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(path), mainWindow->getGlobalActions());
         workspace->setDocumentSaver([](Document*, bool) { return true; });
         workspace->getSettings()->removeEntry(DetView::extraHighlightKey);
     }

@@ -1,5 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../sourcerecord.h"
 #include "strandrowsview.h"
 #include "workspaceprompts.h"
 
@@ -32,17 +33,6 @@
 #include <tuple>
 
 namespace {
-
-DNADocument* openSource(const QString& relative)
-{
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(relative)), true, nullptr);
-    if (!parts || parts->isEmpty())
-        return nullptr;
-    DNADocument* doc = DNAUtils::openDocument(parts->first());
-    if (doc != nullptr)
-        doc->load();
-    return doc;
-}
 
 void sendMouse(QWidget* area, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -77,7 +67,7 @@ protected:
     void SetUp() override
     {
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
                                                     mainWindow->getGlobalActions());
         workspace->setDocumentSaver([](Document*, bool) { return true; });
         host = std::make_unique<QWidget>();

@@ -1,5 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
 #include <featureproperties.h>
@@ -27,17 +28,6 @@
 
 namespace {
 
-DNADocument* openSource(const QString& relative)
-{
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(relative)), true, nullptr);
-    if (!parts || parts->isEmpty())
-        return nullptr;
-    DNADocument* doc = DNAUtils::openDocument(parts->first());
-    if (doc != nullptr)
-        doc->load();
-    return doc;
-}
-
 // A detailed view that draws nothing: the panoramic view only reads its visible range.
 class PlainDetailedView : public GSequenceView {
 public:
@@ -57,7 +47,7 @@ protected:
     void SetUp() override
     {
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
                                                     mainWindow->getGlobalActions());
         view = std::make_unique<PanView>(workspace.get(), nullptr);
         view->resize(1000, view->sizeHint().height());

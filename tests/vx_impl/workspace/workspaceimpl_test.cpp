@@ -1,5 +1,6 @@
 #include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
 #include "embeddedregistryimpl.h"
@@ -42,24 +43,13 @@ public:
     QString name = QStringLiteral("task");
 };
 
-DNADocument* openSource(const QString& relative)
-{
-    auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(relative)), true, nullptr);
-    if (!parts || parts->isEmpty())
-        return nullptr;
-    DNADocument* doc = DNAUtils::openDocument(parts->first());
-    if (doc != nullptr)
-        doc->load();
-    return doc;
-}
-
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         workspace.reset();
         mainWindow = std::make_unique<MainWindow>();
-        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSource(QStringLiteral("NC_005816.gb")),
+        workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
                                                     mainWindow->getGlobalActions());
         workspace->setDocumentSaver([this](Document* doc, bool showMessage) {
             saved.append(doc->getName() + (showMessage ? QStringLiteral("!") : QString()));
