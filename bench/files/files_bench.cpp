@@ -3,6 +3,8 @@
 // is its own: first cold (a fresh process whose heap must still be faulted in),
 // then a few more times warm, as in a program that has been running a while.
 
+#include <benchsupport.h>
+
 #include <util_dna/dnautils.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
@@ -19,30 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-bool gunzip(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    if (in == nullptr)
-        return false;
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return true;
-}
 
 enum class Road { Whole, AnnotationOnly };
 
@@ -176,7 +158,7 @@ int main(int argc, char** argv)
     };
     for (const auto& c : cases) {
         const QString plain = dir.filePath(QLatin1String(c.plain));
-        if (!QFile::exists(plain) && !gunzip(data + QLatin1Char('/') + QLatin1String(c.gz), plain)) {
+        if (!QFile::exists(plain) && !gunzipTo(data + QLatin1Char('/') + QLatin1String(c.gz), plain)) {
             std::printf("files: %s: cannot unpack %s\n", c.label, c.gz);
             continue;
         }

@@ -2,6 +2,8 @@
 // of DMX result files of 10^5 and 10^6 matches (made here), whose single
 // feature gets one location per match.
 
+#include <benchsupport.h>
+
 #include <util_dna/formats/dmxdocument.h>
 #include <util_dna/formats/embldocument.h>
 
@@ -11,35 +13,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-bool gunzip(const QString& from, const QString& to)
-{
-    gzFile in = gzopen(QFile::encodeName(from).constData(), "rb");
-    if (in == nullptr)
-        return false;
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        gzclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.write(buffer, n);
-    gzclose(in);
-    return true;
-}
-
 void emblFigures(const QString& data, const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("hum1.dat"));
-    if (!gunzip(data + QStringLiteral("/embl/hum1.dat.gz"), path)) {
+    if (!gunzipTo(data + QStringLiteral("/embl/hum1.dat.gz"), path)) {
         std::fprintf(stderr, "formats2_bench: cannot unpack hum1.dat.gz\n");
         return;
     }
