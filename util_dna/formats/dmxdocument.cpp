@@ -346,8 +346,12 @@ bool DmxDocument::buildFeatures()
 
     // Every bound is computed in 64 bits and kept inside the own sequence: an
     // edge that lies outside it or is empty is left out, one that crosses its
-    // end is cut.
-    const qint64 size = qMin<qint64>(own.size, INT_MAX);
+    // end is cut. The file's size is bounded first, so that mirroring a match
+    // cannot overflow; past the bound every mirrored match lies outside the
+    // sequence all the same.
+    constexpr qint64 kSizeBound = qint64(1) << 40;
+    const qint64 ownSize = qBound(-kSizeBound, own.size, kSizeBound);
+    const qint64 size = qMin<qint64>(ownSize, INT_MAX);
     QList<QPair<int, int>> ranges;
     ranges.reserve(qsizetype(data->edges.size()));
     skippedEdges = 0;
@@ -361,8 +365,8 @@ bool DmxDocument::buildFeatures()
             from = start + len;
             to = start;
         } else if (own.reverse) {
-            from = own.size - start + 1 - len;
-            to = own.size - start + 1;
+            from = ownSize - start + 1 - len;
+            to = ownSize - start + 1;
         } else {
             from = start;
             to = start + len;

@@ -183,6 +183,9 @@ TEST(Dmx, FeatureLocationsBySideAndStrand)
         {"sorted by start", "", "500 0 10\n20 0 5\n300 0 1\n", 0, {{20, 25}, {300, 301}, {500, 510}}},
         // Outside the sequence or empty: left out; across its ends: cut.
         {"out of range", "", "0 0 0\n-50 0 10\n990 0 20\n5 0 -10\n2000 0 5\n1000 0 1\n", 0, {{0, 5}, {990, 1000}}},
+        // A size no sequence can have mirrors every match outside it.
+        {"own reverse, huge size", "# REV1=YES\n# SIZE1=9223372036854775807\n", "0 0 5\n", 0, {}},
+        {"own reverse, negative size", "# REV1=YES\n# SIZE1=-9223372036854775807\n", "100 0 5\n", 0, {}},
     };
     for (const auto& c : cases) {
         const QString path = writeTextFile(dir, QStringLiteral("c.dmx"), kHeader + c.extraHeader + "\n" + c.edges);
