@@ -37,9 +37,17 @@ public:
     // Sets the sequence name and the feature-source name together.
     void setName(const QString& name);
 
+    // Reads the record's feature table once; cancel, when not null, is polled
+    // before every line. A cancelled read adds no feature.
+    bool readFeatureTable(const bool* cancel);
+
     using FeatureSource::getFormatCode;
 
 protected:
+    // Where the feature table search starts: the record's first line unless
+    // the format knows better.
+    virtual qint64 featureTableStart() const { return getPartOffset(); }
+
     // Byte offset of the sequence section: -1 not searched yet, -2 none.
     qint64 sequenceStart = -1;
     GenBankHeader* header = nullptr;

@@ -1,6 +1,5 @@
 #include "embldocument.h"
 
-#include "featuretablereader_p.h"
 #include "linereader_p.h"
 #include "recordscan_p.h"
 #include "sequencereader_p.h"
@@ -10,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSignalBlocker>
 
 #include <climits>
 
@@ -207,51 +205,6 @@ const FeatureVector& EMBLDocument::getFeatures() const
     if (!featuresLoaded)
         const_cast<EMBLDocument*>(this)->readFeatureTable(nullptr);
     return FeaturedDocument::getFeatures();
-}
-
-bool EMBLDocument::readFeatureTable(const bool* cancel)
-{
-    if (featuresLoaded || !features.isEmpty()) {
-        featuresLoaded = true;
-        return true;
-    }
-    readHeader();
-    errorText.clear();
-    QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
-                        .arg(file.fileName());
-        return false;
-    }
-    LineReader in(&f);
-    FeatureVector read;
-    // The table ends at the record's "SQ" or "//" line.
-    bool completed = in.seek(getPartOffset());
-    FeatureTableReader reader(in, FeatureTableReader::EMBLLayout);
-    completed = completed && reader.read(cancel, read);
-    if (!completed) {
-        qDeleteAll(read);
-        errorText = QCoreApplication::translate("FeaturedDocument", "Operation aborted by user");
-        return false;
-    }
-    featuresLoaded = true;
-    if (!read.isEmpty()) {
-        // Features read from the file are not an edit: the document neither
-        // becomes modified nor announces a change of that flag.
-        const bool readOnly = isReadOnly();
-        setReadOnly(false);
-        {
-            const QSignalBlocker blocker(this);
-            setDirty(true);
-        }
-        addFeatures(read, nullptr, false);
-        {
-            const QSignalBlocker blocker(this);
-            setDirty(false);
-        }
-        setReadOnly(readOnly);
-    }
-    return true;
 }
 
 bool EMBLDocument::save()

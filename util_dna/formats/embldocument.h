@@ -34,10 +34,6 @@ public:
     // Reads the feature table first when it is not read yet.
     const FeatureVector& getFeatures() const override;
 
-    // Reads the record's feature table once; cancel, when not null, is polled
-    // before every line. A cancelled read adds no feature.
-    bool readFeatureTable(const bool* cancel);
-
     // The records of an EMBL file; null (with error set) when the file cannot
     // be read, holds no ID line or the scan was cancelled.
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,

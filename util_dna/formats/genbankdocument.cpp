@@ -1,6 +1,5 @@
 #include "genbankdocument.h"
 
-#include "featuretablereader_p.h"
 #include "linereader_p.h"
 #include "recordscan_p.h"
 #include "outputfile_p.h"
@@ -509,51 +508,9 @@ bool GenBankDocument::load()
     return true;
 }
 
-bool GenBankDocument::readFeatureTable(const bool* cancel)
+qint64 GenBankDocument::featureTableStart() const
 {
-    if (featuresLoaded || !features.isEmpty()) {
-        featuresLoaded = true;
-        return true;
-    }
-    readHeader();
-    errorText.clear();
-    QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
-                        .arg(file.fileName());
-        return false;
-    }
-    LineReader in(&f);
-    FeatureVector read;
-    bool completed = in.seek(headerEnd >= 0 ? headerEnd : getPartOffset());
-    FeatureTableReader reader(in, FeatureTableReader::GenBankLayout);
-    completed = completed && reader.read(cancel, read);
-    if (!completed) {
-        qDeleteAll(read);
-        errorText = QCoreApplication::translate("FeaturedDocument", "Operation aborted by user");
-        return false;
-    }
-    featuresLoaded = true;
-    // The table usually ends at ORIGIN: the sequence need not be searched again.
-    if (sequenceStart == -1 && reader.sequenceStart() >= 0)
-        sequenceStart = reader.sequenceStart();
-    if (!read.isEmpty()) {
-        // Features read from the file are not an edit: the document neither
-        // becomes modified nor announces a change of that flag.
-        const bool readOnly = isReadOnly();
-        setReadOnly(false);
-        {
-            const QSignalBlocker blocker(this);
-            setDirty(true);
-        }
-        addFeatures(read, nullptr, false);
-        {
-            const QSignalBlocker blocker(this);
-            setDirty(false);
-        }
-        setReadOnly(readOnly);
-    }
-    return true;
+    return headerEnd >= 0 ? headerEnd : getPartOffset();
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFileInfo& file, bool countLengths,

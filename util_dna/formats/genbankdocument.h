@@ -39,10 +39,6 @@ public:
     // Reads the feature table first when it is not read yet.
     const FeatureVector& getFeatures() const override;
 
-    // Reads the record's feature table once; cancel, when not null, is polled
-    // before every line. A cancelled read adds no feature.
-    bool readFeatureTable(const bool* cancel);
-
     // Reads the header first when the LOCUS record is missing.
     GenBankLocus* getLocus() override;
     void setLocus(const GenBankLocus* locus);
@@ -67,6 +63,10 @@ public:
     static QString wrapText(const QString& text, int spacesOnLineStart, int width, bool freeText = false);
     // Today as 5-JAN-2026.
     static QString todayText();
+
+protected:
+    // Where the header ended.
+    qint64 featureTableStart() const override;
 
 private:
     // The LOCUS line made from the locus record (created when missing).
