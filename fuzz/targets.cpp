@@ -17,6 +17,7 @@
 #include <QBuffer>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -53,6 +54,9 @@ int fuzzRecords(const uint8_t* data, size_t size, const char* suffix, Scan scan)
     for (qsizetype i = 0; i < records->size() && i < kMaxRecordsOpened; ++i) {
         Document doc((*records)[i]);
         useDocument(doc);
+        // Whatever the reader made of the input must also be writable.
+        if constexpr (std::is_same_v<Document, GenBankDocument>)
+            doc.write(QFileInfo(file.absoluteFilePath() + QStringLiteral(".written")), false, true);
     }
     return 0;
 }
