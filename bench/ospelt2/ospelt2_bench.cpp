@@ -2,7 +2,7 @@
 // synthetic genome rich in repeats, each run as the plug-in runs it, in a folder of its own.
 // argv[1]: the folder of the test data.
 
-#include <zlib.h>
+#include <benchsupport.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,20 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool gunzip(const fs::path &from, const fs::path &to)
-{
-    gzFile in = gzopen(from.c_str(), "rb");
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary);
-    std::vector<char> buffer(1 << 16);
-    int read;
-    while ((read = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
-        out.write(buffer.data(), read);
-    gzclose(in);
-    return read == 0 && out.good();
-}
 
 // A genome of `length` letters with a fixed seed: random background, dispersed families of
 // diverged copies in either orientation, tandem arrays and microsatellites.
@@ -164,7 +150,7 @@ int main(int argc, char **argv)
     int status = 0;
 
     const fs::path ecoli = folder / "NC_000913.fna";
-    if (gunzip(fs::path(argv[1]) / "NC_000913.fna.gz", ecoli)) {
+    if (gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.fna.gz"), QString::fromLocal8Bit(ecoli.c_str()))) {
         report("E. coli 4.64 Mb, default switches", runEngine(folder, {ecoli.string()}));
         report("E. coli 4.64 Mb, all four repeat types (-d -s -c -i)",
                runEngine(folder, {ecoli.string(), "-x20", "-y0", "-w1000", "-m1", "-d", "-s", "-i", "-c"}));

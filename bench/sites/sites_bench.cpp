@@ -4,12 +4,13 @@
 // Each engine runs as a program: vxm_cons and vx_cons on site type 2 (CRP, 11 models over 24-letter
 // windows, the largest type), zarup1 on the model "Frur".
 
+#include <benchsupport.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,20 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool gunzip(const fs::path& from, const fs::path& to)
-{
-    gzFile in = gzopen(from.c_str(), "rb");
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary);
-    std::vector<char> buffer(1 << 20);
-    int read = 0;
-    while ((read = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
-        out.write(buffer.data(), read);
-    gzclose(in);
-    return read == 0 && out.good();
-}
 
 std::size_t lines(const fs::path& path)
 {
@@ -112,7 +99,7 @@ int main(int argc, char** argv)
     const fs::path folder = pattern;
     const fs::path genome = folder / "NC_000913.fa";
     int failures = 0;
-    if (!gunzip(fs::path(argv[1]) / "NC_000913.fna.gz", genome)) {
+    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.fna.gz"), QString::fromLocal8Bit(genome.c_str()))) {
         std::fprintf(stderr, "sites_bench: cannot unpack NC_000913.fna.gz\n");
         failures = 1;
     } else {

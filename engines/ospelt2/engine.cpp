@@ -7,6 +7,7 @@
 #include "settings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -61,16 +62,31 @@ Settings parseCommandLine(int argc, char **argv)
     return settings;
 }
 
+constexpr const char *ResultNames[] = {"repeat_table.txt", "repeat_density.txt", "add_table1.txt"};
+
+// The results are removed and rewritten under fixed names, which must not destroy an input file.
+void refuseInputNamedAsResult(const std::string &input)
+{
+    for (const char *name : ResultNames) {
+        std::error_code error;
+        if (std::filesystem::equivalent(input, name, error))
+            fail("Input file %s would be overwritten by the results\n", input.c_str());
+    }
+}
+
 // The files the plug-in reads back are removed first, so that a failed run can never leave an
 // earlier run's results looking like its own.
 void removeEarlierResults()
 {
-    for (const char *name : {"repeat_table.txt", "repeat_density.txt", "add_table1.txt"})
+    for (const char *name : ResultNames)
         std::remove(name);
 }
 
 int run(const Settings &settings)
 {
+    refuseInputNamedAsResult(settings.inputName);
+    if (settings.method == 2)
+        refuseInputNamedAsResult(settings.secondName);
     removeEarlierResults();
     File input = openFile(settings.inputName, "rb");
     File density, report, statistics;

@@ -1,32 +1,11 @@
 #include "settings.h"
 
+#include "common/text_input.h"
+
 #include <cctype>
-#include <climits>
 #include <cstdio>
 
 namespace ospelt2 {
-
-int leadingNumber(const std::string &value)
-{
-    std::size_t i = 0;
-    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i])))
-        ++i;
-    bool negative = false;
-    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-        negative = value[i] == '-';
-        ++i;
-    }
-    long long magnitude = 0;
-    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
-        magnitude = magnitude * 10 + (value[i] - '0');
-        if (magnitude > static_cast<long long>(INT_MAX) + 1)
-            magnitude = static_cast<long long>(INT_MAX) + 1;
-    }
-    const long long number = negative ? -magnitude : magnitude;
-    if (number > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(number);
-}
 
 void printUsage()
 {
@@ -91,27 +70,27 @@ int parseSwitch(const std::string &argument, Settings &settings)
         settings.symmetric = true;
         break;
     case 'f':
-        settings.frameLength = clamp(leadingNumber(value), 5, MaxLength);
+        settings.frameLength = clamp(engine::leadingInt(value), 5, MaxLength);
         break;
     case 't':
-        settings.slideStep = clamp(leadingNumber(value), 1, MaxLength);
+        settings.slideStep = clamp(engine::leadingInt(value), 1, MaxLength);
         break;
     case 'w': {
         // 0 is kept: it switches the coverage statistics off.
-        const int step = leadingNumber(value);
+        const int step = engine::leadingInt(value);
         settings.histogramStep = step < 0 ? 1 : step;
         break;
     }
     case 'x':
-        settings.minLength = clamp(leadingNumber(value), 10, MaxLength);
+        settings.minLength = clamp(engine::leadingInt(value), 10, MaxLength);
         break;
     case 'y': {
-        const int mismatches = leadingNumber(value);
+        const int mismatches = engine::leadingInt(value);
         settings.mismatches = mismatches < 0 ? 0 : (mismatches > MaxLength ? MaxLength - 1 : mismatches);
         break;
     }
     case 'm': {
-        const int method = leadingNumber(value);
+        const int method = engine::leadingInt(value);
         settings.method = method < 0 ? 0 : method;
         break;
     }

@@ -33,10 +33,6 @@ enum SwitchResult { SwitchRecognised = 0, SwitchIsFileName = 1, SwitchUnknown = 
 // Stores the setting of one argument; -h and -? print the usage text on the standard output.
 int parseSwitch(const std::string &argument, Settings &settings);
 
-// The leading decimal integer of a value as atoi reads it, 0 when there is none; values beyond
-// the int range are clamped.
-int leadingNumber(const std::string &value);
-
 void printUsage();
 
 } // namespace ospelt2

@@ -150,7 +150,7 @@ MotifFinder::MotifFinder(const Arguments &args) : m_args(args)
 {
     for (int i = 0; i < args.thresholdExponent; ++i)
         m_threshold *= 0.1;
-    m_width = args.complementary == 1 ? 2 * args.windowSize : args.windowSize;
+    m_width = args.complementary == 1 ? 2LL * args.windowSize : args.windowSize;
     const double defaults[15] = {0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.75, 0.75, 0.75, 0.75, 1.0};
     std::copy(std::begin(defaults), std::end(defaults), m_probability);
     tables();

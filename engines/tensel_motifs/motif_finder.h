@@ -114,7 +114,7 @@ private:
     std::vector<ResultRow> pickMotifs();
 
     Arguments m_args;
-    int m_width = 0;  // effective window: doubled in complementary mode
+    long long m_width = 0;  // effective window: doubled in complementary mode
     double m_threshold = 1.0;
     double m_probability[15];
     int m_positiveCount = 0;

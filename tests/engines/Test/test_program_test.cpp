@@ -156,6 +156,8 @@ TEST(TestProgram, FailuresEndWithStatusOne)
         {"missing input set", {"1000", "100", "1", "none.fa", "neg.seq", "sig.txt", "1"}, "/???: "},
         {"missing signal file", {"1000", "100", "1", "in.fa", "neg.seq", "none.txt", "1"}, "none.txt"},
         {"output in a missing folder", {"1000", "100", "1", "in.fa", "no/neg.seq", "sig.txt", "1"}, "no/neg.seq"},
+        {"output over the input set", {"1000", "100", "1", "in.fa", "./in.fa", "sig.txt", "1"}, "overwrite"},
+        {"output over the signal file", {"1000", "100", "1", "in.fa", "sig.txt", "sig.txt", "1"}, "overwrite"},
         {"position 0", {"1000", "100", "1", "in.fa", "neg.seq", "sig.txt", "0"}, "position"},
         {"percent not a number", {"1000", "half", "1", "in.fa", "neg.seq", "sig.txt", "1"}, "whole numbers"},
     };
@@ -165,6 +167,8 @@ TEST(TestProgram, FailuresEndWithStatusOne)
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
+    EXPECT_EQ(folder.read("in.fa"), ">1\nACGT\n");
+    EXPECT_EQ(folder.read("sig.txt"), "acgt");
 }
 
 } // namespace

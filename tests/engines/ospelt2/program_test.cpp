@@ -264,6 +264,27 @@ TEST_F(Ospelt2Run, BadInputFailsAndLeavesNoEarlierResults)
     }
 }
 
+TEST_F(Ospelt2Run, InputNamedAsAResultIsKept)
+{
+    writeFile(file("in.seq"), EveryKind);
+    const struct {
+        std::vector<std::string> arguments;
+        const char *input;
+    } cases[] = {
+        {{"repeat_table.txt", "-m1"}, "repeat_table.txt"},
+        {{"./add_table1.txt", "-m1"}, "./add_table1.txt"},
+        {{"in.seq", "repeat_density.txt", "-m2"}, "repeat_density.txt"},
+    };
+    for (const auto &c : cases) {
+        writeFile(file(c.input), EveryKind);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << c.input;
+        EXPECT_EQ(outcome.output, "Input file " + std::string(c.input) + " would be overwritten by the results\n");
+        EXPECT_EQ(read(c.input), EveryKind);
+        fs::remove(file(c.input));
+    }
+}
+
 TEST_F(Ospelt2Run, UnwritableReportFails)
 {
     writeFile(file("in.seq"), EveryKind);

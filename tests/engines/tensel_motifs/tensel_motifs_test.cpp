@@ -351,6 +351,16 @@ TEST(TenselMotifs, WindowMustFitTheSets)
     EXPECT_EQ(result.errors,
               "Start position + Window size exceeds the average length of sequences analysed (1 + 20 > 12)\n");
 
+    // Doubled for both strands, a window this large would not fit an int.
+    options.windowSize = "1500000000";
+    options.complementary = "1";
+    result = runEngine(kProgram, arguments(options), folder);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "Start position + Window size exceeds the average length of sequences analysed "
+                             "(1 + 1500000000 > 40)\n");
+    options = Options{};
+    options.windowSize = "20";
+
     folder.write("neg.seq", "IN \nNA 1\nLA 40\nSN 1\nSQ acgt\nSN 2\nSQ acgt\n//");
     result = runEngine(kProgram, arguments(options), folder);
     EXPECT_EQ(result.status, 1);

@@ -248,6 +248,8 @@ TEST(Zarup1Program, EndsWithTheStatusOfTheFirstFailedCheck)
         {{"in.fa", "Frur", "2", "p.txt", "no/dir/w.txt"}, zarup1::kWorkFileFailed, nullptr},
         {{"marker.fa", "Frur", "2", "p.txt", "w.txt"}, zarup1::kNoHeader, nullptr},
         {{"in.fa", "Frur", "2", "no/dir/p.txt", "w.txt"}, zarup1::kProfileNotCreated, nullptr},
+        {{"in.fa", "Frur", "2", "p.txt", "in.fa"}, zarup1::kWorkFileFailed, nullptr},
+        {{"in.fa", "Frur", "2", "in.fa", "w.txt"}, zarup1::kProfileNotCreated, nullptr},
         {{"in.fa", "frur", "2", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
         {{"in.fa", "Frurx", "0", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
         {{"in.fa", "", "1", "p.txt", "w.txt"}, zarup1::kUnknownKey, ""},
@@ -266,6 +268,7 @@ TEST(Zarup1Program, EndsWithTheStatusOfTheFirstFailedCheck)
         else
             EXPECT_FALSE(std::filesystem::exists(folder.file("p.txt"))) << c.status;
     }
+    EXPECT_EQ(readFile(folder.file("in.fa")), kFrurInput); // never its own work file or profile
     EXPECT_EQ(readFile(folder.file("w.txt")), ">s\naaaaaaaaaaaaaaaaaaaaaa");
     EXPECT_EQ(lowByte(zarup1::kUnknownKey), 249);
 }
