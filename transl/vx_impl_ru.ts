@@ -287,6 +287,42 @@
         <source>file_not_found : &quot;%1&quot;</source>
         <translation>Файл не найден: &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>critical_error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>bad_file_format</source>
+        <translation>Формат файла не поддерживается</translation>
+    </message>
+    <message>
+        <source>invalid_or_corrupted_file</source>
+        <translation>Не удалось определить формат файла; возможно, файл повреждён</translation>
+    </message>
+    <message>
+        <source>file_%1_contains_protein_data</source>
+        <translation>Файл %1 содержит только аминокислотную последовательность</translation>
+    </message>
+    <message>
+        <source>file_%1_contains_binary_data</source>
+        <translation>Файл %1 содержит данные вне нуклеотидного алфавита</translation>
+    </message>
+    <message>
+        <source>load_file_reading_file_information</source>
+        <translation>Чтение структуры файла...</translation>
+    </message>
+    <message>
+        <source>wait_loading_file</source>
+        <translation>Загрузка файла...</translation>
+    </message>
+    <message>
+        <source>multidocument_parts_doc_name</source>
+        <translation>Контиги</translation>
+    </message>
 </context>
 <context>
     <name>ProteinTablesManager</name>
@@ -448,45 +484,6 @@
     <message>
         <source>close_btn</source>
         <translation>&amp;Закрыть</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>critical_error</source>
-        <translation>Критическая ошибка</translation>
-    </message>
-    <message>
-        <source>close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>bad_file_format</source>
-        <translation>Формат файла не поддерживается</translation>
-    </message>
-    <message>
-        <source>invalid_or_corrupted_file</source>
-        <translation>Не удалось определить формат файла; возможно, файл повреждён</translation>
-    </message>
-    <message>
-        <source>file_%1_contains_protein_data</source>
-        <translation>Файл %1 содержит только аминокислотную последовательность</translation>
-    </message>
-    <message>
-        <source>file_%1_contains_binary_data</source>
-        <translation>Файл %1 содержит данные вне нуклеотидного алфавита</translation>
-    </message>
-    <message>
-        <source>load_file_reading_file_information</source>
-        <translation>Чтение структуры файла...</translation>
-    </message>
-    <message>
-        <source>wait_loading_file</source>
-        <translation>Загрузка файла...</translation>
-    </message>
-    <message>
-        <source>multidocument_parts_doc_name</source>
-        <translation>Контиги</translation>
     </message>
 </context>
 <context>

@@ -6,8 +6,8 @@
 #include <QList>
 
 // A workspace that holds nothing: enough for code that only needs a Workspace to exist, and for
-// plug-ins that register graph-algorithm factories. Registration can be refused to drive the
-// plug-in's failure path.
+// plug-ins that register graph-algorithm factories, and the base of the richer stand-ins other tests
+// build by overriding a few getters. Registration can be refused to drive the plug-in's failure path.
 class TestWorkspace : public Workspace {
     Q_OBJECT
 public:

@@ -1,13 +1,12 @@
 #include <vx_impl/document/proteintablesmanager.h>
 
-#include <openapi/workspace.h>
+#include "../../openapi/testworkspace.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -92,43 +91,10 @@ TEST(ProteinTables, StartCodons)
     EXPECT_EQ(tables[4].translateCodon('A', 'G', 'A', false), 'S');
 }
 
-class FakeWorkspace : public Workspace {
+class FakeWorkspace : public TestWorkspace {
 public:
-    QMenu* getFileMenu() override { return nullptr; }
     QMenu* getViewMenu() override { return &viewMenu; }
-    QMenu* getToolsMenu() override { return nullptr; }
-    QMenu* getOptionsMenu() override { return nullptr; }
-    QToolBar* getPluginsToolBar() override { return nullptr; }
-    QMainWindow* getMainWindow() override { return nullptr; }
-    Document* createDocument(const QString&) override { return nullptr; }
-    Document* getDocument(const QString&) override { return nullptr; }
-    const QList<Document*>& getDocuments() override { return documents; }
-    Feature* createFeature(const QString&, int, int, bool) override { return nullptr; }
-    bool runCreateFeaturesDialog(QWidget*, CFDFeatureProvider*, const QString&, const QString&) override { return false; }
-    bool runCreateLocatedFeaturesDialog(QWidget*, CFDLocationProvider*, const QString&, const QString&) override
-    {
-        return false;
-    }
-    Sequence* getSequence() override { return nullptr; }
-    Settings* getSettings() override { return nullptr; }
-    Selection* getSelection() override { return nullptr; }
-    SequenceView* getPanView() override { return nullptr; }
-    SequenceView* getDetView() override { return nullptr; }
-    FeaturesView* getFeaturesView() override { return nullptr; }
-    ProteinTable* getProteinTable() override { return nullptr; }
-    QStringList standardFeatureKeys() override { return {}; }
-    QStringList getDocumentNames(bool) override { return {}; }
-    int registerGraphAlgorithmFactory(GraphAlgorithmFactory*) override { return 0; }
-    void unregisterGraphAlgorithmFactory(int) override {}
-    const QFileInfo& getFile() override { return file; }
-    bool writeTemporarySequence(const QFileInfo&) override { return false; }
-    bool writeTemporarySequences(const QFileInfo&, const QList<Sequence*>&) override { return false; }
-    bool writeTemporaryGenBank(const QFileInfo&, bool) override { return false; }
-    EmbeddedRegistry* getEmbeddedRegistry() override { return nullptr; }
-
     QMenu viewMenu;
-    QList<Document*> documents;
-    QFileInfo file;
 };
 
 class ProteinTablesManagerTest : public testing::Test {

@@ -72,6 +72,35 @@ TEST(Catalogue, EveryMessageIdTheProgramUsesHasADisplayText)
     }
 }
 
+// Branches add their texts to the catalogue side by side, so a context can land twice; lrelease takes that
+// silently, but a second copy of a message is the one a translator forgets to keep in step.
+TEST(Catalogue, EachContextAndEachMessageAppearsOnce)
+{
+    QFile file(QStringLiteral(CATALOGUE_TS));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QSet<QString> contexts;
+    QSet<Message> messages;
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+            EXPECT_FALSE(contexts.contains(context)) << "context " << qPrintable(context) << " appears twice";
+            contexts.insert(context);
+        } else if (xml.name() == QLatin1String("source")) {
+            const Message m{context, xml.readElementText()};
+            EXPECT_FALSE(messages.contains(m)) << "\"" << qPrintable(m.second) << "\" appears twice in context "
+                                               << qPrintable(m.first);
+            messages.insert(m);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    EXPECT_FALSE(contexts.isEmpty());
+}
+
 TEST(Catalogue, TheCompiledInCatalogueTranslatesInContext)
 {
     const QByteArray catalogue = findEmbeddedData(QString::fromLatin1(catalogueName));

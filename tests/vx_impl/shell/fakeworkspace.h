@@ -6,16 +6,16 @@
 
 #include "selectionimpl.h"
 
+#include "../../openapi/testworkspace.h"
+
 #include <openapi/dnatable.h>
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/proteintable.h>
 #include <openapi/sequence.h>
-#include <openapi/workspace.h>
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QHash>
 #include <QMainWindow>
 #include <QMenu>
@@ -141,7 +141,7 @@ public:
 };
 
 // A workspace that owns a real SelectionImpl, as the workspace will.
-class FakeWorkspace : public Workspace {
+class FakeWorkspace : public TestWorkspace {
 public:
     FakeWorkspace(QMainWindow* mainWindow, QByteArray bases, ProteinTable* table)
         : mainWindow(mainWindow), sequence(std::move(bases)), table(table)
@@ -155,37 +155,10 @@ public:
             onDestroy();
     }
 
-    QMenu* getFileMenu() override { return nullptr; }
-    QMenu* getViewMenu() override { return nullptr; }
-    QMenu* getToolsMenu() override { return nullptr; }
-    QMenu* getOptionsMenu() override { return nullptr; }
-    QToolBar* getPluginsToolBar() override { return nullptr; }
     QMainWindow* getMainWindow() override { return mainWindow; }
-    Document* createDocument(const QString&) override { return nullptr; }
-    Document* getDocument(const QString&) override { return nullptr; }
-    const QList<Document*>& getDocuments() override { return documents; }
-    Feature* createFeature(const QString&, int, int, bool) override { return nullptr; }
-    bool runCreateFeaturesDialog(QWidget*, CFDFeatureProvider*, const QString&, const QString&) override { return false; }
-    bool runCreateLocatedFeaturesDialog(QWidget*, CFDLocationProvider*, const QString&, const QString&) override
-    {
-        return false;
-    }
     Sequence* getSequence() override { return &sequence; }
-    Settings* getSettings() override { return nullptr; }
     Selection* getSelection() override { return selection.get(); }
-    SequenceView* getPanView() override { return nullptr; }
-    SequenceView* getDetView() override { return nullptr; }
-    FeaturesView* getFeaturesView() override { return nullptr; }
     ProteinTable* getProteinTable() override { return table; }
-    QStringList standardFeatureKeys() override { return {}; }
-    QStringList getDocumentNames(bool) override { return {}; }
-    int registerGraphAlgorithmFactory(GraphAlgorithmFactory*) override { return 0; }
-    void unregisterGraphAlgorithmFactory(int) override {}
-    const QFileInfo& getFile() override { return file; }
-    bool writeTemporarySequence(const QFileInfo&) override { return false; }
-    bool writeTemporarySequences(const QFileInfo&, const QList<Sequence*>&) override { return false; }
-    bool writeTemporaryGenBank(const QFileInfo&, bool) override { return false; }
-    EmbeddedRegistry* getEmbeddedRegistry() override { return nullptr; }
 
     SelectionImpl* selectionImpl() const { return selection.get(); }
 
@@ -195,7 +168,5 @@ public:
     QMainWindow* mainWindow;
     FakeSequence sequence;
     ProteinTable* table;
-    QList<Document*> documents;
-    QFileInfo file;
     std::unique_ptr<SelectionImpl> selection;
 };
