@@ -6,8 +6,6 @@
 
 #include <QList>
 
-#include <cstdint>
-
 const QString FeatureProperties::colorGroup = QStringLiteral("/feature_props/color");
 const QString FeatureProperties::visibilityGroup = QStringLiteral("/feature_props/visibility");
 const QString FeatureProperties::onTranslationGroup = QStringLiteral("/feature_props/on_transl");
@@ -36,7 +34,6 @@ const QList<DefaultColor>& defaultColors()
     return table;
 }
 
-// The web-safe colours with at least one channel at full strength, 91 of them.
 QString fullKey(const QString& group, const QString& key)
 {
     return group + QLatin1Char('/') + FeatureProperties::encodeKey(key);

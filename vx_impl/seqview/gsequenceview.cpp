@@ -686,6 +686,9 @@ void GSequenceView::sl_onFeatureRemoving(Feature* feature)
 
 void GSequenceView::repaintIfShown(Feature* feature)
 {
+    // A bulk change asks this for every feature; once a redraw is due, no feature can add to it.
+    if (repaintState >= 2)
+        return;
     const SelectionImpl* selection = getSelection();
     const FeatureProperties* properties = getFeatureProperties();
     const bool selected = selection != nullptr && selection->getFeature() == feature;

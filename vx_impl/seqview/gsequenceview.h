@@ -54,8 +54,8 @@ class SequenceViewFeatureTip : public QObject {
 public:
     explicit SequenceViewFeatureTip(GSequenceView* view);
 
-    // The rich text of a feature's tip: one "<b>name</b> = value" line per qualifier, values longer
-    // than 40 characters cut with " ...", name and value escaped.
+    // The rich text of a feature's tip, the same as the feature table's: one "<b>name</b> = value" line
+    // per qualifier, values longer than 40 characters cut with " ...", name and value escaped.
     static QString tipText(const Feature* feature);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

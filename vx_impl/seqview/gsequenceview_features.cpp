@@ -2,6 +2,7 @@
 
 #include "gsequenceview.h"
 
+#include "featurelisttip.h"
 #include "featureproperties.h"
 #include "selectionimpl.h"
 #include "workspaceimpl.h"
@@ -9,7 +10,6 @@
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
-#include <openapi/featurequalifier.h>
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -21,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int tipValueLength = 40;
 
 // Start and end of a feature's first location; a feature without locations sorts as an empty one at 0.
 std::pair<int, int> firstLocation(const Feature* feature)
@@ -308,19 +306,7 @@ SequenceViewFeatureTip::SequenceViewFeatureTip(GSequenceView* view)
 
 QString SequenceViewFeatureTip::tipText(const Feature* feature)
 {
-    QString text = QStringLiteral("<nobr>");
-    bool first = true;
-    for (const FeatureQualifier* qualifier : feature->getQualifiers()) {
-        if (!first)
-            text += QStringLiteral("<br>");
-        first = false;
-        QString value = qualifier->getValue();
-        if (value.size() > tipValueLength)
-            value = value.left(tipValueLength) + QStringLiteral(" ...");
-        text += QStringLiteral("<b>") + qualifier->getName().toHtmlEscaped() + QStringLiteral("</b> = ") +
-                value.toHtmlEscaped();
-    }
-    return text + QStringLiteral("</nobr>");
+    return FeatureListTip::tipText(feature);
 }
 
 bool SequenceViewFeatureTip::eventFilter(QObject* watched, QEvent* event)
