@@ -314,8 +314,12 @@ void writeCdsTable(const CdsParameters& parameters, const ParsedCopy& parsed, Ou
 
 bool ColumnText::matches(std::string_view line) const
 {
-    return trimRight(columns(line, static_cast<std::size_t>(first), static_cast<std::size_t>(last)))
-           == trimRight(text);
+    // Columns past the line's end are blank: only the part the line has is compared, so no field of the
+    // configured width is built for every line.
+    std::string_view field;
+    if (first >= 1 && last >= first && static_cast<std::size_t>(first) <= line.size())
+        field = line.substr(static_cast<std::size_t>(first) - 1, static_cast<std::size_t>(last - first) + 1);
+    return trimRight(field) == trimRight(text);
 }
 
 CdsParameters readCdsParameters(FreeFormReader& in)

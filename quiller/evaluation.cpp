@@ -565,7 +565,7 @@ void evaluate(const IndexModel& model, EvaluationState& state, OutputFile* log)
     std::vector<double> frequencySums(nco, 0.0);
     for (std::size_t g = 0; g < n; ++g) {
         const IndexGene& gene = model.genes[g];
-        for (std::int64_t p = std::max<std::int64_t>(s.nachh + 1, 1); p <= gene.codons - s.ihvh; ++p) {
+        for (std::int64_t p = std::max<std::int64_t>(std::int64_t{s.nachh} + 1, 1); p <= gene.codons - s.ihvh; ++p) {
             const std::uint8_t c = gene.classes[static_cast<std::size_t>(p - 1)];
             if (c != 0)
                 frequencySums[c - 1] += weights[g];

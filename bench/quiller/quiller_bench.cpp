@@ -4,6 +4,10 @@
 
 #include "quiller.h"
 
+#include <benchsupport.h>
+
+#include <QFile>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,32 +19,21 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void gunzip(const fs::path &gzipped, const fs::path &target)
-{
-    gzFile in = gzopen(gzipped.c_str(), "rb");
-    if (!in) {
-        std::fprintf(stderr, "cannot open %s\n", gzipped.c_str());
-        std::exit(1);
-    }
-    std::ofstream out(target, std::ios::binary);
-    char buffer[1 << 16];
-    for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
-        out.write(buffer, n);
-    gzclose(in);
-}
 
 void runGenome(const fs::path &data, const std::string &accession, const fs::path &folder)
 {
     const fs::path work = folder / accession;
     fs::create_directories(work);
     const fs::path input = folder / (accession + ".gbk");
-    gunzip(data / (accession + ".gbk.gz"), input);
+    const fs::path gzipped = data / (accession + ".gbk.gz");
+    if (!gunzipTo(QFile::decodeName(gzipped.c_str()), QFile::decodeName(input.c_str()))) {
+        std::fprintf(stderr, "cannot open %s\n", gzipped.c_str());
+        std::exit(1);
+    }
 
     // Lines still buffered would otherwise be written by the child as well.
     std::fflush(stdout);

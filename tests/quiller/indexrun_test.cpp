@@ -149,6 +149,13 @@ TEST_F(IndexRun, DegenerateComputationsFailWithoutResults)
         {"settings file missing", [this] { std::filesystem::remove(config() / "ib000000.prm"); },
          " file <ib000000.prm> is not found!"},
         {"codon table cut short", [this] { writeFile(config() / "codons.tab", "Ala Cys\nPhe\nttt 1\n"); }, " 1001"},
+        // The largest trim a setting holds, with a weighting that goes on to count the codons.
+        {"training trim longer than every gene",
+         [this] {
+             replaceIn(config() / "ib000000.prm", "nachh 1", "nachh 2147483647");
+             replaceIn(config() / "ib000000.prm", "'ibs'", "'itass'");
+         },
+         " no weighted codon is left to count"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 using namespace quillerlib;
@@ -118,6 +119,10 @@ TEST(CdsExtraction, ColumnTextsCompareOnTheirColumns)
     EXPECT_TRUE(blank.matches("                     /gene=\"x\""));
     EXPECT_TRUE(blank.matches(""));
     EXPECT_FALSE(blank.matches("     CDS             1..2"));
+    // A range reaching far past the line compares the columns the line has.
+    const ColumnText wide{"CDS", 6, std::numeric_limits<int>::max()};
+    EXPECT_TRUE(wide.matches("     CDS"));
+    EXPECT_FALSE(wide.matches("     CDS             1..2"));
 }
 
 TEST(CdsExtraction, RegionsByModeAndStrand)
