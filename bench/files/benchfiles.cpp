@@ -83,6 +83,10 @@ int velmoraBenchSave(int argc, char** argv)
         return fail(QStringLiteral("usage: velmora-bench save IN OUT"));
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QFileInfo out(QString::fromLocal8Bit(argv[2]));
+    // Records are read from IN while OUT is written: writing over IN would lose every record after
+    // the first.
+    if (out.exists() && out.canonicalFilePath() == QFileInfo(in).canonicalFilePath())
+        return fail(QStringLiteral("velmora-bench save: OUT must be another file than IN"));
     const auto records = recordsOf(in);
     if (!records)
         return 1;
