@@ -8,7 +8,7 @@
 #include <ftitem.h>
 #include <groupftitem.h>
 #include <mainwindow.h>
-#include <prompts.h>
+#include <silentprompts.h>
 #include <workspaceimpl.h>
 
 #include <openapi/document.h>
@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,18 +29,6 @@
 namespace {
 
 constexpr int runs = 3;
-
-class SilentPrompts : public Prompts {
-public:
-    void showMessage(QMessageBox::Icon, QWidget*, const QString&, const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    int askChoice(QMessageBox::Icon, QWidget*, const QString&, const QString&, const QStringList&, int) override
-    {
-        return 1;
-    }
-};
 
 std::unique_ptr<DNADocument> openRecord(const QString& path)
 {
@@ -182,8 +169,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    keepSettingsIn(dir);
     SilentPrompts prompts;
     Prompts::install(&prompts);
     const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));

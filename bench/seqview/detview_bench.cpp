@@ -7,7 +7,7 @@
 #include <detview.h>
 #include <mainwindow.h>
 #include <openroad.h>
-#include <prompts.h>
+#include <silentprompts.h>
 #include <sliderbar.h>
 #include <workspaceimpl.h>
 
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -27,16 +26,6 @@
 namespace {
 
 constexpr int runs = 20;
-
-class SilentPrompts : public Prompts {
-public:
-    void showMessage(QMessageBox::Icon, QWidget*, const QString&, const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++messages;
-    }
-    int messages = 0;
-};
 
 // Milliseconds of one redraw of the cached image and the copy to the draw area.
 double redrawMs(DetView& view)
@@ -110,8 +99,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qInstallMessageHandler(dropDebugMessages);
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    keepSettingsIn(dir);
     SilentPrompts prompts;
     Prompts::install(&prompts);
     const QString genome = QStringLiteral("NC_004463");

@@ -9,7 +9,7 @@
 #include <mainwindow.h>
 #include <openroad.h>
 #include <panview.h>
-#include <prompts.h>
+#include <silentprompts.h>
 #include <sliderbar.h>
 #include <workspaceimpl.h>
 
@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,16 +28,6 @@
 namespace {
 
 constexpr int runs = 20;
-
-class SilentPrompts : public Prompts {
-public:
-    void showMessage(QMessageBox::Icon, QWidget*, const QString&, const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        ++messages;
-    }
-    int messages = 0;
-};
 
 void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -98,8 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qInstallMessageHandler(dropDebugLines);
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
+    keepSettingsIn(dir);
     SilentPrompts prompts;
     Prompts::install(&prompts);
     const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));

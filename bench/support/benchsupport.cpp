@@ -1,6 +1,8 @@
 #include "benchsupport.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -24,6 +26,12 @@ bool gunzipTo(const QString& from, const QString& to)
         out.write(buffer, n);
     gzclose(in);
     return n == 0;
+}
+
+void keepSettingsIn(const QTemporaryDir& dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
 }
 
 QuietStdout::QuietStdout()
