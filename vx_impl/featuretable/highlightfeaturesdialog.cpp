@@ -1,9 +1,9 @@
 #include "highlightfeaturesdialog.h"
 
-#include "featurekeys.h"
-#include "featureproperties.h"
+#include <vx_impl/model/featurekeys.h>
+#include <vx_impl/model/featureproperties.h>
 
-#include <prompts.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "selectfeaturekeysdialog.h"
 
-#include <helpinterface.h>
+#include <vx_impl/shell/helpinterface.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "keyboardmapperdialog.h"
 #include "workspaceimpl.h"
 
-#include <globalactions.h>
-#include <mainmenus.h>
-#include <prompts.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <QAction>
 #include <QMainWindow>

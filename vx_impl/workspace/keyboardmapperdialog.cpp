@@ -115,6 +115,7 @@ void KeyboardMapperDialog::buildForm()
     label2222->setBuddy(leNewShortCut);
     textLabel4->setBuddy(cbShortCutCurrentlyUsedBy);
     languageChange();
+    resize(minimumSizeHint().expandedTo(QSize(400, 460)));
 
     connect(leShowCommands, &QLineEdit::textChanged, this, &KeyboardMapperDialog::showPossibleCommandsSlot);
     connect(lbCommandsFound, &QListWidget::currentItemChanged, this,

@@ -3,19 +3,19 @@
 #include "keyboardmapper.h"
 #include "workspaceimpl.h"
 
-#include <detview.h>
-#include <featurekeys.h>
-#include <featureproperties.h>
-#include <featuretableview.h>
-#include <gotodialog.h>
-#include <highlightfeaturesdialog.h>
-#include <logdialog.h>
-#include <mainmenus.h>
-#include <panview.h>
-#include <prompts.h>
-#include <selectionimpl.h>
-#include <selectregiondialog.h>
-#include <toolbars.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/highlightfeaturesdialog.h>
+#include <vx_impl/model/featurekeys.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/logdialog.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/toolbars.h>
+#include <vx_impl/widgets/gotodialog.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/selectregiondialog.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -154,10 +154,10 @@ void WorkspaceActions::createActions()
         connect(action, &QAction::triggered, this, spec.slot);
         spec.action = action;
     }
-    // The numeric keypad's Enter is the key named for the properties; the main Enter key does the same,
-    // as most keyboards of laptops have no keypad.
+    // The numeric keypad's Enter is the key named for the properties. Some keyboards report it without
+    // the keypad flag, and laptops have no keypad: Alt with either Enter key does the same.
     propertiesAction->setShortcuts({QKeySequence(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Enter)),
-                                    QKeySequence(Qt::ALT | Qt::Key_Return)});
+                                    QKeySequence(Qt::ALT | Qt::Key_Enter), QKeySequence(Qt::ALT | Qt::Key_Return)});
     highlightToggleAction->setEnabled(false);
     // In no menu of the window; its key works only while the window holds it.
     mw->addAction(highlightToggleAction);
@@ -184,7 +184,7 @@ void WorkspaceActions::fillMenusAndToolBars()
 
     menus->getToolsMenu()->addAction(pluginManagementAction);
 
-    QToolBar* commands = workspace->getToolBars()->getToolBar(1);
+    QToolBar* commands = workspace->getToolBars()->getToolBar(ToolBars::WorkspaceToolBar);
     selection->addCopyActionsToToolBar(commands, false);
     commands->addSeparator();
     for (QAction* action : {createFeatureAction, findAction, selectRegionAction, gotoAction, highlightPropertiesAction})
@@ -215,7 +215,7 @@ int WorkspaceActions::registerGraphFactory(GraphAlgorithmFactory* factory)
     lastGraphId = id;
     graphActions.insert(id, action);
     workspace->getMainMenus()->getGraphMenu()->addAction(action);
-    workspace->getToolBars()->getToolBar(3)->addAction(action);
+    workspace->getToolBars()->getToolBar(ToolBars::GraphsToolBar)->addAction(action);
     return id;
 }
 

@@ -301,9 +301,9 @@ void WorkspaceImpl::unregisterGraphAlgorithmFactory(int id)
 void WorkspaceImpl::sl_onProteinTableChanged(const ProteinTable&)
 {
     if (detView != nullptr)
-        detView->requestRepaint(2);
+        detView->requestRepaint(GSequenceView::RedrawContent);
     if (panView != nullptr)
-        panView->requestRepaint(2);
+        panView->requestRepaint(GSequenceView::RedrawContent);
 }
 
 EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()

@@ -2,13 +2,12 @@
 #include "../../openapi/testworkspace.h"
 #include "recordingprompts.h"
 
-#include "featurekeys.h"
-#include "featureproperties.h"
-#include "highlightfeaturesdialog.h"
-#include "selectfeaturekeysdialog.h"
-
-#include <helpinterface.h>
-#include <settingsimpl.h>
+#include <vx_impl/featuretable/highlightfeaturesdialog.h>
+#include <vx_impl/featuretable/selectfeaturekeysdialog.h>
+#include <vx_impl/model/featurekeys.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/shell/settingsimpl.h>
 
 #include <util_dna/featureimpl.h>
 #include <util_dna/featuresource.h>

@@ -3,11 +3,11 @@
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
-#include "globalactions.h"
-#include "keyboardmapper.h"
-#include "keyboardmapperdialog.h"
-#include "mainwindow.h"
-#include "workspaceimpl.h"
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/keyboardmapper.h>
+#include <vx_impl/workspace/keyboardmapperdialog.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/settings.h>
 

@@ -3,22 +3,21 @@
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
-#include "featureproperties.h"
-#include "globalactions.h"
-#include "mainmenus.h"
-#include "mainwindow.h"
-#include "selectionimpl.h"
-#include "toolbars.h"
-#include "workspaceactions.h"
-#include "workspaceimpl.h"
-
-#include <detview.h>
-#include <featuretableview.h>
-#include <gotodialog.h>
-#include <highlightfeaturesdialog.h>
-#include <logdialog.h>
-#include <panview.h>
-#include <selectregiondialog.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/highlightfeaturesdialog.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/logdialog.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/toolbars.h>
+#include <vx_impl/widgets/gotodialog.h>
+#include <vx_impl/widgets/selectregiondialog.h>
+#include <vx_impl/workspace/workspaceactions.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -151,10 +150,10 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
     ASSERT_GE(file.size(), 4);
     EXPECT_EQ(file.mid(0, 4),
               (QStringList{"globals.openFile", "workspace.loadFeatures", "properties", "globals.closeFile"}));
-    EXPECT_EQ(menuEntries(mainWindow->getToolBars()->getToolBar(1)).mid(6),
+    EXPECT_EQ(menuEntries(mainWindow->getToolBars()->getToolBar(ToolBars::WorkspaceToolBar)).mid(6),
               (QStringList{"-", "workspace.createNewFeature", "workspace.find", "workspace.selectRegion",
                            "workspace.goto", "highlight_properties"}));
-    EXPECT_EQ(menuEntries(mainWindow->getToolBars()->getToolBar(2)), QStringList{"workspace.pluginManagement"});
+    EXPECT_EQ(menuEntries(mainWindow->getToolBars()->getToolBar(ToolBars::PluginsToolBar)), QStringList{"workspace.pluginManagement"});
 
     QStringList shown;
     for (const QAction* entry : mainWindow->menuBar()->actions())
@@ -364,7 +363,7 @@ TEST_F(WorkspaceActionsTest, GraphCommandsGetIdsThatAreNeverReused)
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->text(), QStringLiteral("first"));
     EXPECT_TRUE(mainWindow->getMenus()->getGraphMenu()->actions().contains(graph));
-    EXPECT_TRUE(mainWindow->getToolBars()->getToolBar(3)->actions().contains(graph));
+    EXPECT_TRUE(mainWindow->getToolBars()->getToolBar(ToolBars::GraphsToolBar)->actions().contains(graph));
     EXPECT_EQ(workspace->registerGraphAlgorithmFactory(nullptr), 0);
 
     // A graph that is on is switched off before its command goes.
@@ -403,8 +402,8 @@ TEST_F(WorkspaceActionsTest, ChoosingAnotherGeneticCodeRedrawsTheTranslationRows
     }
     ASSERT_NE(mitochondrial, nullptr);
     mitochondrial->trigger();
-    EXPECT_GE(view->getRepaintState(), 2) << "the view was asked to draw again";
-    EXPECT_GE(workspace->getPanoramicView()->getRepaintState(), 2);
+    EXPECT_GE(view->getRepaintState(), GSequenceView::RedrawContent) << "the view was asked to draw again";
+    EXPECT_GE(workspace->getPanoramicView()->getRepaintState(), GSequenceView::RedrawContent);
     view->getDrawArea()->repaint();
     const QImage after = view->getLastFrame()->copy();
     ASSERT_EQ(before.size(), after.size());
