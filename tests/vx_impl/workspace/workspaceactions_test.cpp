@@ -409,3 +409,26 @@ TEST_F(WorkspaceActionsTest, ChoosingAnotherGeneticCodeRedrawsTheTranslationRows
     ASSERT_EQ(before.size(), after.size());
     EXPECT_NE(before, after);
 }
+
+TEST_F(WorkspaceActionsTest, KeysReachTheirCommandsFromTheWindow)
+{
+    mainWindow->resize(1000, 700);
+    mainWindow->show();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    QStringList opened;
+    prompts.dialogAction = [&opened](QDialog& dialog) {
+        opened.append(QString::fromLatin1(dialog.metaObject()->className()));
+        dialog.reject();
+    };
+    QTest::keyClick(mainWindow.get(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(mainWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(mainWindow.get(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    QTest::keyClick(mainWindow.get(), Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(opened, (QStringList{"GotoDialog", "SelectRegionDialog", "LogDialog", "LogDialog"}));
+
+    workspace->getSelectionImpl()->setRegion(0, 9, false, true);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(mainWindow.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 3) << "Ctrl+Shift+C copies three codons' translation";
+}
