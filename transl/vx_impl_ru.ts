@@ -520,6 +520,14 @@
 <context>
     <name>MultiDocOpenDialogBase</name>
     <message>
+        <source>(%1 contigs found)</source>
+        <translation>(найдено записей: %1)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
+    <message>
         <source>multi_open_caption</source>
         <translation>Открытие файла из нескольких записей </translation>
     </message>
@@ -590,6 +598,164 @@
     <message>
         <source>cancel_button</source>
         <translation>О&amp;тмена</translation>
+    </message>
+</context>
+<context>
+    <name>DNAUtils</name>
+    <message>
+        <source>All supported formats</source>
+        <translation>Все поддерживаемые форматы</translation>
+    </message>
+    <message>
+        <source>ABIF files</source>
+        <translation>Файлы ABIF</translation>
+    </message>
+    <message>
+        <source>Raw sequence files</source>
+        <translation>Файлы простой последовательности</translation>
+    </message>
+    <message>
+        <source>DMX files</source>
+        <translation>Файлы DMX</translation>
+    </message>
+    <message>
+        <source>EMBL files</source>
+        <translation>Файлы EMBL</translation>
+    </message>
+    <message>
+        <source>Fasta files</source>
+        <translation>Файлы FASTA</translation>
+    </message>
+    <message>
+        <source>GenBank files</source>
+        <translation>Файлы GenBank</translation>
+    </message>
+    <message>
+        <source>Standard chromatogramm files</source>
+        <translation>Стандартные файлы хроматограмм</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <source>File not found %1!</source>
+        <translation>Файл не найден: %1!</translation>
+    </message>
+    <message>
+        <source>Can't read from file %1!</source>
+        <translation>Не удаётся прочитать файл %1!</translation>
+    </message>
+    <message>
+        <source>File type not supported %1!</source>
+        <translation>Тип файла не поддерживается: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 is empty!</source>
+        <translation>Файл %1 пуст!</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file!</source>
+        <translation>%1 не является обычным файлом!</translation>
+    </message>
+    <message>
+        <source>Illegal gap size %1</source>
+        <translation>Недопустимая длина промежутка: %1</translation>
+    </message>
+    <message>
+        <source>Joined sequence is too long: %1 bases</source>
+        <translation>Объединённая последовательность слишком длинна: %1 оснований</translation>
+    </message>
+    <message>
+        <source>Inconsistent sequence types detected</source>
+        <translation>Обнаружены последовательности разных типов</translation>
+    </message>
+    <message>
+        <source>Operation interrupted by the user.</source>
+        <translation>Операция прервана пользователем.</translation>
+    </message>
+    <message>
+        <source>Can't parse file content %1!</source>
+        <translation>Не удаётся разобрать содержимое файла %1!</translation>
+    </message>
+    <message>
+        <source>Record %1 does not fit into the joined sequence</source>
+        <translation>Запись %1 не помещается в объединённую последовательность</translation>
+    </message>
+</context>
+<context>
+    <name>DNADocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>Couldn't open file for writing: %1!</source>
+        <translation>Не удаётся открыть файл для записи: %1!</translation>
+    </message>
+    <message>
+        <source>Error while reading from file %1!</source>
+        <translation>Ошибка при чтении файла %1!</translation>
+    </message>
+    <message>
+        <source>Error while writing file: %1!</source>
+        <translation>Ошибка при записи файла: %1!</translation>
+    </message>
+    <message>
+        <source>Can't save one record over the multi-record file %1!</source>
+        <translation>Нельзя сохранить одну запись поверх файла из нескольких записей %1!</translation>
+    </message>
+    <message>
+        <source>Invalid feature table header: %1!</source>
+        <translation>Неверный заголовок таблицы признаков: %1!</translation>
+    </message>
+    <message>
+        <source>Corrupted file: %1!</source>
+        <translation>Файл повреждён: %1!</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Сохранение в этом формате не поддерживается</translation>
+    </message>
+</context>
+<context>
+    <name>DmxDocument</name>
+    <message>
+        <source>All matches</source>
+        <translation>Все совпадения</translation>
+    </message>
+</context>
+<context>
+    <name>FeaturedDocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>Operation aborted by user</source>
+        <translation>Операция прервана пользователем</translation>
+    </message>
+</context>
+<context>
+    <name>LogDialogBase</name>
+    <message>
+        <source>Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>WaitDialogBase</name>
+    <message>
+        <source>Please wait...</source>
+        <translation>Подождите...</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;center&quot;&gt;Please wait...&lt;/p&gt;</source>
+        <translation>&lt;p align=&quot;center&quot;&gt;Подождите...&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>
