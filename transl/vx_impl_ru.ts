@@ -57,6 +57,10 @@
 <context>
     <name>GSequenceView</name>
     <message>
+        <source>saved_file_not_opened_%1</source>
+        <translation>Файл %1 сохранён, но открыть его не удалось: для таких файлов не назначена программа.</translation>
+    </message>
+    <message>
         <source>save_selection_empty_stretch_%1_%2</source>
         <translation>Нечего сохранять: участок %1..%2 пуст или выходит за пределы последовательности</translation>
     </message>
