@@ -51,6 +51,7 @@ public:
     QString definition;
     QString date;
     QString source;
+    // The ORGANISM line; with a lineage, a line feed and the lineage (its lines joined, final '.' dropped).
     QString organism;
     QString comment;
     QString NID;

@@ -160,7 +160,12 @@ void HeaderParser::continueKey(QByteArrayView line)
         }
         break;
     case State::Organism:
-        continueValue(h.organism, s);
+        // The ORGANISM line names the organism and the lines after it hold its lineage; a line feed keeps
+        // them apart, or the lineage would be written back as part of the name.
+        if (!s.isEmpty() && !h.organism.contains(QLatin1Char('\n')))
+            h.organism += QLatin1Char('\n') + s;
+        else
+            continueValue(h.organism, s);
         break;
     case State::Keywords:
         continueValue(h.keywords, s);
@@ -666,7 +671,17 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
     keyLineWhenSet("DEFINITION  ", h.definition);
     plainLine("DATE        ", h.date.isEmpty() ? todayText() : h.date);
     plainLine("SOURCE      ", orUnknown(h.source));
-    writeKeyLine(out, "  ORGANISM  ", orUnknown(h.organism));
+    // The lineage, when there is one, goes on the indented lines below the name, ending with its '.'.
+    const qsizetype lineageStart = h.organism.indexOf(QLatin1Char('\n'));
+    writeKeyLine(out, "  ORGANISM  ", orUnknown(h.organism.left(lineageStart)));
+    if (lineageStart >= 0) {
+        QString lineage = h.organism.mid(lineageStart + 1);
+        if (!lineage.endsWith(QLatin1Char('.')))
+            lineage += QLatin1Char('.');
+        appendBlanks(out, kKeyIndent);
+        appendLatin1(out, wrapText(lineage, kKeyIndent, kWidth, true));
+        out.append('\n');
+    }
     for (const GenBankReference& r : h.references) {
         plainLine("REFERENCE   ", r.reference);
         keyLineWhenSet("  AUTHORS   ", r.authors);

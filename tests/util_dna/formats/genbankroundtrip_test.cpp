@@ -111,6 +111,30 @@ TEST(GenBankRoundTrip, SaveReloadSaveIsStableOnAWholeGenome)
     checkSaveReloadSave("NC_000913.gbk.gz");
 }
 
+// Tools that read GenBank take the ORGANISM line as the name and the lines below it as the lineage: folding
+// the lineage into the ORGANISM line made it part of the species name.
+TEST(GenBankRoundTrip, OrganismLineageStaysOnItsOwnLines)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("work.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Loaded first = loadAnnotation(copy);
+    ASSERT_NE(first.annotation, nullptr);
+    EXPECT_EQ(first.source->getHeader()->organism,
+              QStringLiteral("Yersinia pestis biovar Microtus str. 91001\nBacteria; Proteobacteria; "
+                             "Gammaproteobacteria; Enterobacteriales; Enterobacteriaceae; Yersinia"));
+    ASSERT_TRUE(first.annotation->save(first.source->getSequence()));
+    const QByteArray saved = readFileBytes(copy);
+    EXPECT_TRUE(saved.contains("  ORGANISM  Yersinia pestis biovar Microtus str. 91001\n"
+                               "            Bacteria; Proteobacteria; Gammaproteobacteria; Enterobacteriales;\n"
+                               "            Enterobacteriaceae; Yersinia.\nREFERENCE"))
+        << saved.left(1200).constData();
+    Loaded second = loadAnnotation(copy);
+    ASSERT_NE(second.annotation, nullptr);
+    EXPECT_EQ(second.source->getHeader()->organism, first.source->getHeader()->organism);
+}
+
 TEST(GenBankRoundTrip, GroupsSurviveThroughVxGroup)
 {
     QTemporaryDir dir;
