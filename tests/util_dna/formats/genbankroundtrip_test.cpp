@@ -4,6 +4,7 @@
 #include <vx_impl/document/groupimpl.h>
 #include <util_dna/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 
 #include <memory>
+
+#include <unistd.h>
 
 #include "messagecapture.h"
 
@@ -181,6 +184,70 @@ TEST(GenBankRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_EQ(l.annotation->errorText, QStringLiteral("Error while writing file: a.gb!"));
     EXPECT_TRUE(l.annotation->isDirty());
     EXPECT_EQ(readFileBytes(path), before);
+}
+
+// Several records are saved into one file all or nothing: a failure after some of them, or an unfinished
+// save, leaves the old file whole instead of a file cut after the records written so far.
+TEST(GenBankRoundTrip, SeveralRecordsAreSavedAllOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray before = readFileBytes(path);
+    Loaded l = loadAnnotation(path);
+    ASSERT_NE(l.annotation, nullptr);
+    const QFileInfo target(path);
+    const auto saveThree = [&](RecordsSaveFile& all) {
+        for (int i = 0; i < 3; ++i) {
+            if (!l.source->saveAs(target, true))
+                return false;
+        }
+        return all.commit();
+    };
+    {
+        // The disk fills up after the first records.
+        RecordsSaveFile all(target);
+        ASSERT_TRUE(all.open());
+        const FileSizeLimit limit(before.size() + 4096);
+        EXPECT_FALSE(saveThree(all));
+    }
+    EXPECT_EQ(readFileBytes(path), before);
+    {
+        RecordsSaveFile all(target);
+        ASSERT_TRUE(all.open());
+        ASSERT_TRUE(l.source->saveAs(target, true));
+        EXPECT_EQ(readFileBytes(path), before) << "nothing is in place before the commit";
+    }
+    EXPECT_EQ(readFileBytes(path), before) << "a save that never commits changes nothing";
+    RecordsSaveFile all(target);
+    ASSERT_TRUE(all.open());
+    ASSERT_TRUE(saveThree(all));
+    const QByteArray saved = readFileBytes(path);
+    EXPECT_EQ(saved.count("\nLOCUS "), 2);
+    EXPECT_TRUE(saved.startsWith("LOCUS "));
+    QString error;
+    const auto records = GenBankDocument::findRecords(target, false, error, nullptr);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->size(), 3);
+}
+
+TEST(GenBankRoundTrip, SameFileMeansTheSameFileNotTheSamePath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), path));
+    const QString hardLink = dir.filePath(QStringLiteral("hard.gb"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString symbolic = dir.filePath(QStringLiteral("soft.gb"));
+    ASSERT_TRUE(QFile::link(path, symbolic));
+    const QString other = dir.filePath(QStringLiteral("b.gb"));
+    ASSERT_TRUE(QFile::copy(path, other));
+    EXPECT_NE(QFileInfo(hardLink).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_TRUE(RecordsSaveFile::sameFile(QFileInfo(hardLink), QFileInfo(path)));
+    EXPECT_TRUE(RecordsSaveFile::sameFile(QFileInfo(symbolic), QFileInfo(path)));
+    EXPECT_FALSE(RecordsSaveFile::sameFile(QFileInfo(other), QFileInfo(path)));
+    EXPECT_FALSE(RecordsSaveFile::sameFile(QFileInfo(dir.filePath(QStringLiteral("none.gb"))), QFileInfo(path)));
 }
 
 TEST(GenBankRoundTrip, SavingAnEmptiedDocumentWritesAnEmptyTable)
