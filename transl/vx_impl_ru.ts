@@ -240,6 +240,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>load_warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
         <source>status_bar_ready</source>
         <translation>Готово</translation>
     </message>
@@ -716,6 +720,22 @@
     <message>
         <source>Corrupted file: %1!</source>
         <translation>Файл повреждён: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.</source>
+        <translation>Файл %1, похоже, обрезан (%2): в строке LOCUS указано оснований: %3, прочитано: %4; признаков за концом последовательности: %5.</translation>
+    </message>
+    <message>
+        <source>no ORIGIN line</source>
+        <translation>нет строки ORIGIN</translation>
+    </message>
+    <message>
+        <source>no closing &quot;//&quot; line</source>
+        <translation>нет завершающей строки &quot;//&quot;</translation>
+    </message>
+    <message>
+        <source>the sequence ends early</source>
+        <translation>последовательность обрывается</translation>
     </message>
     <message>
         <source>Saving in this format is not supported</source>

@@ -58,12 +58,16 @@ int velmoraBenchLoad(int argc, char** argv)
         return 1;
     qint64 length = 0;
     qint64 features = 0;
+    int damaged = 0;
     for (MultiDocPartRef part : *records) {
         std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
         if (!doc)
             return fail(DNAUtils::getLastErrorText());
         if (!loadRecord(*doc))
             return fail(doc->errorText);
+        // A damaged record loads, but a load that lost bases is no clean load.
+        if (!doc->warningText.isEmpty())
+            damaged = fail(doc->warningText);
         length += doc->getSequence()->getLength();
         if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
             features += featured->getFeatures().size();
@@ -75,7 +79,7 @@ int velmoraBenchLoad(int argc, char** argv)
     std::printf("features: %lld\n", static_cast<long long>(features));
     std::printf("load time: %.3f s (%.1f MB/s)\n", seconds, seconds > 0 ? megabytes / seconds : 0.0);
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);
-    return 0;
+    return damaged;
 }
 
 int velmoraBenchSave(int argc, char** argv)

@@ -469,6 +469,7 @@ bool GenBankDocument::load()
     errorText.clear();
     if (isLoaded())
         return true;
+    warningText.clear();
     if (madeForWriting) {
         setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
         return true;
@@ -484,10 +485,12 @@ bool GenBankDocument::load()
     }
     if (sequenceStart < 0) {
         setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
+        warnWhenCutShort(0, false);
         return true;
     }
     QByteArray bytes;
     int type = DNAUtils::Nucleotides;
+    bool endFound = false;
     bool ok = f.seek(sequenceStart);
     if (ok) {
         const QByteArray probe = f.read(kTypeProbe);
@@ -503,14 +506,44 @@ bool GenBankDocument::load()
         const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
         ok = f.seek(sequenceStart)
              && readSequenceLetters(f, DNAUtils::getBlankOrDigitTable(), '/', DNAUtils::getAlphabetTable(type),
-                                    qMin(claimed, remaining), bytes);
+                                    qMin(claimed, remaining), bytes, &endFound);
     }
     if (!ok) {
         errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
         return false;
     }
+    const qint64 read = bytes.size();
     setLoadedSequence(new SequenceImpl(bytes, type));
+    warnWhenCutShort(read, endFound);
     return true;
+}
+
+void GenBankDocument::warnWhenCutShort(qint64 read, bool endFound)
+{
+    const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
+    const bool originFound = sequenceStart >= 0;
+    // A record without a sequence and without a length claim is an annotation alone, not a cut file.
+    if (!originFound && claimed == 0)
+        return;
+    if (originFound && endFound && read >= claimed)
+        return;
+    qint64 pastTheEnd = 0;
+    for (const Feature* feature : getFeatures()) {
+        for (const FeatureLocation* location : feature->getLocations()) {
+            if (location->getEnd() > read) {
+                ++pastTheEnd;
+                break;
+            }
+        }
+    }
+    const QString reason = !originFound ? trDoc("no ORIGIN line")
+                           : !endFound  ? trDoc("no closing \"//\" line")
+                                        : trDoc("the sequence ends early");
+    warningText = trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")
+                      .arg(file.fileName(), reason)
+                      .arg(claimed)
+                      .arg(read)
+                      .arg(pastTheEnd);
 }
 
 qint64 GenBankDocument::featureTableStart() const

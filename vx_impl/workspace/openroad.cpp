@@ -147,8 +147,14 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         showCritical(mainWindow, failure);
         return;
     }
+    // A damaged file still opens, but the user hears what is missing before trusting what is shown.
+    const QString warning = doc->warningText;
     mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
     createWorkspace(mainWindow, doc.release(), chosen, gap);
+    if (!warning.isEmpty())
+        Prompts::instance().showMessage(QMessageBox::Warning, &mainWindow,
+                                        QCoreApplication::translate("MainWindow", "load_warning"), warning,
+                                        QCoreApplication::translate("MainWindow", "close"));
 }
 
 void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
