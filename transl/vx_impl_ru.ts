@@ -756,6 +756,10 @@
         <translation>Не удаётся открыть файл для чтения: %1!</translation>
     </message>
     <message>
+        <source>%1 features refer to other entries and cannot be shown; they are kept and saved as read.</source>
+        <translation>Признаков, ссылающихся на другие записи и потому не показанных: %1; они сохранены и будут записаны без изменений.</translation>
+    </message>
+    <message>
         <source>Operation aborted by user</source>
         <translation>Операция прервана пользователем</translation>
     </message>

@@ -469,7 +469,6 @@ bool GenBankDocument::load()
     errorText.clear();
     if (isLoaded())
         return true;
-    warningText.clear();
     if (madeForWriting) {
         setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
         return true;
@@ -539,7 +538,9 @@ void GenBankDocument::warnWhenCutShort(qint64 read, bool endFound)
     const QString reason = !originFound ? trDoc("no ORIGIN line")
                            : !endFound  ? trDoc("no closing \"//\" line")
                                         : trDoc("the sequence ends early");
-    warningText = trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")
+    if (!warningText.isEmpty())
+        warningText += QLatin1Char('\n');
+    warningText += trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")
                       .arg(file.fileName(), reason)
                       .arg(claimed)
                       .arg(read)
@@ -811,6 +812,8 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
             text.resize(0);
         }
     }
+    if (header != nullptr)
+        text.append(header->unplacedFeatureLines);
     const SequenceImpl* seq = getSequenceImpl();
     text.append("\nBASE COUNT     ");
     for (const char base : {'A', 'C', 'G', 'T'}) {

@@ -138,6 +138,40 @@ TEST(GenBankRoundTrip, OrganismLineageStaysOnItsOwnLines)
     EXPECT_EQ(second.source->getHeader()->organism, first.source->getHeader()->organism);
 }
 
+// A feature on another entry ("J00123.1:1..100") has no place on this sequence; it is kept as read,
+// qualifiers and all, written back after the others, and counted in a warning at load.
+TEST(GenBankRoundTrip, FeaturesOnOtherEntriesAreKeptAsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray remote = "     misc_feature    J00123.1:1..100\n"
+                              "                     /note=\"on another\n"
+                              "                     entry\"\n";
+    const QByteArray remoteJoin = "     CDS             join(J00124.1:5..10,\n"
+                                  "                     20..30)\n"
+                                  "                     /gene=\"abc\"\n";
+    QByteArray text = readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")));
+    const qsizetype firstFeature = text.indexOf("     source ");
+    text.insert(text.indexOf("     gene ", firstFeature), remote + remoteJoin);
+    const QString path = writeTextFile(dir, QStringLiteral("remote.gb"), text);
+    Loaded first = loadAnnotation(path);
+    ASSERT_NE(first.annotation, nullptr);
+    EXPECT_EQ(first.source->warningText,
+              QStringLiteral("2 features refer to other entries and cannot be shown; they are kept and saved as read."));
+    for (const Feature* f : first.annotation->getFeatures())
+        EXPECT_FALSE(f->getKey() == QLatin1String("misc_feature") && f->getLocations().isEmpty());
+    const qsizetype placed = first.annotation->getFeatures().size();
+
+    ASSERT_TRUE(first.annotation->save(first.source->getSequence()));
+    const QByteArray saved = readFileBytes(path);
+    EXPECT_TRUE(saved.contains(remote + remoteJoin)) << "written back as read";
+    Loaded second = loadAnnotation(path);
+    ASSERT_NE(second.annotation, nullptr);
+    EXPECT_EQ(second.annotation->getFeatures().size(), placed);
+    EXPECT_EQ(second.source->warningText, first.source->warningText);
+    ASSERT_TRUE(second.annotation->save(nullptr));
+    EXPECT_EQ(readFileBytes(path).count(remote), 1);
+}
+
 TEST(GenBankRoundTrip, GroupsSurviveThroughVxGroup)
 {
     QTemporaryDir dir;

@@ -154,6 +154,8 @@ TEST(Catalogue, SequenceLibraryMessagesAreTranslated)
         {"DmxDocument", "All matches"},
         {"FeaturedDocument", "Couldn't open file for reading: %1!"},
         {"FeaturedDocument", "Operation aborted by user"},
+        {"FeaturedDocument",
+         "%1 features refer to other entries and cannot be shown; they are kept and saved as read."},
         {"MultiDocOpenDialogBase", "(%1 contigs found)"},
         {"MultiDocOpenDialogBase", "unknown"},
     };
