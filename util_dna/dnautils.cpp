@@ -92,10 +92,10 @@ QString DNAUtils::getFileFilter()
 int DNAUtils::detectFormat(const QFileInfo& file)
 {
     setLastErrorText(QString());
-    if (!QFileInfo(file.absoluteFilePath()).isFile())
-        return CannotOpen;
     if (file.suffix().toLower() == QLatin1String("chr"))
         return Raw;
+    if (!QFileInfo(file.absoluteFilePath()).isFile())
+        return CannotOpen;
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly))
         return CannotOpen;

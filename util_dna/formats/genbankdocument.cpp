@@ -459,6 +459,7 @@ void GenBankDocument::findSequenceStart(LineReader& in)
             if (locus == nullptr)
                 parseLocusLine(latin1(line));
         } else if (inRecord && beginsWith(line, "//")) {
+            recordEndFound = true;
             return;
         }
     }
@@ -521,8 +522,9 @@ void GenBankDocument::warnWhenCutShort(qint64 read, bool endFound)
 {
     const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
     const bool originFound = sequenceStart >= 0;
-    // A record without a sequence and without a length claim is an annotation alone, not a cut file.
-    if (!originFound && claimed == 0)
+    // A record without a sequence that ends with "//", or claims no length, is an annotation alone (this
+    // program writes annotation documents so), not a cut file.
+    if (!originFound && (claimed == 0 || recordEndFound))
         return;
     if (originFound && endFound && read >= claimed)
         return;
@@ -535,9 +537,9 @@ void GenBankDocument::warnWhenCutShort(qint64 read, bool endFound)
             }
         }
     }
-    const QString reason = !originFound ? trDoc("no ORIGIN line")
-                           : !endFound  ? trDoc("no closing \"//\" line")
-                                        : trDoc("the sequence ends early");
+    const QString reason = !originFound   ? trDoc("no ORIGIN line")
+                           : read < claimed ? trDoc("the sequence ends early")
+                                            : trDoc("no closing \"//\" line");
     if (!warningText.isEmpty())
         warningText += QLatin1Char('\n');
     warningText += trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")

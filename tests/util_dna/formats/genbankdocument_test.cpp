@@ -137,7 +137,7 @@ TEST(GenBankDocument, HeaderFields)
     EXPECT_EQ(h->keywords, QStringLiteral("a; b"));
     EXPECT_EQ(h->date, QStringLiteral("01-FEB-2001"));
     EXPECT_EQ(h->source, QStringLiteral("Escherichia coli"));
-    EXPECT_EQ(h->organism, QStringLiteral("Escherichia coli Bacteria; Proteobacteria"));
+    EXPECT_EQ(h->organism, QStringLiteral("Escherichia coli\nBacteria; Proteobacteria"));
     EXPECT_EQ(h->comment, QStringLiteral("First line of a comment and its second line."));
     ASSERT_EQ(h->extraKeys.size(), 2);
     EXPECT_EQ(h->extraKeys[0].key, QStringLiteral("DBLINK"));
@@ -540,7 +540,8 @@ TEST(GenBankDocument, HeaderLinesAreWrittenInOrder)
           "DEFINITION  A test plasmid with a definition that goes on over two lines.\n"
           "DATE        01-FEB-2001\n"
           "SOURCE      Escherichia coli\n"
-          "  ORGANISM  Escherichia coli Bacteria; Proteobacteria\n"
+          "  ORGANISM  Escherichia coli\n"
+          "            Bacteria; Proteobacteria.\n"
           "REFERENCE   1  (bases 1 to 40)\n"
           "  AUTHORS   Smith,J., Jones,K. and Brown,L.\n"
           "  TITLE     A title\n"

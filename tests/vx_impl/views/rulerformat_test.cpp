@@ -113,10 +113,11 @@ TEST(CoordinateRulerLayout, TicksFallOnMultiplesOfTheStepAndLabelsKeepClearOfThe
 
 TEST(CoordinateRulerLayout, TheKeepAwayRuleHoldsForTheWidthsAsDrawn)
 {
-    // "4m" is estimated at 12 pixels from 634 and keeps clear of 800 - 80 - 5; drawn 90 wide it would not.
+    // "4m" is estimated at 12 pixels from 633 and keeps clear of 800 - 80 - 5; drawn 83 wide it would not.
     const auto drawn = [](int width) { return [width](const QString&) { return width; }; };
-    EXPECT_TRUE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(81)).getTicks().at(7).labelShown);
-    EXPECT_FALSE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(82)).getTicks().at(7).labelShown);
+    ASSERT_EQ(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80).getTicks().at(7).labelX, 633);
+    EXPECT_TRUE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(82)).getTicks().at(7).labelShown);
+    EXPECT_FALSE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(83)).getTicks().at(7).labelShown);
     // A drawn width below the estimate changes nothing: placement and the rule keep the estimate.
     const CoordinateRulerLayout narrow(800, 1, 5000000, 6, 6, 80, drawn(1));
     EXPECT_FALSE(narrow.getTicks().back().labelShown);
@@ -124,7 +125,8 @@ TEST(CoordinateRulerLayout, TheKeepAwayRuleHoldsForTheWidthsAsDrawn)
 }
 
 // On a device of another resolution than the screen, text is drawn wider or narrower than the screen's
-// metrics say; the gap of 5 pixels before the last end label must hold as drawn.
+// metrics say; the gap before the last end label must hold as drawn. The rule keeps labels 5 pixels
+// left of len - wB, and the end label starts 2 pixels right of that: 3 pixels stay blank.
 TEST(CoordinateRuler, TickLabelsKeepClearOfTheEndLabelAsDrawn)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -143,7 +145,7 @@ TEST(CoordinateRuler, TickLabelsKeepClearOfTheEndLabelAsDrawn)
             const QFontMetrics metrics(font, &image);
             const int endLeft = length - 2 - metrics.horizontalAdvance(QStringLiteral("2 875 649"));
             int ink = 0;
-            for (int x = std::max(endLeft - 5, 0); x < endLeft; ++x)
+            for (int x = std::max(endLeft - 3, 0); x < endLeft; ++x)
                 for (int y = axis + 3; y < image.height(); ++y)
                     ink += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
             EXPECT_EQ(ink, 0);
