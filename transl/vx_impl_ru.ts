@@ -57,6 +57,10 @@
 <context>
     <name>GSequenceView</name>
     <message>
+        <source>saved_file_not_opened_%1</source>
+        <translation>Файл %1 сохранён, но открыть его не удалось: для таких файлов не назначена программа.</translation>
+    </message>
+    <message>
         <source>save_selection_empty_stretch_%1_%2</source>
         <translation>Нечего сохранять: участок %1..%2 пуст или выходит за пределы последовательности</translation>
     </message>
@@ -235,6 +239,10 @@
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>load_warning</source>
+        <translation>Предупреждение</translation>
+    </message>
     <message>
         <source>status_bar_ready</source>
         <translation>Готово</translation>
@@ -519,6 +527,14 @@
 </context>
 <context>
     <name>MultiDocOpenDialogBase</name>
+    <message>
+        <source>(%1 contigs found)</source>
+        <translation>(найдено записей: %1)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
     <message>
         <source>multi_open_caption</source>
         <translation>Открытие файла из нескольких записей </translation>
@@ -871,6 +887,184 @@
     <message>
         <source>&lt;b&gt;T's count:&lt;/b&gt;		</source>
         <translation>&lt;b&gt;Число T:&lt;/b&gt;		</translation>
+    </message>
+</context>
+<context>
+    <name>DNAUtils</name>
+    <message>
+        <source>All supported formats</source>
+        <translation>Все поддерживаемые форматы</translation>
+    </message>
+    <message>
+        <source>ABIF files</source>
+        <translation>Файлы ABIF</translation>
+    </message>
+    <message>
+        <source>Raw sequence files</source>
+        <translation>Файлы простой последовательности</translation>
+    </message>
+    <message>
+        <source>DMX files</source>
+        <translation>Файлы DMX</translation>
+    </message>
+    <message>
+        <source>EMBL files</source>
+        <translation>Файлы EMBL</translation>
+    </message>
+    <message>
+        <source>Fasta files</source>
+        <translation>Файлы FASTA</translation>
+    </message>
+    <message>
+        <source>GenBank files</source>
+        <translation>Файлы GenBank</translation>
+    </message>
+    <message>
+        <source>Standard chromatogramm files</source>
+        <translation>Стандартные файлы хроматограмм</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <source>File not found %1!</source>
+        <translation>Файл не найден: %1!</translation>
+    </message>
+    <message>
+        <source>Can't read from file %1!</source>
+        <translation>Не удаётся прочитать файл %1!</translation>
+    </message>
+    <message>
+        <source>File type not supported %1!</source>
+        <translation>Тип файла не поддерживается: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 is empty!</source>
+        <translation>Файл %1 пуст!</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file!</source>
+        <translation>%1 не является обычным файлом!</translation>
+    </message>
+    <message>
+        <source>Illegal gap size %1</source>
+        <translation>Недопустимая длина промежутка: %1</translation>
+    </message>
+    <message>
+        <source>Joined sequence is too long: %1 bases</source>
+        <translation>Объединённая последовательность слишком длинна: %1 оснований</translation>
+    </message>
+    <message>
+        <source>Inconsistent sequence types detected</source>
+        <translation>Обнаружены последовательности разных типов</translation>
+    </message>
+    <message>
+        <source>Operation interrupted by the user.</source>
+        <translation>Операция прервана пользователем.</translation>
+    </message>
+    <message>
+        <source>Can't parse file content %1!</source>
+        <translation>Не удаётся разобрать содержимое файла %1!</translation>
+    </message>
+    <message>
+        <source>Record %1 does not fit into the joined sequence</source>
+        <translation>Запись %1 не помещается в объединённую последовательность</translation>
+    </message>
+</context>
+<context>
+    <name>DNADocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>Couldn't open file for writing: %1!</source>
+        <translation>Не удаётся открыть файл для записи: %1!</translation>
+    </message>
+    <message>
+        <source>Error while reading from file %1!</source>
+        <translation>Ошибка при чтении файла %1!</translation>
+    </message>
+    <message>
+        <source>Error while writing file: %1!</source>
+        <translation>Ошибка при записи файла: %1!</translation>
+    </message>
+    <message>
+        <source>Can't save one record over the multi-record file %1!</source>
+        <translation>Нельзя сохранить одну запись поверх файла из нескольких записей %1!</translation>
+    </message>
+    <message>
+        <source>Invalid feature table header: %1!</source>
+        <translation>Неверный заголовок таблицы признаков: %1!</translation>
+    </message>
+    <message>
+        <source>Corrupted file: %1!</source>
+        <translation>Файл повреждён: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.</source>
+        <translation>Файл %1, похоже, обрезан (%2): в строке LOCUS указано оснований: %3, прочитано: %4; признаков за концом последовательности: %5.</translation>
+    </message>
+    <message>
+        <source>no ORIGIN line</source>
+        <translation>нет строки ORIGIN</translation>
+    </message>
+    <message>
+        <source>no closing &quot;//&quot; line</source>
+        <translation>нет завершающей строки &quot;//&quot;</translation>
+    </message>
+    <message>
+        <source>the sequence ends early</source>
+        <translation>последовательность обрывается</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Сохранение в этом формате не поддерживается</translation>
+    </message>
+</context>
+<context>
+    <name>DmxDocument</name>
+    <message>
+        <source>All matches</source>
+        <translation>Все совпадения</translation>
+    </message>
+</context>
+<context>
+    <name>FeaturedDocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>%1 features refer to other entries and cannot be shown; they are kept and saved as read.</source>
+        <translation>Признаков, ссылающихся на другие записи и потому не показанных: %1; они сохранены и будут записаны без изменений.</translation>
+    </message>
+    <message>
+        <source>Operation aborted by user</source>
+        <translation>Операция прервана пользователем</translation>
+    </message>
+</context>
+<context>
+    <name>LogDialogBase</name>
+    <message>
+        <source>Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>WaitDialogBase</name>
+    <message>
+        <source>Please wait...</source>
+        <translation>Подождите...</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;center&quot;&gt;Please wait...&lt;/p&gt;</source>
+        <translation>&lt;p align=&quot;center&quot;&gt;Подождите...&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

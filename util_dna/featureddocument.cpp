@@ -88,6 +88,18 @@ bool FeaturedDocument::readFeatureTable(const bool* cancel)
         return false;
     }
     featuresLoaded = true;
+    if (reader.unplacedCount() > 0) {
+        if (header != nullptr) {
+            header->unplacedFeatureLines = reader.unplacedLines();
+            header->unplacedFeatureCount = reader.unplacedCount();
+        }
+        if (!warningText.isEmpty())
+            warningText += QLatin1Char('\n');
+        warningText += QCoreApplication::translate("FeaturedDocument",
+                                                  "%1 features refer to other entries and cannot be shown; they are "
+                                                  "kept and saved as read.")
+                          .arg(reader.unplacedCount());
+    }
     // A GenBank table usually ends at ORIGIN: the sequence need not be searched again.
     if (sequenceStart == -1 && reader.sequenceStart() >= 0)
         sequenceStart = reader.sequenceStart();

@@ -2,6 +2,7 @@
 
 #include <util_dna/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 
 #include <openapi/sequence.h>
 #include <util_dna/sequenceimpl.h>
@@ -57,12 +58,16 @@ int velmoraBenchLoad(int argc, char** argv)
         return 1;
     qint64 length = 0;
     qint64 features = 0;
+    int damaged = 0;
     for (MultiDocPartRef part : *records) {
         std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
         if (!doc)
             return fail(DNAUtils::getLastErrorText());
         if (!loadRecord(*doc))
             return fail(doc->errorText);
+        // A damaged record loads, but a load that lost bases is no clean load.
+        if (!doc->warningText.isEmpty())
+            damaged = fail(doc->warningText);
         length += doc->getSequence()->getLength();
         if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
             features += featured->getFeatures().size();
@@ -74,7 +79,7 @@ int velmoraBenchLoad(int argc, char** argv)
     std::printf("features: %lld\n", static_cast<long long>(features));
     std::printf("load time: %.3f s (%.1f MB/s)\n", seconds, seconds > 0 ? megabytes / seconds : 0.0);
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);
-    return 0;
+    return damaged;
 }
 
 int velmoraBenchSave(int argc, char** argv)
@@ -83,14 +88,17 @@ int velmoraBenchSave(int argc, char** argv)
         return fail(QStringLiteral("usage: velmora-bench save IN OUT"));
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QFileInfo out(QString::fromLocal8Bit(argv[2]));
-    // Records are read from IN while OUT is written: writing over IN would lose every record after
-    // the first.
-    if (out.exists() && out.canonicalFilePath() == QFileInfo(in).canonicalFilePath())
+    // Records are read from IN while OUT is written: OUT must be another file, by identity, since a link
+    // or a bind mount gives the same file another path.
+    if (RecordsSaveFile::sameFile(out, QFileInfo(in)))
         return fail(QStringLiteral("velmora-bench save: OUT must be another file than IN"));
     const auto records = recordsOf(in);
     if (!records)
         return 1;
-    bool append = false;
+    // All records or none: the old OUT stays until the last record is written.
+    RecordsSaveFile all(out);
+    if (!all.open())
+        return fail(QStringLiteral("velmora-bench save: cannot write %1").arg(out.filePath()));
     for (MultiDocPartRef part : *records) {
         std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
         if (!doc)
@@ -110,9 +118,10 @@ int velmoraBenchSave(int argc, char** argv)
             const GenBankHeader empty;
             writer.setHeader(&empty);
         }
-        if (!writer.write(out, append, true))
+        if (!writer.write(out, true, true))
             return fail(writer.errorText);
-        append = true;
     }
+    if (!all.commit())
+        return fail(QStringLiteral("velmora-bench save: cannot write %1").arg(out.filePath()));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "site_frame.h"
 
+#include "common/same_file.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -227,6 +229,9 @@ int run(int argc, const char* const* argv, const Engine& engine)
     const int siteType = siteTypeArgument(argv[2]);
     if (argv[3][0] == '\0')
         return kNoProfileName;
+    // The profile is appended to, so a profile named like the sequence would grow the sequence file.
+    if (engine::outputOverwritesInput(engine.programName, argv[3], {argv[1]}))
+        return kProfileNotWritten;
     const int result = dispatch_site_type(engine, siteType, sequence, argv[3]);
     return result < -9 ? result : kSuccess;
 }

@@ -104,11 +104,14 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     // is allocated once per table, not once per line.
     QByteArray& location = locationBuffer;
     location.resize(0);
+    // The feature's lines as read, kept until its location is known to be placeable.
+    QByteArray lines = QByteArray(line.data(), line.size()) + '\n';
     if (keyEnd <= kTextColumn && line.size() > kTextColumn)
         location.append(line.sliced(kTextColumn));
     bool more = nextLine();
     while (more && isContinuation()) {
         location.append(line.sliced(kTextColumn));
+        lines.append(line.data(), line.size()).append('\n');
         more = nextLine();
     }
     auto* feature = new FeatureImpl;
@@ -122,6 +125,14 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         parsed.replace("order(", "join(");
     if (parsed.size() > INT_MAX || !parseLocation(feature, parsed.constData(), int(parsed.size()))) {
         delete feature;
+        // Its qualifier lines go with it; the next feature line ends them.
+        while (more && !line.isEmpty() && isBlankByte(line[0])
+               && (line.size() <= kKeyColumn || isBlankByte(line[kKeyColumn]))) {
+            lines.append(line.data(), line.size()).append('\n');
+            more = nextLine();
+        }
+        unplaced.append(lines);
+        ++unplacedFeatures;
         if (more)
             in.unreadLine();
         return;

@@ -73,6 +73,11 @@ private:
     QString composeLocusLine();
     bool parseLocusLine(const QString& line);
     void findSequenceStart(LineReader& in);
+    // Sets warningText when the record's sequence is missing or shorter than its LOCUS line says, or has
+    // no closing "//": read is the number of bases read, endFound whether "//" ended them.
+    void warnWhenCutShort(qint64 read, bool endFound);
+    // Whether the search for ORIGIN met the record's "//" first.
+    bool recordEndFound = false;
     void writeHeaderLines(QByteArray& out) const;
     void writeFeature(QByteArray& out, const Feature* feature) const;
     static void writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length);

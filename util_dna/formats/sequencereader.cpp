@@ -7,7 +7,7 @@ constexpr qint64 kBlock = 1 << 20;
 } // namespace
 
 bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
-                         qint64 reserveHint, QByteArray& out)
+                         qint64 reserveHint, QByteArray& out, bool* stopFound)
 {
     try {
         // A small file gets a block of its own size rather than a whole one.
@@ -38,6 +38,8 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
             used = qsizetype(dst - out.constData());
         }
         out.resize(used);
+        if (stopFound != nullptr)
+            *stopFound = stopped;
         // A hint far above the real size would otherwise hold memory for as
         // long as the sequence lives.
         if (out.capacity() > used + used / 4 + 4096)

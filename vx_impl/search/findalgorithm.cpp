@@ -57,6 +57,41 @@ constexpr MatchTable buildMatchTable()
 
 constexpr MatchTable kMatchTable = buildMatchTable();
 
+using PatternComplements = std::array<char, 256>;
+
+constexpr PatternComplements buildPatternComplements()
+{
+    PatternComplements table{};
+    for (int letter = 0; letter < 256; ++letter) {
+        table[letter] = static_cast<char>(letter);
+    }
+    constexpr const char* pairs[] = {"AT", "CG", "RY", "KM", "BV", "DH"};
+    for (const char* pair : pairs) {
+        table[static_cast<unsigned char>(pair[0])] = pair[1];
+        table[static_cast<unsigned char>(pair[1])] = pair[0];
+    }
+    return table;
+}
+
+constexpr PatternComplements kPatternComplements = buildPatternComplements();
+
+// A code and its complement must stand for complementary base sets, or a search of the complementary
+// strand would find other hits than the same search on the reverse-complemented sequence.
+constexpr bool complementsMatchTheirBases()
+{
+    for (const AmbiguityCode& code : kAmbiguityCodes) {
+        const char complement = kPatternComplements[static_cast<unsigned char>(code.code)];
+        for (const char* base = code.bases; *base != 0; ++base) {
+            const char paired = kPatternComplements[static_cast<unsigned char>(*base)];
+            if (kMatchTable.matches[static_cast<unsigned char>(complement)][static_cast<unsigned char>(paired)] == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(complementsMatchTheirBases());
+
 bool isPlainBase(unsigned char letter)
 {
     return letter == 'A' || letter == 'C' || letter == 'G' || letter == 'T';
@@ -603,6 +638,14 @@ bool FindAlgorithm::compareAminoWithMismatches(const char* pattern, const char* 
         }
     }
     return mismatches <= maxMismatches;
+}
+
+void FindAlgorithm::reverseComplementPattern(char* pattern, int length)
+{
+    std::reverse(pattern, pattern + length);
+    for (int i = 0; i < length; ++i) {
+        pattern[i] = kPatternComplements[static_cast<unsigned char>(pattern[i])];
+    }
 }
 
 int FindAlgorithm::maxMismatchesForPercent(int length, int percent)

@@ -61,15 +61,17 @@ QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
     return candidate;
 }
 
-void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 offset)
+// Adds the record's features as a document; answers what the record's reading found wrong.
+QString addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 offset)
 {
     std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
     auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
     if (featured == nullptr)
-        return;
+        return QString();
     const FeatureVector& features = featured->getFeatures();
     if (!featured->errorText.isEmpty())
-        return;
+        return QString();
+    const QString warning = featured->warningText;
     if (offset != 0) {
         const int shift = static_cast<int>(offset);
         for (Feature* feature : features) {
@@ -83,6 +85,7 @@ void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 
     featured->setReadOnly(true);
     featured->setName(uniqueDocumentName(workspace, featured->getName()));
     workspace.addDocument(featured);
+    return warning;
 }
 
 } // namespace
@@ -147,13 +150,22 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         showCritical(mainWindow, failure);
         return;
     }
+    // A damaged file still opens, but the user hears what is missing before trusting what is shown.
+    QStringList warnings = doc->warningText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
-    createWorkspace(mainWindow, doc.release(), chosen, gap);
+    warnings += createWorkspace(mainWindow, doc.release(), chosen, gap);
+    warnings.removeDuplicates();
+    if (!warnings.isEmpty())
+        Prompts::instance().showMessage(QMessageBox::Warning, &mainWindow,
+                                        QCoreApplication::translate("MainWindow", "load_warning"),
+                                        warnings.join(QLatin1Char('\n')),
+                                        QCoreApplication::translate("MainWindow", "close"));
 }
 
-void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
-                               int gap)
+QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source,
+                                      const QList<MultiDocPartRef>& chosen, int gap)
 {
+    QStringList warnings;
     VX_SOFT_ASSERT(!mainWindow.hasWorkspace(), "MainWindow");
     GlobalActions* globalActions = mainWindow.getGlobalActions();
     globalActions->addHeadActions();
@@ -165,7 +177,7 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
     qint64 offset = 0;
     for (const MultiDocPartRef& record : chosen) {
         if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank)
-            addRecordDocument(*workspace, record, offset);
+            warnings += addRecordDocument(*workspace, record, offset).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         offset += qMax(record.length, 0) + gap;
     }
 
@@ -177,4 +189,5 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
         contigs.setName(uniqueDocumentName(*workspace, contigs.getName()));
         workspace->addDocument(&contigs);
     }
+    return warnings;
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 
 class DNADocument;
 class MainWindow;
@@ -19,7 +20,9 @@ void openFile(MainWindow& mainWindow, const QFileInfo& file);
 
 // Makes the workspace of source (which it takes over), then gives it the annotation documents: each
 // GenBank or EMBL record read once more, read-only, its positions moved by the record's offset in the
-// joined sequence, and for several records the contig document with one feature per record.
-void createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen, int gap);
+// joined sequence, and for several records the contig document with one feature per record. Answers the
+// warnings of the records' reading, one per line, for the caller to show.
+QStringList createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
+                            int gap);
 
 } // namespace OpenRoad

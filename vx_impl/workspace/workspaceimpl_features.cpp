@@ -10,6 +10,7 @@
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/genbankrecords.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -105,15 +106,12 @@ bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<S
 {
     if (!isWritableTarget(file))
         return false;
-    const QString path = file.absoluteFilePath();
-    if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::WriteOnly))
-            return false;
-        old.close();
-        if (!old.remove())
-            return false;
-    }
+    // No sequence, no file: a stale one must not be read as this call's.
+    if (sequences.isEmpty())
+        return !QFileInfo::exists(file.absoluteFilePath()) || QFile::remove(file.absoluteFilePath());
+    RecordsSaveFile all(file);
+    if (!all.open())
+        return false;
     for (qsizetype i = 0; i < sequences.size(); ++i) {
         const Sequence* sequence = sequences.at(i);
         if (sequence == nullptr)
@@ -124,7 +122,7 @@ bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<S
         if (!out.saveAs(file, true))
             return false;
     }
-    return true;
+    return all.commit();
 }
 
 bool WorkspaceImpl::writeTemporaryGenBank(const QFileInfo& file, bool withSequence)

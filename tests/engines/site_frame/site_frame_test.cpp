@@ -285,6 +285,22 @@ TEST(SiteFrameRun, ReadsTheSiteTypeAsTheLowEightBitsOfALeadingNumber)
     }
 }
 
+// The profile is appended to: named like the sequence, by name or through a link, it would grow the
+// sequence file, so it is refused and the file kept.
+TEST(SiteFrameRun, RefusesAProfileThatIsTheSequenceFile)
+{
+    TemporaryFolder folder;
+    const std::string fasta = folder.file("s.fa");
+    const std::string text = ">s\n" + std::string(30, 'C') + "\n";
+    writeFile(fasta, text);
+    const std::string alias = folder.file("alias.fa");
+    std::filesystem::create_symlink(fasta, alias);
+    for (const std::string& profile : {fasta, alias, folder.path().string() + "/./s.fa"}) {
+        EXPECT_EQ(runFrame({fasta.c_str(), "1", profile.c_str()}), site_frame::kProfileNotWritten) << profile;
+        EXPECT_EQ(readFile(fasta), text);
+    }
+}
+
 TEST(SiteFrameRun, ReportsAProfileThatCannotBeWritten)
 {
     TemporaryFolder folder;

@@ -127,6 +127,17 @@ TEST(ConsensusProgram, EndsWithTheStatusOfTheFirstFailedCheck)
     }
 }
 
+TEST(ConsensusProgram, RefusesToAppendTheProfileToItsSequence)
+{
+    TemporaryFolder folder;
+    const std::string text = ">s\n" + std::string(30, 'A') + "\n";
+    writeFile(folder.file("s.fa"), text);
+    const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", "1", "./s.fa"}, folder);
+    EXPECT_EQ(run.status, lowByte(site_frame::kProfileNotWritten));
+    EXPECT_NE(run.err.find("overwrite"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(folder.file("s.fa")), text);
+}
+
 // Every site type has all of its terms: a run writes two full blocks of site scores.
 TEST(ConsensusProgram, ScoresEverySiteType)
 {

@@ -321,8 +321,9 @@ TEST_F(WorkspaceTest, TemporarySequenceFiles)
     const QString multi = writeTextFile(dir, QStringLiteral("multi.fa"), QByteArray(">old\nAAAA\n"));
     ASSERT_TRUE(workspace->writeTemporarySequences(QFileInfo(multi), {&a, &b, &c}));
     EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
+    // All or nothing: a failure after the first record leaves the old file whole.
     EXPECT_FALSE(workspace->writeTemporarySequences(QFileInfo(multi), {&a, nullptr, &c}));
-    EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n"));
+    EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
     EXPECT_TRUE(workspace->writeTemporarySequences(QFileInfo(multi), {}));
     EXPECT_FALSE(QFile::exists(multi));
 }
