@@ -50,7 +50,12 @@ function(velmora_add_plugin name)
 
     set(copies)
     foreach(engine IN LISTS P_ENGINES)
-        set(copy ${P_OUTPUT_DIRECTORY}/$<TARGET_FILE_NAME:${engine}>)
+        # OUTPUT takes no target-dependent generator expression, so the file name is built here.
+        get_target_property(engine_name ${engine} OUTPUT_NAME)
+        if(NOT engine_name)
+            set(engine_name ${engine})
+        endif()
+        set(copy ${P_OUTPUT_DIRECTORY}/${engine_name}${CMAKE_EXECUTABLE_SUFFIX})
         add_custom_command(OUTPUT ${copy}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${P_OUTPUT_DIRECTORY}
             COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${engine}> ${copy}

@@ -83,8 +83,10 @@ TEST(PluginHome, BrokenHomeAsksUntilAFolderHoldsBothFiles)
     PluginHome home(&settings, "Consensus", "vx_cons", "consensus.conf", broken.path());
 
     RecordingPluginPrompts prompts;
-    prompts.buttonAnswers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
-    prompts.pathAnswers = {engineOnly.path(), notExecutable.path(), good.path()};
+    for (int i = 0; i < 3; ++i)
+        prompts.buttonAnswers.enqueue(QMessageBox::Ok);
+    for (const QString& path : {engineOnly.path(), notExecutable.path(), good.path()})
+        prompts.pathAnswers.enqueue(path);
     EXPECT_TRUE(home.findHome());
 
     ASSERT_EQ(prompts.shown.size(), 6);

@@ -85,10 +85,11 @@ TEST_F(FormFixture, SelectsTheRowNearestAtOrBelowTheThreshold)
 TEST_F(FormFixture, LowerPicksTheNearestAtOrAbove)
 {
     form.updateErtTable(table({{"1", "0.9", "0.02"}, {"2", "0.6", "0.2"}, {"3", "0.4", "0"}}), 0.1f, 2, true);
+    // FP distances from 0.1: -0.08, 0.1, -0.1; only the second lies at or above.
     ASSERT_EQ(thresholds.count(), 1);
-    EXPECT_FLOAT_EQ(lastThreshold().threshold, 1.0f);
-    EXPECT_FLOAT_EQ(lastThreshold().fnRate, 0.9f);
-    EXPECT_FLOAT_EQ(lastThreshold().fpRate, 0.02f);
+    EXPECT_FLOAT_EQ(lastThreshold().threshold, 2.0f);
+    EXPECT_FLOAT_EQ(lastThreshold().fnRate, 0.6f);
+    EXPECT_FLOAT_EQ(lastThreshold().fpRate, 0.2f);
 }
 
 TEST_F(FormFixture, EmptyTableChoosesNothingAndReplacesTheRows)
@@ -107,13 +108,18 @@ TEST_F(FormFixture, SortsNumericallyAndSendsTheChosenRowAsNumbers)
     rows->sortByColumn(0, Qt::DescendingOrder);
     EXPECT_EQ(column(0), (QStringList{"10", "9.5", "2"}));
 
-    // Clicking a row sends its three fields; a field that is no number reads as 0.
-    thresholds.clear();
-    rows->setCurrentItem(rows->topLevelItem(2));
+    // The chosen row went out as numbers; a field that is no number reads as 0.
     ASSERT_EQ(thresholds.count(), 1);
     EXPECT_FLOAT_EQ(lastThreshold().threshold, 2.0f);
     EXPECT_FLOAT_EQ(lastThreshold().fnRate, 0.3f);
     EXPECT_FLOAT_EQ(lastThreshold().fpRate, 0.0f);
+
+    // Clicking another row sends its fields.
+    rows->setCurrentItem(rows->topLevelItem(0));
+    ASSERT_EQ(thresholds.count(), 2);
+    EXPECT_FLOAT_EQ(lastThreshold().threshold, 10.0f);
+    EXPECT_FLOAT_EQ(lastThreshold().fnRate, 0.1f);
+    EXPECT_FLOAT_EQ(lastThreshold().fpRate, 0.5f);
 }
 
 TEST_F(FormFixture, ProfileFollowsTheSiteUntilTheUserEditsIt)

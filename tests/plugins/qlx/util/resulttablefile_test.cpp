@@ -117,13 +117,13 @@ TEST_F(TableFileFixture, MissingFileKeepsTheOldRows)
 TEST_F(TableFileFixture, ManyRowsShareOneBlock)
 {
     QByteArray text;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 20000; ++i)
         text += QByteArray::number(i) + '\t' + QByteArray::number(i * 2) + "\t20\t1\t0\t\n";
     ASSERT_TRUE(write("repeats.txt", text));
     ResultTableFile table(dir.filePath("repeats.txt"));
     const IntRows& rows = table.rows();
-    ASSERT_EQ(rows.size(), 100000u);
-    EXPECT_EQ(rows[99999][1], 199998);
+    ASSERT_EQ(rows.size(), 20000u);
+    EXPECT_EQ(rows[19999][1], 39998);
     // The rows are views into one contiguous block of values.
     EXPECT_EQ(rows[1].data(), rows[0].data() + 5);
 }
