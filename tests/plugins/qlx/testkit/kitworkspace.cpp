@@ -4,6 +4,8 @@
 #include <openapi/document.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
+#include <util_dna/dnautils.h>
+#include <util_dna/featureddocument.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
@@ -30,6 +32,38 @@ KitWorkspace::KitWorkspace(const QByteArray& sequence, const QString& fileName) 
 KitWorkspace::~KitWorkspace()
 {
     qDeleteAll(documents);
+}
+
+bool KitWorkspace::openFile(const QString& path, QString* error)
+{
+    auto fail = [error] {
+        if (error != nullptr)
+            *error = DNAUtils::getLastErrorText();
+        return false;
+    };
+    const std::unique_ptr<QList<MultiDocPartRef>> records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
+    if (!records || records->isEmpty())
+        return fail();
+    MultiDocPartRef sequenceRecord = records->first();
+    std::unique_ptr<DNADocument> sequenceSource(DNAUtils::openDocument(sequenceRecord));
+    if (!sequenceSource || sequenceSource->getSequence() == nullptr)
+        return fail();
+    MultiDocPartRef featureRecord = records->first();
+    const std::unique_ptr<DNADocument> annotation(DNAUtils::openDocument(featureRecord));
+    if (auto* featured = dynamic_cast<FeaturedDocument*>(annotation.get())) {
+        featured->getFeatures();
+        if (!featured->errorText.isEmpty()) {
+            if (error != nullptr)
+                *error = featured->errorText;
+            return false;
+        }
+        featured->setDirty(false);
+        featured->setReadOnly(true);
+        documents.append(DocumentImpl::createDocument(featured));
+    }
+    source = std::move(sequenceSource);
+    file = QFileInfo(path);
+    return true;
 }
 
 Document* KitWorkspace::createDocument(const QString& name)

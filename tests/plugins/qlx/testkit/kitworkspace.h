@@ -30,6 +30,11 @@ public:
                           const QString& fileName = QStringLiteral("/data/kit sample.fasta"));
     ~KitWorkspace() override;
 
+    // Opens the first record of a sequence file as the program does: its sequence becomes the
+    // workspace's, its features a read-only document. False, with the reader's error text, when the
+    // file cannot be read.
+    bool openFile(const QString& path, QString* error = nullptr);
+
     QMenu* getFileMenu() override { return fileMenu; }
     QMenu* getViewMenu() override { return viewMenu; }
     QMenu* getToolsMenu() override { return toolsMenu; }
