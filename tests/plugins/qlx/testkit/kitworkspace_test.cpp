@@ -96,7 +96,7 @@ TEST(KitWorkspace, WritesTheTemporaryFilesTheEnginesRead)
     const QByteArray text = genbank.readAll();
     EXPECT_TRUE(text.startsWith("LOCUS"));
     EXPECT_TRUE(text.contains("\nORIGIN"));
-    EXPECT_TRUE(text.contains("acgtacgtac"));
+    EXPECT_TRUE(text.toLower().contains("1 acgtacgtac\n//"));
 }
 
 } // namespace
