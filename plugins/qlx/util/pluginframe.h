@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <new>
 
 class QAction;
@@ -45,6 +46,11 @@ public:
     QAction* getAction() const { return action; }
     const QString& folder() const { return pluginFolder; }
 
+    // Called by vxplugin_instantiate right after construction, for what the plug-in registers with the
+    // workspace (graph-algorithm factories, embedded tasks). False: the object is deleted and the
+    // plug-in is not loaded; the destructor must then cope with a half-made registration.
+    virtual bool finishLoading() { return true; }
+
 public slots:
     // What the plug-in does when the user starts it.
     virtual void run() = 0;
@@ -67,15 +73,18 @@ private:
 // The absolute folder of the library file that holds address (any function or object in it).
 QLX_UTIL_EXPORT QString libraryFolder(const void* address);
 
-// Makes the plug-in object for a workspace; null for no workspace or when memory runs out, which
-// the host reports as a plug-in that did not load.
+// Makes the plug-in object for a workspace; null for no workspace, when memory runs out or when the
+// plug-in cannot finish loading, which the host reports as a plug-in that did not load.
 template <class Plugin>
 VelmoraPlugin* instantiatePlugin(Workspace* workspace, const void* addressInPlugin)
 {
     if (workspace == nullptr)
         return nullptr;
     try {
-        return new Plugin(PluginContext{workspace, libraryFolder(addressInPlugin)});
+        std::unique_ptr<Plugin> plugin(new Plugin(PluginContext{workspace, libraryFolder(addressInPlugin)}));
+        if (!plugin->finishLoading())
+            return nullptr;
+        return plugin.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 // The kit's own test plug-in: the frame, the home, the configuration and the engine runner in their
-// smallest use. Its action runs the engine of its home with the sites of its configuration as
+// smallest use. It registers a chart when it loads (and is refused when the workspace refuses it); its
+// action runs the engine of its home with the sites of its configuration as
 // arguments and shows the engine's status and output.
 #include <plugins/qlx/util/configfile.h>
 #include <plugins/qlx/util/environment.h>
@@ -8,11 +9,13 @@
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 
+#include <openapi/graphalgorithm.h>
 #include <openapi/workspace.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 
 namespace qlx::kit {
 
@@ -41,6 +44,30 @@ const char* const kitIcon[] = {
     "################",
 };
 
+// A chart of zeros: enough to show a registration that the plug-in must take back.
+class FlatGraph : public GraphAlgorithm {
+public:
+    FlatGraph(Workspace* workspace, QObject* parent) : GraphAlgorithm(parent, workspace, "Kit graph", "", "") {}
+    void calculate(const WindowParams& params, std::vector<GraphData*>& result) override
+    {
+        result.push_back(new GraphData(params.count, getGraphColor(0), getName(), 0));
+    }
+};
+
+class FlatGraphFactory : public GraphAlgorithmFactory {
+public:
+    const QString& getName() const override { return name; }
+    const QIcon& getIcon() const override { return icon; }
+    GraphAlgorithm* createGraphAlgorithm(Workspace* workspace, QObject* parent) override
+    {
+        return new FlatGraph(workspace, parent);
+    }
+
+private:
+    QString name = QStringLiteral("Kit graph");
+    QIcon icon;
+};
+
 } // namespace
 
 class KitPlugin : public util::PluginFrame {
@@ -53,6 +80,18 @@ public:
           home(context.workspace->getSettings(), QStringLiteral("KitPlugin"), util::executableName(QStringLiteral("fake_engine")),
                QStringLiteral("kitplugin.conf"), folder())
     {
+    }
+
+    ~KitPlugin() override
+    {
+        if (graphId != 0)
+            getWorkspace()->unregisterGraphAlgorithmFactory(graphId);
+    }
+
+    bool finishLoading() override
+    {
+        graphId = getWorkspace()->registerGraphAlgorithmFactory(&graphFactory);
+        return graphId != 0;
     }
 
 public slots:
@@ -93,6 +132,8 @@ public slots:
 
 private:
     util::PluginHome home;
+    FlatGraphFactory graphFactory;
+    int graphId = 0;
 };
 
 } // namespace qlx::kit

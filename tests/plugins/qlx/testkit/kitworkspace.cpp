@@ -147,6 +147,8 @@ QStringList KitWorkspace::getDocumentNames(bool writableOnly)
 
 int KitWorkspace::registerGraphAlgorithmFactory(GraphAlgorithmFactory* factory)
 {
+    if (refuseFactories)
+        return 0;
     factories.append(factory);
     return static_cast<int>(factories.size());
 }

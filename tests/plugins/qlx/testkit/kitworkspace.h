@@ -90,7 +90,9 @@ public:
     QString lastGroupName;
     QString lastDefaultKey;
 
+    // Registered graph-algorithm factories by id - 1; null once unregistered.
     QList<GraphAlgorithmFactory*> factories;
+    bool refuseFactories = false;
 
 private:
     QMainWindow mainWindow;

@@ -94,12 +94,27 @@ TEST(KitPlugin, ActionLivesAndDiesWithThePluginObject)
     EXPECT_EQ(first.settings.flushed.value("plugin/KitPlugin/exec").toString(), "fake_engine");
     EXPECT_EQ(first.settings.flushed.value("plugin/KitPlugin/config").toString(), "kitplugin.conf");
 
+    ASSERT_EQ(first.factories.size(), 1);
+    EXPECT_NE(first.factories[0], nullptr);
+
     delete one;
+    EXPECT_EQ(first.factories[0], nullptr);
     EXPECT_TRUE(first.toolsActions().isEmpty());
     EXPECT_TRUE(first.toolBarActions().isEmpty());
     EXPECT_EQ(second.toolsActions().size(), 1);
     delete two;
     EXPECT_TRUE(second.toolBarActions().isEmpty());
+}
+
+TEST(KitPlugin, RefusedRegistrationLoadsNothing)
+{
+    LoadedKitPlugin plugin;
+    ASSERT_NE(plugin.instantiate, nullptr);
+    KitWorkspace workspace;
+    workspace.refuseFactories = true;
+    EXPECT_EQ(plugin.instantiate(&workspace), nullptr);
+    EXPECT_TRUE(workspace.toolsActions().isEmpty());
+    EXPECT_TRUE(workspace.toolBarActions().isEmpty());
 }
 
 TEST(KitPlugin, ActionRunsTheEngineBesideThePluginWithoutAsking)
