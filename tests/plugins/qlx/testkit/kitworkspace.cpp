@@ -11,7 +11,7 @@
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/genbankrecords.h>
 #include <util_dna/sequenceimpl.h>
-#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/model/documentimpl.h>
 
 #include <QFile>
 #include <QMenu>

@@ -11,7 +11,7 @@
 #include <openapi/group.h>
 #include <openapi/sequence.h>
 
-#include <qtapplication.h>
+#include <tests/vx_impl/qtapplication.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The kit's plug-in as the host meets it: loaded with QLibrary by absolute path, instantiated on a
 // workspace, started from its action, and deleted through VelmoraPlugin before the library goes.
-#include "../testkit/enginehome.h"
-#include "../testkit/kitworkspace.h"
-#include "../testkit/recordingprompts.h"
+#include <tests/plugins/qlx/testkit/enginehome.h>
+#include <tests/plugins/qlx/testkit/kitworkspace.h>
+#include <tests/plugins/qlx/testkit/recordingprompts.h>
 
 #include <openapi/velmoraplugin.h>
 
-#include <qtapplication.h>
+#include <tests/vx_impl/qtapplication.h>
 
 #include <gtest/gtest.h>
 

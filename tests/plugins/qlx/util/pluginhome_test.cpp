@@ -1,10 +1,10 @@
 #include <plugins/qlx/util/pluginhome.h>
 
-#include "../testkit/enginehome.h"
-#include "../testkit/memorysettings.h"
-#include "../testkit/recordingprompts.h"
+#include <tests/plugins/qlx/testkit/enginehome.h>
+#include <tests/plugins/qlx/testkit/memorysettings.h>
+#include <tests/plugins/qlx/testkit/recordingprompts.h>
 
-#include <qtapplication.h>
+#include <tests/vx_impl/qtapplication.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <plugins/qlx/util/processrunner.h>
 
-#include "../testkit/enginehome.h"
+#include <tests/plugins/qlx/testkit/enginehome.h>
 
-#include <qtapplication.h>
+#include <tests/vx_impl/qtapplication.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <plugins/qlx/util/profilingform.h>
 
-#include "../testkit/kitworkspace.h"
-#include "../testkit/recordingprompts.h"
+#include <tests/plugins/qlx/testkit/kitworkspace.h>
+#include <tests/plugins/qlx/testkit/recordingprompts.h>
 
-#include <qtapplication.h>
+#include <tests/vx_impl/qtapplication.h>
 
 #include <gtest/gtest.h>
 
