@@ -28,11 +28,12 @@ struct PluginContext {
 // Lifecycle: the host calls vxplugin_instantiate (defined by QLX_PLUGIN) once per workspace, while
 // the workspace may hold no document yet. The frame's constructor creates the plug-in's action
 // (icon, menu text = name) as its child and adds it to the workspace's plug-in tool bar, then to
-// its Tools menu; triggering the action calls run(). Between construction and destruction the
-// object does nothing until the user triggers the action. The host deletes the object through
-// VelmoraPlugin's virtual destructor before it unloads the library; the QObject part then deletes
-// the children, and deleting the action takes its button and menu entry away. A plug-in never
-// relies on the current folder: it finds its files from folder().
+// its Tools menu; triggering the action calls run(). Right after construction vxplugin_instantiate
+// asks finishLoading(), and a plug-in that cannot register what it offers is deleted and not
+// loaded. Between construction and destruction the object does nothing until the user triggers the
+// action. The host deletes the object through VelmoraPlugin's virtual destructor before it unloads
+// the library; the QObject part then deletes the children, and deleting the action takes its button
+// and menu entry away. A plug-in never relies on the current folder: it finds its files from folder().
 class QLX_UTIL_EXPORT PluginFrame : public QObject, public VelmoraPlugin {
     Q_OBJECT
 public:
