@@ -2,7 +2,8 @@
 // progress and position, on random and real sequences, plain and ambiguous patterns, one and several
 // machine words of pattern, every budget, both directions, first-answer-only, sub-ranges and stops.
 #include "editdistancereference.h"
-#include "search/findalgorithm.h"
+
+#include <vx_impl/search/findalgorithm.h>
 
 #include <gtest/gtest.h>
 
