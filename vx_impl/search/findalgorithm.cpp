@@ -518,8 +518,9 @@ private:
     int lastGood = -1;
 };
 
-// The error counts of the column-by-column table above, found 64 pattern letters per machine word
-// (Myers' bit-vector method: a column is held as the differences between neighbouring rows, one bit
+// The error counts of the column-by-column table above, found bit-parallel: for short patterns with a
+// small budget by the automaton described at runAutomaton, otherwise 64 pattern letters per machine word
+// by Myers' bit-vector method (a column is held as the differences between neighbouring rows, one bit
 // each for +1 and -1, and the next column follows from word additions and shifts).
 //
 // The column-by-column table does not compute every cell: a column computes its rows up to the boundary
