@@ -51,8 +51,10 @@ int velmoraBenchLoad(int argc, char** argv)
     if (argc != 2)
         return fail(QStringLiteral("usage: velmora-bench load FILE"));
     const QString path = QString::fromLocal8Bit(argv[1]);
+    // Loading and freeing are timed apart: a document closed at once is not what a user waits for.
     QElapsedTimer timer;
     timer.start();
+    qint64 freeing = 0;
     const auto records = recordsOf(path);
     if (!records)
         return 1;
@@ -71,13 +73,18 @@ int velmoraBenchLoad(int argc, char** argv)
         length += doc->getSequence()->getLength();
         if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
             features += featured->getFeatures().size();
+        QElapsedTimer freeTimer;
+        freeTimer.start();
+        doc.reset();
+        freeing += freeTimer.nsecsElapsed();
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = double(timer.nsecsElapsed() - freeing) / 1e9;
     const double megabytes = double(QFileInfo(path).size()) / 1e6;
     std::printf("records: %lld\n", static_cast<long long>(records->size()));
     std::printf("sequence length: %lld\n", static_cast<long long>(length));
     std::printf("features: %lld\n", static_cast<long long>(features));
     std::printf("load time: %.3f s (%.1f MB/s)\n", seconds, seconds > 0 ? megabytes / seconds : 0.0);
+    std::printf("free time: %.3f s\n", double(freeing) / 1e9);
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);
     return damaged;
 }

@@ -47,7 +47,8 @@ QString FeatureTableReader::sharedName(QByteArrayView name)
     auto it = names.constFind(QByteArray::fromRawData(name.data(), name.size()));
     if (it != names.constEnd())
         return it.value();
-    const QString text = QString::fromLatin1(name.data(), name.size());
+    // The program-wide shared text, so that features take it as it is (see setSharedKey).
+    const QString text = ::sharedName(QString::fromLatin1(name.data(), name.size()));
     names.insert(name.toByteArray(), text);
     return text;
 }
@@ -115,7 +116,7 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         more = nextLine();
     }
     auto* feature = new FeatureImpl;
-    feature->setKey(key);
+    feature->setSharedKey(key);
     // order() lists its ranges like join(); read them so the feature is not
     // lost, while its text keeps the file's form and is written back as read.
     QByteArray& parsed = parseBuffer;
@@ -162,7 +163,7 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         while (!value.isEmpty() && isBlankByte(value.back()))
             value.chop(1);
         // Flags such as /pseudo have no value and are kept as an empty one.
-        feature->addQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
+        feature->addSharedQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
     }
     out.append(feature);
     if (more)

@@ -190,6 +190,27 @@ TEST(SiteFrameScan, FormatsScoresAsPrintfDoes)
     EXPECT_EQ(expected.substr(0, 14), " 0.062\n-1.438\n");
 }
 
+// Windows are scored in batches; both blocks must still run along the direct strand across batches.
+TEST(SiteFrameScan, KeepsTheWindowOrderAcrossScoringBatches)
+{
+    TemporaryFolder folder;
+    const std::string profile = folder.file("p");
+    std::string sequence;
+    for (std::size_t i = 0; i < 10001; ++i)
+        sequence.push_back("ACGTN"[(i * i + i / 7) % 5]);
+    ASSERT_EQ(site_frame::scan_strands(OneLetterModels(), 1, sequence, profile.c_str()), 1);
+    std::string expected;
+    for (bool complement : {false, true}) {
+        for (char letter : sequence) {
+            const char scored = complement ? "TGCAN"[std::string("ACGTN").find(letter)] : letter;
+            char line[16];
+            std::snprintf(line, sizeof line, "%6.3f\n", OneLetterModels::value(scored));
+            expected += line;
+        }
+    }
+    EXPECT_EQ(readFile(profile), expected);
+}
+
 TEST(SiteFrameScan, EndsWithoutLinesWhenTheWindowIsLongerThanTheScorableLetters)
 {
     TemporaryFolder folder;
