@@ -10,6 +10,7 @@
 #include <mainmenus.h>
 #include <mainwindow.h>
 #include <panview.h>
+#include <vx_impl/plugins/pluginloader.h>
 #include <prompts.h>
 #include <selectionimpl.h>
 #include <softassert.h>
@@ -34,6 +35,7 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     selection = new SelectionImpl(this);
     connect(this, &WorkspaceImpl::si_onDocumentAdded, selection, &SelectionImpl::sl_onDocumentAdded);
     connect(this, &WorkspaceImpl::si_onDocumentRemoving, selection, &SelectionImpl::sl_onDocumentRemoving);
+    pluginLoader = new PluginLoader(this);
     featureProperties = new FeatureProperties(getSettings());
     proteinTablesManager = new ProteinTablesManager(this);
     proteinTablesManager->setObjectName(QStringLiteral("proteins_tables_mgr"));
@@ -43,6 +45,8 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
     createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
+    // Last: plug-ins set up in a workspace that holds no document yet.
+    pluginLoader->loadFromSettings();
 }
 
 WorkspaceImpl::~WorkspaceImpl()
@@ -56,6 +60,9 @@ WorkspaceImpl::~WorkspaceImpl()
         unloadDocument(doc, false);
         removed.append(doc);
     }
+    // Plug-ins go while the views, commands and registry they registered with still exist.
+    delete pluginLoader;
+    pluginLoader = nullptr;
     // The views and the table go before the selection and the feature properties they listen to.
     featureTable = nullptr;
     panView = nullptr;

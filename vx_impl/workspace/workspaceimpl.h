@@ -23,6 +23,7 @@ class HelpInterface;
 class MainMenus;
 class MainWindow;
 class PanView;
+class PluginLoader;
 class ProteinTablesManager;
 class SelectionImpl;
 class ToolBars;
@@ -84,6 +85,7 @@ public:
     EmbeddedRegistry* getEmbeddedRegistry() override;
     HelpInterface* getHelpInterface();
     FeatureProperties* getFeatureProperties();
+    PluginLoader* getPluginLoader() const { return pluginLoader; }
 
     // A new annotation document made from a loaded feature source, which gives up its features to it
     // and stays the caller's. Announced after it is in the list.
@@ -131,6 +133,7 @@ private:
     GlobalActions* globalActions;
     QList<Document*> documents;
     SelectionImpl* selection = nullptr;
+    PluginLoader* pluginLoader = nullptr;
     FeatureProperties* featureProperties = nullptr;
     ProteinTablesManager* proteinTablesManager = nullptr;
     EmbeddedRegistryImpl* embeddedRegistry = nullptr;
