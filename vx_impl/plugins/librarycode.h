@@ -12,5 +12,5 @@ bool isObjectOfLibrary(const T* object, const void* anchorFunction)
 {
     // The type information of a class lives in the library that defines the class's virtual
     // functions; a plug-in's classes are local to its library.
-    return object != nullptr && isSameLibrary(&typeid(*object), anchorFunction);
+    return object != nullptr && anchorFunction != nullptr && isSameLibrary(&typeid(*object), anchorFunction);
 }

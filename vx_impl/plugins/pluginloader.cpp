@@ -118,24 +118,28 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
             added.append(action);
     }
 
+    // What it registered during the call is known by comparison, without looking at its objects,
+    // which after a failed set-up may be gone already.
+    QList<int> addedFactories;
+    for (int id : graphFactories.keys()) {
+        if (!factoriesBefore.contains(id))
+            addedFactories.append(id);
+    }
+    QList<EmbeddedTask*> addedTasks;
+    if (registry != nullptr) {
+        for (EmbeddedTask* task : registry->getTasks()) {
+            if (!tasksBefore.contains(task) && !addedTasks.contains(task))
+                addedTasks.append(task);
+        }
+    }
+
     if (plugin == nullptr) {
-        // A plug-in that could not set itself up may have registered part of itself before it gave
-        // up; its objects may be gone already, so what it registered is found by comparison, not by
-        // looking at the objects.
-        const QList<int> factoryIds = graphFactories.keys();
-        for (int id : factoryIds) {
-            if (!factoriesBefore.contains(id)) {
-                graphFactories.remove(id);
-                workspace->unregisterGraphAlgorithmFactory(id);
-            }
+        for (int id : std::as_const(addedFactories)) {
+            graphFactories.remove(id);
+            workspace->unregisterGraphAlgorithmFactory(id);
         }
-        if (registry != nullptr) {
-            const QList<EmbeddedTask*> tasks = registry->getTasks();
-            for (EmbeddedTask* task : tasks) {
-                if (!tasksBefore.contains(task))
-                    registry->removeTask(task);
-            }
-        }
+        for (EmbeddedTask* task : std::as_const(addedTasks))
+            registry->removeTask(task);
         for (const QPointer<QAction>& action : std::as_const(added))
             delete action.data();
         discard(library);
@@ -145,6 +149,8 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
 
     auto ref = std::make_unique<PluginRef>(plugin, library.release());
     ref->codeAnchor = reinterpret_cast<const void*>(instantiate);
+    ref->graphFactoryIds = addedFactories;
+    ref->tasks = addedTasks;
     ref->actions = added;
     plugins.push_back(std::move(ref));
     return plugins.back().get();
@@ -250,12 +256,14 @@ void PluginLoader::unloadPlugin(PluginRef* ref)
     }
 }
 
+// What the plug-in registered while it set up, and whatever else is registered whose type is code of
+// its library (registered later, from one of its actions), goes before the plug-in object does.
 void PluginLoader::takeBack(PluginRef& ref)
 {
-    if (ref.codeAnchor != nullptr && workspace != nullptr) {
+    if (workspace != nullptr) {
         QList<int> ids;
         for (auto it = graphFactories.cbegin(); it != graphFactories.cend(); ++it) {
-            if (isObjectOfLibrary(it.value(), ref.codeAnchor))
+            if (ref.graphFactoryIds.contains(it.key()) || isObjectOfLibrary(it.value(), ref.codeAnchor))
                 ids.append(it.key());
         }
         for (int id : std::as_const(ids)) {
@@ -266,7 +274,9 @@ void PluginLoader::takeBack(PluginRef& ref)
             const QList<EmbeddedTask*> tasks = registry->getTasks();
             QSet<EmbeddedTask*> removed;
             for (EmbeddedTask* task : tasks) {
-                if (!removed.contains(task) && isObjectOfLibrary(task, ref.codeAnchor)) {
+                if (removed.contains(task))
+                    continue;
+                if (ref.tasks.contains(task) || isObjectOfLibrary(task, ref.codeAnchor)) {
                     removed.insert(task);
                     registry->removeTask(task);
                 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+class EmbeddedTask;
 class QAction;
 class QLibrary;
 class VelmoraPlugin;
@@ -23,6 +24,9 @@ struct PluginRef {
     QLibrary* library;
     // A function of the library, to tell the library's objects from the host's.
     const void* codeAnchor = nullptr;
-    // The actions the plug-in added to the Tools menu and the plug-in tool bar while it set up.
+    // What the plug-in registered while it set up: graph-factory ids, tasks, and the actions it added
+    // to the Tools menu and the plug-in tool bar.
+    QList<int> graphFactoryIds;
+    QList<EmbeddedTask*> tasks;
     QList<QPointer<QAction>> actions;
 };

@@ -71,8 +71,11 @@ public:
         // Parented to the main window, not to the plug-in: the plug-in deletes it itself, or forgets.
         action = new QAction(QStringLiteral(PLUGIN_NAME " action"), workspace->getMainWindow());
         action->setObjectName(QStringLiteral(PLUGIN_NAME "_action"));
-        connect(action, &QAction::triggered, action, [workspace] {
-            workspace->setProperty(PLUGIN_NAME "_ran", workspace->property(PLUGIN_NAME "_ran").toInt() + 1);
+        // Running the action also registers a second task: one the host did not see arrive at set-up.
+        connect(action, &QAction::triggered, action, [this] {
+            this->workspace->setProperty(PLUGIN_NAME "_ran", this->workspace->property(PLUGIN_NAME "_ran").toInt() + 1);
+            if (EmbeddedRegistry* registry = this->workspace->getEmbeddedRegistry())
+                registry->addTask(&lateTask);
         });
         if (QMenu* tools = workspace->getToolsMenu())
             tools->addAction(action);
@@ -89,8 +92,10 @@ public:
 #ifndef PLUGIN_FORGETS
         if (factoryId != 0)
             workspace->unregisterGraphAlgorithmFactory(factoryId);
-        if (EmbeddedRegistry* registry = workspace->getEmbeddedRegistry())
+        if (EmbeddedRegistry* registry = workspace->getEmbeddedRegistry()) {
             registry->removeTask(&task);
+            registry->removeTask(&lateTask);
+        }
         delete action;
 #endif
     }
@@ -103,6 +108,7 @@ private:
     Workspace* workspace;
     FlatGraphFactory factory;
     CountingTask task;
+    CountingTask lateTask;
     int factoryId = 0;
     QAction* action = nullptr;
     QString name = QStringLiteral(PLUGIN_NAME);

@@ -295,6 +295,7 @@ TEST_F(PluginLoaderTest, TakesBackWhatAPluginLeftRegistered)
     const QPointer<QAction> action = workspace->toolsMenu.actions().constFirst();
     action->trigger();
     EXPECT_EQ(workspace->property("forgetful_ran").toInt(), 1);
+    ASSERT_EQ(workspace->registry.getTasks().size(), 2);
 
     testing::internal::CaptureStdout();
     loader->unloadPlugin(forgetful);
