@@ -4,7 +4,7 @@
 #include "librarycode.h"
 #include "pluginref.h"
 
-#include <vx_impl/shell/prompts.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/embeddedtask.h>
 #include <openapi/graphalgorithm.h>

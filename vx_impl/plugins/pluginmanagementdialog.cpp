@@ -5,7 +5,7 @@
 #include "pluginref.h"
 
 #include <vx_impl/shell/helpinterface.h>
-#include <vx_impl/shell/prompts.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/settings.h>
 #include <openapi/velmoraplugin.h>
