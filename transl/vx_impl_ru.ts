@@ -333,6 +333,87 @@
     </message>
 </context>
 <context>
+    <name>PluginLoader</name>
+    <message>
+        <source>plugin_%1_illegal_version_%2_vx_version_%3</source>
+        <translation>Модуль %1 собран для версии открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
+    </message>
+    <message>
+        <source>plugin_already_loaded_%1</source>
+        <translation>Модуль %1 уже загружен.</translation>
+    </message>
+    <message>
+        <source>plugin_could_not_be_loaded_%1</source>
+        <translation>Не удалось загрузить модуль %1.</translation>
+    </message>
+    <message>
+        <source>plugin_load_ignore_once</source>
+        <translation>Пропустить в этот раз</translation>
+    </message>
+    <message>
+        <source>plugin_load_never_load</source>
+        <translation>Больше не загружать</translation>
+    </message>
+    <message>
+        <source>plugin_loading_error</source>
+        <translation>Ошибка загрузки модуля</translation>
+    </message>
+</context>
+<context>
+    <name>PluginManagementDialog</name>
+    <message>
+        <source>plugin_desc</source>
+        <translation>Описание:</translation>
+    </message>
+    <message>
+        <source>plugin_info_button_ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>plugin_info_caption</source>
+        <translation>О модуле</translation>
+    </message>
+    <message>
+        <source>plugin_name</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>plugin_version</source>
+        <translation>Версия:</translation>
+    </message>
+</context>
+<context>
+    <name>PluginManagementDialogBase</name>
+    <message>
+        <source>add_new_button</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>plug_info_button</source>
+        <translation>&amp;Сведения</translation>
+    </message>
+    <message>
+        <source>plug_list_wit</source>
+        <translation>Модули, загруженные в открытый файл, в порядке загрузки. Добавленный модуль загружается сразу и будет загружаться при открытии следующих файлов; удалённый модуль выгружается и больше не загружается.</translation>
+    </message>
+    <message>
+        <source>plugin_dial_caption</source>
+        <translation>Модули</translation>
+    </message>
+    <message>
+        <source>remove_button</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+</context>
+<context>
     <name>ProteinTablesManager</name>
     <message>
         <source>Protein table</source>

@@ -38,6 +38,15 @@ void Prompts::showMessage(QMessageBox::Icon icon, QWidget* parent, const QString
     box.exec();
 }
 
+void Prompts::showRichMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                              const QString& richText, const QString& buttonText)
+{
+    QMessageBox box(icon, caption, richText, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::RichText);
+    box.addButton(buttonText, QMessageBox::AcceptRole);
+    box.exec();
+}
+
 bool Prompts::askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);

@@ -23,6 +23,9 @@ public:
     // A box with one button; an empty button text means the standard OK button.
     virtual void showMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
                              const QString& text, const QString& buttonText = QString());
+    // A box with one button whose text is rich text; the caller escapes every outside value in it.
+    virtual void showRichMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                 const QString& richText, const QString& buttonText);
     // A Yes/No question; answers true for Yes.
     virtual bool askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text);
     // The file chooser for one existing file; an empty text when cancelled.

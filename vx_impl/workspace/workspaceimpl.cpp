@@ -9,6 +9,7 @@
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/proteintablesmanager.h>
 #include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/plugins/pluginloader.h>
 #include <vx_impl/seqview/detview.h>
 #include <vx_impl/seqview/panview.h>
 #include <vx_impl/shell/globalactions.h>
@@ -36,6 +37,7 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     selection = new SelectionImpl(this);
     connect(this, &WorkspaceImpl::si_onDocumentAdded, selection, &SelectionImpl::sl_onDocumentAdded);
     connect(this, &WorkspaceImpl::si_onDocumentRemoving, selection, &SelectionImpl::sl_onDocumentRemoving);
+    pluginLoader = new PluginLoader(this);
     featureProperties = new FeatureProperties(getSettings());
     // The commands connect to the selection and the feature properties and register with the mapper.
     workspaceActions = new WorkspaceActions(this);
@@ -49,6 +51,8 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
     createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
+    // Last: plug-ins set up in a workspace that holds no document yet.
+    pluginLoader->loadFromSettings();
 }
 
 WorkspaceImpl::~WorkspaceImpl()
@@ -62,6 +66,9 @@ WorkspaceImpl::~WorkspaceImpl()
         unloadDocument(doc, false);
         removed.append(doc);
     }
+    // Plug-ins go while the views, commands and registry they registered with still exist.
+    delete pluginLoader;
+    pluginLoader = nullptr;
     // The views and the table go before the selection and the feature properties they listen to.
     featureTable = nullptr;
     panView = nullptr;

@@ -24,6 +24,7 @@ class KeyboardMapper;
 class MainMenus;
 class MainWindow;
 class PanView;
+class PluginLoader;
 class ProteinTable;
 class ProteinTablesManager;
 class SelectionImpl;
@@ -86,6 +87,7 @@ public:
     EmbeddedRegistry* getEmbeddedRegistry() override;
     HelpInterface* getHelpInterface();
     FeatureProperties* getFeatureProperties();
+    PluginLoader* getPluginLoader() const { return pluginLoader; }
 
     // A new annotation document made from a loaded feature source, which gives up its features to it
     // and stays the caller's. Announced after it is in the list.
@@ -141,6 +143,7 @@ private:
     QList<Document*> documents;
     KeyboardMapper* keyboardMapper = nullptr;
     SelectionImpl* selection = nullptr;
+    PluginLoader* pluginLoader = nullptr;
     FeatureProperties* featureProperties = nullptr;
     WorkspaceActions* workspaceActions = nullptr;
     ProteinTablesManager* proteinTablesManager = nullptr;

@@ -25,6 +25,12 @@ public:
     {
         messages.append({icon, caption, text});
     }
+    void showRichMessage(QMessageBox::Icon icon, QWidget*, const QString& caption, const QString& richText,
+                         const QString& buttonText) override
+    {
+        messages.append({icon, caption, richText});
+        messageButtons.append(buttonText);
+    }
     bool askYesNo(QMessageBox::Icon icon, QWidget*, const QString& caption, const QString& text) override
     {
         questions.append({icon, caption, text});
@@ -64,6 +70,8 @@ public:
     }
 
     QList<Message> messages;
+    // The button texts of the rich-text boxes, in order.
+    QStringList messageButtons;
     QList<Message> questions;
     QList<bool> answers;
     QStringList fileDialogCaptions;
