@@ -1,6 +1,7 @@
 #include "workspaceimpl.h"
 
 #include "embeddedregistryimpl.h"
+#include "workspacefiles.h"
 
 #include <centralwidget.h>
 #include <detview.h>
@@ -43,6 +44,8 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
     createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
+    files = std::make_unique<WorkspaceFiles>(*this);
+    documentSaver = [this](Document* doc, bool showMessage) { return files->saveDocument(doc, showMessage); };
 }
 
 WorkspaceImpl::~WorkspaceImpl()

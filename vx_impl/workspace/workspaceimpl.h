@@ -26,6 +26,7 @@ class PanView;
 class ProteinTablesManager;
 class SelectionImpl;
 class ToolBars;
+class WorkspaceFiles;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
 // are the workspace's), the annotation documents, the selection, the managers, the panoramic and the
@@ -114,6 +115,9 @@ public:
     // A new file name in that folder that no file has, ending in suffix; empty when there is no folder.
     QString makeTemporaryFileName(const QString& suffix);
 
+    // Saving documents and loading feature files; the workspace's save questions use its saver
+    // unless another is set.
+    WorkspaceFiles* getWorkspaceFiles() const { return files.get(); }
     void setDocumentSaver(DocumentSaver saver);
 
 signals:
@@ -142,5 +146,6 @@ private:
     QList<MultiDocPartRef> parts;
     int partGap = 0;
     std::unique_ptr<QTemporaryDir> temporaryDir;
+    std::unique_ptr<WorkspaceFiles> files;
     DocumentSaver documentSaver;
 };

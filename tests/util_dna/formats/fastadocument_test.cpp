@@ -138,13 +138,18 @@ TEST(FastaDocument, FailedSaveLeavesOldFileAndReportsIt)
 {
     QTemporaryDir dir;
     const QString path = writeTextFile(dir, QStringLiteral("keep.fa"), ">old\nAC\n");
-    FastaDocument doc(QFileInfo(path), QStringLiteral("new"), QByteArray(200000, 'G'), 0);
-    {
-        const FileSizeLimit limit(4096);
-        EXPECT_FALSE(doc.saveAs(QFileInfo(path), false));
+    // A large file fails on a write; a small one only when the last buffered bytes reach the disk.
+    for (const qsizetype size : {200000, 6000}) {
+        FastaDocument doc(QFileInfo(path), QStringLiteral("new"), QByteArray(size, 'G'), 0);
+        {
+            const FileSizeLimit limit(4096);
+            EXPECT_FALSE(doc.saveAs(QFileInfo(path), false)) << size;
+        }
+        EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa!")) << size;
+        EXPECT_EQ(readFileBytes(path), QByteArray(">old\nAC\n")) << size;
     }
-    EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa!"));
-    EXPECT_EQ(readFileBytes(path), QByteArray(">old\nAC\n"));
+
+    FastaDocument doc(QFileInfo(path), QStringLiteral("new"), "ACGT", 0);
 
     const QFileInfo nowhere(dir.filePath(QStringLiteral("no/such/folder/x.fa")));
     EXPECT_FALSE(doc.saveAs(nowhere, false));
