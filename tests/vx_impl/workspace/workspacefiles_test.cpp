@@ -349,6 +349,29 @@ TEST_F(WorkspaceFilesTest, YesAtTheCloseQuestionWritesTheFile)
     EXPECT_TRUE(prompts.messages.isEmpty()) << "the close question reports in the status bar";
 }
 
+TEST_F(WorkspaceFilesTest, ACancelledOrFailedSaveAsksAgainBeforeTheDocumentGoes)
+{
+    ASSERT_NE(open(dataPath(QStringLiteral("genbank/NC_005816.gb"))), nullptr);
+    Document* doc = editedDocument(QStringLiteral("kept"));
+
+    // Unloading: Yes, the dialog cancelled, then the third button keeps the document.
+    prompts.choices = {0, 2};
+    EXPECT_FALSE(workspace()->unloadDocument(doc, true));
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_TRUE(workspace()->getDocuments().contains(doc));
+
+    // Closing: Yes with a folder that cannot be written, then Yes with a good file.
+    const QString target = dir.filePath(QStringLiteral("kept.gb"));
+    const QString blocked = writeTextFile(dir, QStringLiteral("blocked"), "a file, not a folder\n");
+    prompts.questions.clear();
+    prompts.choices = {0, 0};
+    prompts.chosenFiles = {blocked + QStringLiteral("/kept.gb"), target};
+    mainWindow->closeWorkspace();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("feature_save_error_text")});
+    EXPECT_TRUE(readFileBytes(target).contains("VELMORA     kept"));
+}
+
 TEST_F(WorkspaceFilesTest, FastaPiecesBecomeFeaturesAtTheirFirstOccurrence)
 {
     QByteArray bases = randomBases(1000, 5);
