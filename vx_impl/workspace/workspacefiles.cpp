@@ -279,20 +279,21 @@ WorkspaceFiles::Outcome WorkspaceFiles::loadFastaFeatures(const QFileInfo& file)
     };
     std::vector<Piece> pieces;
     pieces.reserve(size_t(total));
-    for (int i = 0; i < total; ++i) {
-        if ((i == 0 || sinceReport.elapsed() >= kReportMillis) && !report(i, i + 1))
-            return Outcome::Cancelled;
-        MultiDocPartRef& record = (*records)[i];
-        if (record.length > sequenceLength)
-            continue;
-        std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(record));
-        auto* fasta = dynamic_cast<FastaDocument*>(opened.get());
-        if (fasta == nullptr || !fasta->load())
-            continue;
-        const SequenceImpl* bytes = fasta->getSequenceImpl();
-        if (bytes == nullptr || bytes->getLength() == 0 || bytes->getLength() > sequenceLength)
-            continue;
-        pieces.push_back({bytes->getBytes(), fasta->getHeaderLine()});
+    int number = 0;
+    const bool read = FastaDocument::readRecords(*records, [&](const MultiDocPartRef&, const QString& header,
+                                                               const SequenceImpl& bytes) {
+        ++number;
+        if ((number == 1 || sinceReport.elapsed() >= kReportMillis) && !report(number - 1, number))
+            return false;
+        if (bytes.getLength() > 0 && bytes.getLength() <= sequenceLength)
+            pieces.push_back({bytes.getBytes(), header});
+        return true;
+    });
+    if (progress.wasCanceled())
+        return Outcome::Cancelled;
+    if (!read) {
+        showError(tr("can't_load_features_file_%1").arg(file.fileName()));
+        return Outcome::Done;
     }
 
     std::vector<QByteArrayView> views;
