@@ -499,6 +499,20 @@ TEST_F(WorkspaceFilesTest, LoadingTheOpenedGenomesAnnotationAndDuplicates)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("features_from_document_%1_already_loaded").arg(doc->getName())});
 }
 
+TEST_F(WorkspaceFilesTest, AnEmblRecordOfTheSameSequenceLoadsWithItsFeatures)
+{
+    ASSERT_NE(open(dataPath(QStringLiteral("genbank/BG_plasmid.gbk"))), nullptr);
+    Document* own = workspace()->getDocuments().first();
+    const qsizetype features = own->getFeatures().size();
+    ASSERT_TRUE(workspace()->unloadDocument(own, false));
+    delete own;
+    files().loadFeatureFiles({dataPath(QStringLiteral("embl/BG_plasmid.embl"))});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(messageTexts().join(QLatin1Char('\n')));
+    ASSERT_EQ(workspace()->getDocuments().size(), 1);
+    EXPECT_TRUE(workspace()->getDocuments().first()->isReadOnly());
+    EXPECT_EQ(workspace()->getDocuments().first()->getFeatures().size(), features);
+}
+
 TEST_F(WorkspaceFilesTest, DmxResultsGoToTheSequenceOfTheirSize)
 {
     ASSERT_NE(openBases(randomBases(1000, 4)), nullptr);
