@@ -3,11 +3,12 @@
 // loaded as features (each piece found at its first occurrence).
 
 #include <benchsupport.h>
-#include <mainwindow.h>
-#include <openroad.h>
 #include <silentprompts.h>
-#include <workspacefiles.h>
-#include <workspaceimpl.h>
+
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/workspace/workspacefiles.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/sequence.h>

@@ -3,10 +3,9 @@
 #include "multidocopendialog.h"
 #include "workspaceimpl.h"
 
-#include <prompts.h>
-
-#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/model/documentimpl.h>
 #include <vx_impl/search/piecefinder.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>

@@ -3,22 +3,21 @@
 #include "embeddedregistryimpl.h"
 #include "workspacefiles.h"
 
-#include <centralwidget.h>
-#include <detview.h>
-#include <featureproperties.h>
-#include <featuretableview.h>
-#include <globalactions.h>
-#include <mainmenus.h>
-#include <mainwindow.h>
-#include <panview.h>
-#include <prompts.h>
-#include <selectionimpl.h>
-#include <softassert.h>
-#include <toolbars.h>
-#include <workspacesplitter.h>
-
-#include <vx_impl/document/documentimpl.h>
-#include <vx_impl/document/proteintablesmanager.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/proteintablesmanager.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/toolbars.h>
+#include <vx_impl/widgets/centralwidget.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/softassert.h>
+#include <vx_impl/widgets/workspacesplitter.h>
 
 #include <openapi/feature.h>
 #include <openapi/settings.h>
@@ -128,7 +127,7 @@ QMenu* WorkspaceImpl::getOptionsMenu()
 
 QToolBar* WorkspaceImpl::getPluginsToolBar()
 {
-    return getToolBars()->getToolBar(2);
+    return getToolBars()->getToolBar(ToolBars::PluginsToolBar);
 }
 
 QMainWindow* WorkspaceImpl::getMainWindow()

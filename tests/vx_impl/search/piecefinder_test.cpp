@@ -1,4 +1,4 @@
-#include "search/piecefinder.h"
+#include <vx_impl/search/piecefinder.h>
 
 #include <QByteArray>
 

@@ -1,14 +1,13 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "workspaceprompts.h"
 
-#include "mainwindow.h"
-#include "multidocopendialog.h"
-#include "openroad.h"
-#include "workspacefiles.h"
-#include "workspaceimpl.h"
-
-#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/multidocopendialog.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/workspace/workspacefiles.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
