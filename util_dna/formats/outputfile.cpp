@@ -83,7 +83,9 @@ bool OutputFile::commit()
     if (!flushBuffer())
         return false;
     if (saveFile) {
-        const bool ok = saveFile->commit();
+        // The device keeps the last bytes in a buffer of its own, and commit() does not report a
+        // failure to write them out (a full disk, a file-size limit): an explicit flush does.
+        const bool ok = saveFile->flush() && saveFile->commit();
         saveFile.reset();
         return ok;
     }

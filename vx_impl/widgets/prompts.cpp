@@ -77,6 +77,35 @@ QString Prompts::getSaveFileName(QWidget* parent, const QString& caption, const 
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString Prompts::getSaveFileNameWithFilter(const QString& caption, const QString& startPath, const QString& filter,
+                                           QString& selectedFilter, const QString& objectName)
+{
+    QFileDialog dialog(nullptr, caption, startPath, filter);
+    dialog.setObjectName(objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Overwriting is asked by the callers themselves, with their own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+QStringList Prompts::getOpenFileNames(QWidget* parent, const QString& caption, const QString& startPath,
+                                      const QString& filter, const QString& objectName)
+{
+    QFileDialog dialog(parent, caption, startPath, filter);
+    dialog.setObjectName(objectName);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 bool Prompts::openLocalFile(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -34,6 +34,16 @@ public:
     // The file chooser for a file to write; an empty text when cancelled.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter);
+    // The file chooser for a file to write, offering the entries of filter and starting with
+    // selectedFilter chosen; the entry the user picks is written back into selectedFilter. The
+    // dialog has no parent and answers an empty text when cancelled.
+    virtual QString getSaveFileNameWithFilter(const QString& caption, const QString& startPath,
+                                              const QString& filter, QString& selectedFilter,
+                                              const QString& objectName);
+    // The file chooser for several existing files, in the order the dialog gives them; empty when
+    // cancelled.
+    virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& startPath,
+                                         const QString& filter, const QString& objectName);
     // Opens a local file (a manual page) with the program the desktop associates with it.
     virtual bool openLocalFile(const QString& path);
     // Runs one of the program's own dialogs modally; answers its result code.

@@ -3,6 +3,7 @@
 #include "embeddedregistryimpl.h"
 #include "keyboardmapper.h"
 #include "workspaceactions.h"
+#include "workspacefiles.h"
 
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
@@ -51,6 +52,8 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
     createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
+    files = std::make_unique<WorkspaceFiles>(*this);
+    documentSaver = [this](Document* doc, bool showMessage) { return files->saveDocument(doc, showMessage); };
     // Last: plug-ins set up in a workspace that holds no document yet.
     pluginLoader->loadFromSettings();
 }
@@ -106,13 +109,17 @@ void WorkspaceImpl::askToSaveAll()
     for (Document* doc : std::as_const(documents)) {
         if (!doc->isDirty())
             continue;
-        const int answer = Prompts::instance().askChoice(
-            QMessageBox::Question, nullptr, tr("save_changes_caption"),
-            tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
-        if (answer == 2)
-            return;
-        if (answer == 0 && documentSaver)
-            documentSaver(doc, false);
+        // A save that failed or whose dialog was cancelled asks again: the document goes only on
+        // the user's No.
+        for (;;) {
+            const int answer = Prompts::instance().askChoice(
+                QMessageBox::Question, nullptr, tr("save_changes_caption"),
+                tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
+            if (answer == 2)
+                return;
+            if (answer != 0 || !documentSaver || documentSaver(doc, false))
+                break;
+        }
     }
 }
 
@@ -195,14 +202,17 @@ bool WorkspaceImpl::unloadDocument(Document* doc, bool askToSave)
     if (!documents.contains(doc))
         return false;
     if (askToSave && doc->isDirty()) {
-        const int answer = Prompts::instance().askChoice(
-            QMessageBox::Question, nullptr, tr("save_changes_caption"),
-            tr("save_changes_in_document_%1_text").arg(doc->getName()),
-            {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changes_cancel_unload")}, 2);
-        if (answer == 2)
-            return false;
-        if (answer == 0 && documentSaver)
-            documentSaver(doc, true);
+        // As at close: after a failed or cancelled save the question comes back.
+        for (;;) {
+            const int answer = Prompts::instance().askChoice(
+                QMessageBox::Question, nullptr, tr("save_changes_caption"),
+                tr("save_changes_in_document_%1_text").arg(doc->getName()),
+                {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changes_cancel_unload")}, 2);
+            if (answer == 2)
+                return false;
+            if (answer != 0 || !documentSaver || documentSaver(doc, true))
+                break;
+        }
     }
     emit si_onDocumentRemoving(doc);
     documents.removeOne(doc);

@@ -29,6 +29,7 @@ class ProteinTable;
 class ProteinTablesManager;
 class SelectionImpl;
 class ToolBars;
+class WorkspaceFiles;
 class WorkspaceActions;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
@@ -122,6 +123,9 @@ public:
     // A new file name in that folder that no file has, ending in suffix; empty when there is no folder.
     QString makeTemporaryFileName(const QString& suffix);
 
+    // Saving documents and loading feature files; the workspace's save questions use its saver
+    // unless another is set.
+    WorkspaceFiles* getWorkspaceFiles() const { return files.get(); }
     void setDocumentSaver(DocumentSaver saver);
 
 signals:
@@ -156,5 +160,6 @@ private:
     QList<MultiDocPartRef> parts;
     int partGap = 0;
     std::unique_ptr<QTemporaryDir> temporaryDir;
+    std::unique_ptr<WorkspaceFiles> files;
     DocumentSaver documentSaver;
 };

@@ -49,6 +49,24 @@ public:
         fileDialogStartPaths.append(startPath);
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }
+    QString getSaveFileNameWithFilter(const QString& caption, const QString& startPath, const QString& filter,
+                                      QString& selectedFilter, const QString&) override
+    {
+        fileDialogCaptions.append(caption);
+        fileDialogStartPaths.append(startPath);
+        fileDialogFilters.append(filter);
+        if (!chosenFilters.isEmpty())
+            selectedFilter = chosenFilters.takeFirst();
+        return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
+    QStringList getOpenFileNames(QWidget*, const QString& caption, const QString& startPath, const QString& filter,
+                                 const QString&) override
+    {
+        fileDialogCaptions.append(caption);
+        fileDialogStartPaths.append(startPath);
+        fileDialogFilters.append(filter);
+        return chosenFileLists.isEmpty() ? QStringList() : chosenFileLists.takeFirst();
+    }
     bool openLocalFile(const QString& path) override
     {
         openedFiles.append(path);
@@ -77,6 +95,11 @@ public:
     QStringList fileDialogCaptions;
     QStringList fileDialogStartPaths;
     QStringList chosenFiles;
+    // The filter entry picked in each save dialog; the one offered stays when the queue is empty.
+    QStringList chosenFilters;
+    QStringList fileDialogFilters;
+    // The files picked in each several-files dialog.
+    QList<QStringList> chosenFileLists;
     QStringList openedFiles;
     bool openSucceeds = true;
     int dialogsRun = 0;
