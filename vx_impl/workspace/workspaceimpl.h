@@ -1,5 +1,7 @@
 #pragma once
 
+#include <featureeditingservices.h>
+
 #include <openapi/workspace.h>
 
 #include <util_dna/multidocpartref.h>
@@ -42,7 +44,7 @@ class ToolBars;
 //
 // Document names are unique within a workspace: callers look a name up with getDocument before they
 // create or add a document. A document taken out with unloadDocument belongs to the caller.
-class WorkspaceImpl : public Workspace {
+class WorkspaceImpl : public Workspace, public FeatureEditingServices {
     Q_OBJECT
 public:
     // Saves a document as the workspace commands do; showMessage picks a box over a status line.
@@ -82,8 +84,8 @@ public:
     bool writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences) override;
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
-    HelpInterface* getHelpInterface();
-    FeatureProperties* getFeatureProperties();
+    HelpInterface* getHelpInterface() override;
+    FeatureProperties* getFeatureProperties() override;
 
     // A new annotation document made from a loaded feature source, which gives up its features to it
     // and stays the caller's. Announced after it is in the list.

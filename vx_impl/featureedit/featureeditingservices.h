@@ -1,0 +1,20 @@
+#pragma once
+
+class FeatureProperties;
+class HelpInterface;
+class Workspace;
+
+// What the feature-editing dialogs need of a workspace beyond the open API: the per-key display
+// properties that they show and store, and the help pages. The program's workspace offers it; the
+// dialogs find it from the open-API workspace they are given, so that every opener (the workspace
+// commands, the feature table, charts, the find dialog) needs nothing more than that workspace.
+class FeatureEditingServices {
+public:
+    virtual ~FeatureEditingServices() = default;
+
+    virtual FeatureProperties* getFeatureProperties() = 0;
+    virtual HelpInterface* getHelpInterface() = 0;
+
+    // The services of the workspace, or null for a workspace that offers none.
+    static FeatureEditingServices* of(Workspace* workspace);
+};
