@@ -1,7 +1,8 @@
 // Creating features in bulk through the create-features dialog on a whole genome: 10^5 regions from a
 // location provider become features of a new document in one call, and the time runs from the Create
 // button to the moment the panoramic and detailed views and the feature table have taken them and
-// drawn themselves again. A second figure opens the new group's 10^5 rows in the table.
+// drawn themselves again. The first new feature becomes the selected one, so the table opens the new
+// group with all its rows to show it: that is part of the figure.
 
 #include <benchsupport.h>
 #include <createfeaturesdialog.h>
@@ -65,6 +66,13 @@ public:
     QElapsedTimer timer;
 };
 
+// Runs what the change queued: the table's zero-delay timers and the repaints they ask for.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 double seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -91,19 +99,17 @@ int main(int argc, char** argv)
         return 1;
     }
     double create = 1e9;
-    double openGroup = 1e9;
     qsizetype made = 0;
     int status = 0;
     {
+        // The views' trace lines stay out of the figures.
+        QuietStdout quiet;
         MainWindow mainWindow;
         mainWindow.resize(1280, 960);
         mainWindow.show();
         for (int run = 0; run < runs && status == 0; ++run) {
-            {
-                QuietStdout quiet;
-                mainWindow.closeWorkspace();
-                OpenRoad::openFile(mainWindow, QFileInfo(path));
-            }
+            mainWindow.closeWorkspace();
+            OpenRoad::openFile(mainWindow, QFileInfo(path));
             auto* workspace = qobject_cast<WorkspaceImpl*>(mainWindow.getWorkspace());
             if (workspace == nullptr || workspace->getSequence() == nullptr) {
                 std::fprintf(stderr, "NC_004463 did not open\n");
@@ -114,7 +120,7 @@ int main(int argc, char** argv)
             RegionProvider provider(workspace->getSequence()->getLength());
             const bool created = workspace->runCreateLocatedFeaturesDialog(nullptr, &provider, QString(),
                                                                            QStringLiteral("misc_feature"));
-            QCoreApplication::processEvents();
+            settle();
             create = std::min(create, seconds(prompts.timer));
             Document* doc = workspace->getDocument(QStringLiteral("Bench"));
             if (!created || doc == nullptr || prompts.messages > 0) {
@@ -125,24 +131,19 @@ int main(int argc, char** argv)
             made = doc->getFeatures().size();
             Group* group = doc->getRootGroup()->getSubgroup(QStringLiteral("misc_feature"));
             GroupFTItem* row = group != nullptr ? workspace->getFeatureTable()->findGroupItem(group) : nullptr;
-            if (row != nullptr) {
-                QElapsedTimer timer;
-                timer.start();
-                row->setExpanded(true);
-                QCoreApplication::processEvents();
-                openGroup = std::min(openGroup, seconds(timer));
+            if (row == nullptr || !row->isExpanded() || row->childCount() != made) {
+                std::fprintf(stderr, "the table does not show the new features\n");
+                status = 1;
+                break;
             }
         }
-        QuietStdout quiet;
         mainWindow.closeWorkspace();
     }
     Prompts::install(nullptr);
     if (status != 0)
         return status;
-    std::printf("featureedit_bench NC_004463 create %lld features from %d regions, Create to views and table "
-                "drawn: %.3f s\n",
+    std::printf("featureedit_bench NC_004463 create %lld features from %d regions, Create to views and "
+                "table (group open) drawn: %.3f s\n",
                 static_cast<long long>(made), regionCount, create);
-    std::printf("featureedit_bench NC_004463 open the new group of %lld rows in the table: %.3f s\n",
-                static_cast<long long>(made), openGroup);
     return 0;
 }
