@@ -36,6 +36,16 @@ namespace {
 constexpr int kMaxKeyLength = 15;
 constexpr int kMaxDocumentNameLength = 50;
 
+// A typed name is held to 50 characters, but a listed document whose name is longer (one read from a
+// file) must still be found by its whole name, not by a cut one that would make a new document.
+int documentNameLimit(const QStringList& names)
+{
+    qsizetype limit = kMaxDocumentNameLength;
+    for (const QString& name : names)
+        limit = qMax(limit, name.size());
+    return int(limit);
+}
+
 QStringList buildTemplates()
 {
     static const char* const names[] = {
@@ -128,13 +138,14 @@ void CreateFeatureDialog::fillFields()
     // Documents.
     if (readOnly) {
         cbDocument->setEditText(feature->getDocument()->getName());
+        cbDocument->lineEdit()->setCursorPosition(0);
     } else {
-        cbDocument->lineEdit()->setMaxLength(kMaxDocumentNameLength);
         QStringList names = workspace->getDocumentNames(true);
         if (names.isEmpty())
             names.append(newDocumentPrompt);
         else
             std::sort(names.begin(), names.end());
+        cbDocument->lineEdit()->setMaxLength(documentNameLimit(names));
         cbDocument->addItems(names);
         cbDocument->setCurrentIndex(0);
         if (!initialDocumentName.isEmpty())

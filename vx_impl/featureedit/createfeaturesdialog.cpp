@@ -29,6 +29,16 @@ namespace {
 constexpr int kMaxKeyLength = 15;
 constexpr int kMaxDocumentNameLength = 50;
 
+// A typed name is held to 50 characters, but a listed document whose name is longer (one read from a
+// file) must still be found by its whole name, not by a cut one that would make a new document.
+int documentNameLimit(const QStringList& names)
+{
+    qsizetype limit = kMaxDocumentNameLength;
+    for (const QString& name : names)
+        limit = qMax(limit, name.size());
+    return int(limit);
+}
+
 } // namespace
 
 CreateFeaturesDialog::CreateFeaturesDialog(Workspace* workspace, const QString& groupName, const QString& defaultKey)
@@ -77,12 +87,12 @@ void CreateFeaturesDialog::insertFormWidget(QWidget* form)
 
 bool CreateFeaturesDialog::execute()
 {
-    cbDocument->lineEdit()->setMaxLength(kMaxDocumentNameLength);
     QStringList names = workspace->getDocumentNames(true);
     if (names.isEmpty())
         names.append(documentPlaceholder);
     else
         std::sort(names.begin(), names.end());
+    cbDocument->lineEdit()->setMaxLength(documentNameLimit(names));
     cbDocument->addItems(names);
     cbDocument->setCurrentIndex(0);
     groupLE->setText(groupName.isEmpty() ? autoGroupMarker : groupName);

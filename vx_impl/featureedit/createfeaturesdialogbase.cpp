@@ -48,6 +48,7 @@ CreateFeaturesDialogBase::CreateFeaturesDialogBase(QWidget* parent, const char* 
     lGroup = label(groupGB, "lGroup");
     groupLE = new QLineEdit(groupGB);
     groupLE->setObjectName(QStringLiteral("groupLE"));
+    lGroup->setBuddy(groupLE);
     auto* groupGrid = new QGridLayout(groupGB);
     groupGrid->setSpacing(6);
     groupGrid->addWidget(lDocument, 0, 0);

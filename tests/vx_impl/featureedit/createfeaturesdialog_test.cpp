@@ -149,6 +149,20 @@ TEST_F(CreateFeaturesDialogTest, TheAutomaticGroupIsNamedAfterTheKeyAndNoRegions
     EXPECT_EQ(workspace->getFeatureProperties()->getColor(QStringLiteral("gene")), QColor(4, 5, 6));
 }
 
+TEST_F(CreateFeaturesDialogTest, ADocumentWithALongNameIsFoundByItsWholeName)
+{
+    const QString longName = QStringLiteral("Escherichia coli str. K-12 substr. MG1655, complete genome");
+    ASSERT_GT(longName.size(), 50);
+    Document* doc = workspace->createDocument(longName);
+    TestLocationProvider provider;
+    provider.regions = {{0, 10, 0}};
+    CreateFeaturesDialog dialog(workspace.get(), &provider, QString(), QStringLiteral("gene"));
+    playUser<CreateFeaturesDialog>(dialog, [](CreateFeaturesDialog& d) { d.pbCreate->click(); });
+    EXPECT_TRUE(dialog.execute());
+    EXPECT_EQ(workspace->getDocuments().size(), 1);
+    EXPECT_EQ(doc->getFeatures().size(), 1);
+}
+
 TEST_F(CreateFeaturesDialogTest, FieldChecksKeepTheDialogOpenAndAskTheProviderForNothing)
 {
     workspace->createDocument(QStringLiteral("Notes"));
