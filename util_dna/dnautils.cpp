@@ -1,13 +1,14 @@
 #include "dnautils.h"
 
-#include "formats/abifdocument.h"
-#include "formats/embldocument.h"
-#include "formats/fastadocument.h"
-#include "formats/genbankdocument.h"
-#include "formats/rawdocument.h"
-#include "formats/scfdocument.h"
 #include "proteintableimpl.h"
 #include "sequenceimpl.h"
+
+#include <util_dna/formats/abifdocument.h>
+#include <util_dna/formats/embldocument.h>
+#include <util_dna/formats/fastadocument.h>
+#include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/rawdocument.h>
+#include <util_dna/formats/scfdocument.h>
 
 #include <openapi/dnatable.h>
 

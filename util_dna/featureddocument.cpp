@@ -1,8 +1,9 @@
 #include "featureddocument.h"
 
 #include "dnautils.h"
-#include "formats/featuretablereader_p.h"
-#include "formats/linereader_p.h"
+
+#include <util_dna/formats/featuretablereader_p.h>
+#include <util_dna/formats/linereader_p.h>
 
 #include <QCoreApplication>
 #include <QFile>

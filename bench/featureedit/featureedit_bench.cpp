@@ -5,13 +5,14 @@
 // group with all its rows to show it: that is part of the figure.
 
 #include <benchsupport.h>
-#include <createfeaturesdialog.h>
-#include <featuretableview.h>
-#include <groupftitem.h>
-#include <mainwindow.h>
-#include <openroad.h>
 #include <silentprompts.h>
-#include <workspaceimpl.h>
+
+#include <vx_impl/featureedit/createfeaturesdialog.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/groupftitem.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/group.h>

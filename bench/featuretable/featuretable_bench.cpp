@@ -4,12 +4,12 @@
 // comparison without a table. Both times with the table include the layout and the drawing after.
 
 #include <benchsupport.h>
-#include <featuretableview.h>
-#include <ftitem.h>
-#include <groupftitem.h>
-#include <mainwindow.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/ftitem.h>
+#include <vx_impl/featuretable/groupftitem.h>
+#include <vx_impl/shell/mainwindow.h>
 #include <silentprompts.h>
-#include <workspaceimpl.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/group.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/findalgorithm.h"
+#include <vx_impl/search/findalgorithm.h>
 
 #include <atomic>
 #include <string>

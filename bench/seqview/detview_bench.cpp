@@ -4,12 +4,12 @@
 // apart.
 
 #include <benchsupport.h>
-#include <detview.h>
-#include <mainwindow.h>
-#include <openroad.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/openroad.h>
 #include <silentprompts.h>
-#include <sliderbar.h>
-#include <workspaceimpl.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 
@@ -32,7 +32,7 @@ double redrawMs(DetView& view)
 {
     QElapsedTimer timer;
     timer.start();
-    view.requestRepaint(2);
+    view.requestRepaint(GSequenceView::RedrawContent);
     view.getDrawArea()->repaint();
     return double(timer.nsecsElapsed()) / 1e6;
 }

@@ -3,15 +3,15 @@
 // of the visible range and one full redraw, at the widest zoom level and at the base level.
 
 #include <benchsupport.h>
-#include <featurespanindex.h>
-#include <detview.h>
-#include <gsequenceview.h>
-#include <mainwindow.h>
-#include <openroad.h>
-#include <panview.h>
+#include <vx_impl/seqview/featurespanindex.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/gsequenceview.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/seqview/panview.h>
 #include <silentprompts.h>
-#include <sliderbar.h>
-#include <workspaceimpl.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -66,7 +66,7 @@ Figures measure(GSequenceView& view)
         view.collectVisibleFeatures();
         collect.push_back(milliseconds(timer));
         features = std::max(features, view.getCollectedFeatures().size());
-        view.requestRepaint(2);
+        view.requestRepaint(GSequenceView::RedrawContent);
         timer.restart();
         view.getDrawArea()->repaint();
         redraw.push_back(milliseconds(timer));

@@ -4,7 +4,7 @@
 // one after another, each compacted at once) that closing a document or hiding a key takes.
 
 #include <benchsupport.h>
-#include <panrowslayout.h>
+#include <vx_impl/seqview/panrowslayout.h>
 
 #include <util_dna/dnautils.h>
 #include <util_dna/featureddocument.h>

@@ -3,10 +3,10 @@
 // within about twice the plain load.
 
 #include <benchsupport.h>
-#include <mainwindow.h>
-#include <openroad.h>
-#include <prompts.h>
-#include <workspaceimpl.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <util_dna/dnautils.h>

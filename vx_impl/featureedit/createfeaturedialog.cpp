@@ -4,9 +4,8 @@
 #include "locationtextcheck.h"
 #include "qualifiertext.h"
 
-#include <featureproperties.h>
-#include <helpinterface.h>
-#include <prompts.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -385,8 +384,8 @@ void CreateFeatureDialog::addQualifier()
 
 void CreateFeatureDialog::helpButton()
 {
-    if (services != nullptr && services->getHelpInterface() != nullptr)
-        services->getHelpInterface()->showHelp(QStringLiteral("CreateFeatureDialog"));
+    if (services != nullptr)
+        services->showHelpTopic(QStringLiteral("CreateFeatureDialog"));
 }
 
 void CreateFeatureDialog::keyChanged(const QString& key)

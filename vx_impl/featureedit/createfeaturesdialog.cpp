@@ -3,9 +3,8 @@
 #include "cfddefaultlocationprovider.h"
 #include "featureeditingservices.h"
 
-#include <featureproperties.h>
-#include <helpinterface.h>
-#include <prompts.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -250,8 +249,8 @@ void CreateFeaturesDialog::setBgColorButton()
 
 void CreateFeaturesDialog::helpButton()
 {
-    if (services != nullptr && services->getHelpInterface() != nullptr)
-        services->getHelpInterface()->showHelp(QStringLiteral("CreateFeaturesDialog"));
+    if (services != nullptr)
+        services->showHelpTopic(QStringLiteral("CreateFeaturesDialog"));
 }
 
 void CreateFeaturesDialog::keyChanged(const QString& key)

@@ -1,6 +1,6 @@
 #include "editqualifiersdialog.h"
 
-#include <prompts.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

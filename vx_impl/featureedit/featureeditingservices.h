@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QString>
+
 class FeatureProperties;
-class HelpInterface;
 class Workspace;
 
 // What the feature-editing dialogs need of a workspace beyond the open API: the per-key display
@@ -13,7 +14,8 @@ public:
     virtual ~FeatureEditingServices() = default;
 
     virtual FeatureProperties* getFeatureProperties() = 0;
-    virtual HelpInterface* getHelpInterface() = 0;
+    // Opens the manual page of the topic (a dialog's class name).
+    virtual void showHelpTopic(const QString& topic) = 0;
 
     // The services of the workspace, or null for a workspace that offers none.
     static FeatureEditingServices* of(Workspace* workspace);

@@ -1,8 +1,9 @@
 #include "featurerefftitem.h"
 
-#include "featureproperties.h"
 #include "featuretableview.h"
 #include "qualifierftitem.h"
+
+#include <vx_impl/model/featureproperties.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>

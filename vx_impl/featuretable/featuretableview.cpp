@@ -1,16 +1,15 @@
 #include "featuretableview.h"
 
 #include "featurelisttip.h"
-#include "featureproperties.h"
 #include "featurerefftitem.h"
 #include "ftitemdelegate.h"
 #include "groupftitem.h"
 #include "qualifierftitem.h"
 
-#include <selectionimpl.h>
-#include <workspaceimpl.h>
-
-#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/featureref.h>

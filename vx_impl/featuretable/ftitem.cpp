@@ -2,7 +2,7 @@
 
 #include "featuretableview.h"
 
-#include <softassert.h>
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/feature.h>
 #include <openapi/featureref.h>

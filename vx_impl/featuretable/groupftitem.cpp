@@ -1,8 +1,9 @@
 #include "groupftitem.h"
 
-#include "featureproperties.h"
 #include "featurerefftitem.h"
 #include "featuretableview.h"
+
+#include <vx_impl/model/featureproperties.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

@@ -1,9 +1,9 @@
 #include "qualifierftitem.h"
 
-#include "featureproperties.h"
 #include "featuretableview.h"
 
-#include <softassert.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurequalifier.h>

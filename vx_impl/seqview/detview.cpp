@@ -1,10 +1,11 @@
 #include "detview.h"
 
 #include "detviewtranslation.h"
-#include "featureproperties.h"
-#include "selectionimpl.h"
-#include "sliderbar.h"
-#include "workspaceimpl.h"
+
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/dnatable.h>
 #include <openapi/feature.h>
@@ -318,7 +319,7 @@ bool DetView::isComplementAt(int y, bool)
 void DetView::flipExtraHighlight(int bit)
 {
     extraHighlight ^= bit;
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void DetView::sl_colouriseBases()
@@ -338,5 +339,5 @@ void DetView::sl_showStartCodons()
 
 void DetView::sl_onPlacementChanged(const QString&, bool)
 {
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }

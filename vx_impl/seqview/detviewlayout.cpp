@@ -1,6 +1,6 @@
 #include "detviewlayout.h"
 
-#include "sequenceviewscale.h"
+#include <vx_impl/widgets/sequenceviewscale.h>
 
 #include <algorithm>
 

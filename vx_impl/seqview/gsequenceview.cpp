@@ -1,11 +1,11 @@
 #include "gsequenceview.h"
 
-#include "coordinateruler.h"
-#include "featureproperties.h"
-#include "mainwindow.h"
-#include "selectionimpl.h"
-#include "sliderbar.h"
-#include "workspaceimpl.h"
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/coordinateruler.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -259,13 +259,13 @@ void GSequenceView::applyMove(SequenceViewScale::Move move, int position)
         const std::optional<int> panStart =
             SequenceViewScale::panoramicStartFollowing(s, v, pan->getVisibleStart(), pan->getVisibleLength());
         if (!panStart) {
-            pan->requestRepaint(1);
-            requestRepaint(2);
+            pan->requestRepaint(RepaintSelection);
+            requestRepaint(RedrawContent);
             return;
         }
         pan->setVisibleStart(*panStart, false);
     }
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void GSequenceView::setVisibleStart(int position, bool force)
@@ -366,9 +366,9 @@ void GSequenceView::sl_zoomToSelection()
     centerOnPosition((a + b) / 2);
 }
 
-void GSequenceView::requestRepaint(int level)
+void GSequenceView::requestRepaint(RepaintState level)
 {
-    if (repaintState == 0)
+    if (repaintState == NothingPending)
         drawArea->update();
     repaintState = std::max(repaintState, level);
 }
@@ -387,23 +387,23 @@ void GSequenceView::paintView()
     // Nothing to draw on before the subclass has given the area its height.
     if (drawArea->width() <= 0 || drawArea->height() <= 0)
         return;
-    if (repaintState == 3) {
+    if (repaintState == Relayout) {
         std::fputs("SEQVIEW:repainting with recalc!\n", stdout);
         trace("SEQVIEW:recalc draw size: %d %d, \n", drawArea->width(), drawArea->height());
         if (!cachedImage || cachedImage->size() != drawArea->size())
             cachedImage = std::make_unique<QImage>(drawArea->size(), QImage::Format_RGB32);
         updateVisibleLength();
     }
-    if (repaintState >= 2) {
-        if (repaintState == 2)
+    if (repaintState >= RedrawContent) {
+        if (repaintState == RedrawContent)
             qDebug("SEQVIEW:repainting with redraw!");
         collectVisibleFeatures();
         drawContent();
-    } else if (repaintState == 1) {
+    } else if (repaintState == RepaintSelection) {
         qDebug("SEQVIEW:repainting cached!");
     }
     if (!cachedImage) {
-        repaintState = 0;
+        repaintState = NothingPending;
         return;
     }
     // The selection is painted over a copy, so that the cached image stays as drawn and inverting
@@ -423,14 +423,14 @@ void GSequenceView::paintView()
     }
     QPainter area(drawArea);
     area.drawImage(0, 0, *lastFrame);
-    repaintState = 0;
+    repaintState = NothingPending;
 }
 
 void GSequenceView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     trace("SEQVIEW:resize: %d %d visible %d\n", width(), height(), isVisible() ? 1 : 0);
-    requestRepaint(3);
+    requestRepaint(Relayout);
 }
 
 void GSequenceView::drawOverlay(QPainter*)
@@ -597,14 +597,14 @@ void GSequenceView::focusInEvent(QFocusEvent* event)
         if (auto* mainWindow = qobject_cast<MainWindow*>(workspace->getMainWindow()))
             mainWindow->ensurePaneVisible(this);
     focused = true;
-    requestRepaint(1);
+    requestRepaint(RepaintSelection);
 }
 
 void GSequenceView::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     focused = false;
-    requestRepaint(1);
+    requestRepaint(RepaintSelection);
 }
 
 void GSequenceView::watchDocument(Document* document)
@@ -687,7 +687,7 @@ void GSequenceView::sl_onFeatureRemoving(Feature* feature)
 void GSequenceView::repaintIfShown(Feature* feature)
 {
     // A bulk change asks this for every feature; once a redraw is due, no feature can add to it.
-    if (repaintState >= 2)
+    if (repaintState >= RedrawContent)
         return;
     const SelectionImpl* selection = getSelection();
     const FeatureProperties* properties = getFeatureProperties();
@@ -696,7 +696,7 @@ void GSequenceView::repaintIfShown(Feature* feature)
         return;
     for (const FeatureLocation* location : feature->getLocations()) {
         if (isRangeVisible(location->getStart(), location->getEnd())) {
-            requestRepaint(2);
+            requestRepaint(RedrawContent);
             return;
         }
     }
@@ -709,18 +709,18 @@ void GSequenceView::sl_onFeatureModified(const FeatureImpl::FeatureModificationI
     if (info.type == FeatureImpl::FeatureModificationInfo::KeyChanged) {
         repaintIfShown(info.feature);
     } else if (info.type == FeatureImpl::FeatureModificationInfo::LocationChanged) {
-        requestRepaint(2);
+        requestRepaint(RedrawContent);
     }
 }
 
 void GSequenceView::sl_onVisibilityChanged(const QString&, bool)
 {
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void GSequenceView::sl_onColorChanged(const QString&, QColor, QColor)
 {
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void GSequenceView::sl_onSelectionChanged()
@@ -728,7 +728,7 @@ void GSequenceView::sl_onSelectionChanged()
     SelectionImpl* selection = getSelection();
     if (selection != nullptr && selection->hasFeature())
         showFeature(selection->getFeature(), selection->getLocationPart(), forceShowing);
-    requestRepaint(1);
+    requestRepaint(RepaintSelection);
 }
 
 void GSequenceView::showFeature(Feature* feature, int locationIndex, bool force)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "featurespanindex.h"
-#include "sequenceviewscale.h"
+
+#include <vx_impl/widgets/sequenceviewscale.h>
 
 #include <openapi/featurevector.h>
 #include <openapi/sequenceview.h>
@@ -80,9 +81,8 @@ private:
 // workspace's views; setPartnerView names it directly (the workspace does so when it creates its
 // two views, and tests pair two views this way).
 //
-// Repaint states: 0 nothing pending; 1 copy the cached image and paint the selection and overlay;
-// 2 draw the cached image again first; 3 resize the image and recompute the visible length first. A
-// state only rises until the next paint, which handles the highest pending one with all steps below.
+// Repaint states (RepaintState) only rise until the next paint, which handles the highest pending
+// one with all the steps below it.
 //
 // The features drawn come from an index of every location by position, rebuilt lazily after the
 // documents or features change, so that scrolling and zooming never walk every feature. A view learns
@@ -105,6 +105,14 @@ public:
         GSequenceView* view;
     };
 
+    // Ordered: each state includes the work of those below it.
+    enum RepaintState {
+        NothingPending,
+        RepaintSelection, // copy the cached image and paint the selection and overlay over it
+        RedrawContent,    // draw the cached image again first
+        Relayout,         // resize the image and recompute the visible length first
+    };
+
     enum Kind { PanoramicKind = SequenceViewScale::PanoramicKind, DetailedKind = SequenceViewScale::DetailedKind };
 
     GSequenceView(Workspace* workspace, QWidget* parent, int kind);
@@ -118,8 +126,8 @@ public:
     void setVisibleStart(int position, bool force);
     void centerOnPosition(int position);
     void ensureVisible(int position);
-    void requestRepaint(int level);
-    int getRepaintState() const { return repaintState; }
+    void requestRepaint(RepaintState level);
+    RepaintState getRepaintState() const { return repaintState; }
     bool isRangeVisible(int a, int b) const { return scale.isRangeVisible(a, b); }
     int positionToX(int position, bool clamp) const { return scale.positionToX(position, clamp); }
     // The position under a pixel column of the draw area, kept inside the sequence.
@@ -270,7 +278,7 @@ private:
     void ensureIndex();
 
     std::unique_ptr<SequenceViewImpl> adapter;
-    int repaintState = 3;
+    RepaintState repaintState = Relayout;
     QAction* nextLocationAction = nullptr;
     QAction* prevLocationAction = nullptr;
     QAction* saveAction = nullptr;

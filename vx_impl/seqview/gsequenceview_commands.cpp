@@ -3,10 +3,11 @@
 
 #include "gsequenceview.h"
 
-#include "prompts.h"
-#include "selectionimpl.h"
 #include "selectionsaving.h"
-#include "workspaceimpl.h"
+
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/sequence.h>

@@ -2,10 +2,10 @@
 
 #include "gsequenceview.h"
 
-#include "featurelisttip.h"
-#include "featureproperties.h"
-#include "selectionimpl.h"
-#include "workspaceimpl.h"
+#include <vx_impl/featuretable/featurelisttip.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

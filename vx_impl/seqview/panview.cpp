@@ -2,10 +2,10 @@
 
 #include "panrowslayout.h"
 
-#include <featureproperties.h>
-#include <selectionimpl.h>
-#include <sliderbar.h>
-#include <workspaceimpl.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -153,14 +153,14 @@ void PanView::sl_onUpRowClicked()
 {
     ++firstVisibleRow;
     updateRowButtons();
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void PanView::sl_onDownRowClicked()
 {
     --firstVisibleRow;
     updateRowButtons();
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void PanView::showFeature(Feature* feature, int locationIndex, bool force)
@@ -178,7 +178,7 @@ void PanView::showFeature(Feature* feature, int locationIndex, bool force)
         return;
     firstVisibleRow = std::max(std::min(std::max(r - visibleRows / 2, 0), rows->getRowCount() - visibleRows), 0);
     updateRowButtons();
-    requestRepaint(2);
+    requestRepaint(RedrawContent);
 }
 
 void PanView::sl_onFeatureAdded(Feature* feature)
@@ -187,7 +187,7 @@ void PanView::sl_onFeatureAdded(Feature* feature)
     if (isKeyVisible(feature))
         rows->addFeature(feature, feature->getKey());
     if (rows->getRowCount() != n)
-        requestRepaint(2);
+        requestRepaint(RedrawContent);
     GSequenceView::sl_onFeatureAdded(feature);
 }
 
@@ -198,7 +198,7 @@ void PanView::sl_onFeatureRemoving(Feature* feature)
     const int n = rows->getRowCount();
     rows->removeFeature(feature);
     if (rows->getRowCount() != n)
-        requestRepaint(2);
+        requestRepaint(RedrawContent);
     GSequenceView::sl_onFeatureRemoving(feature);
 }
 
@@ -215,7 +215,7 @@ void PanView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& i
     if (visible)
         rows->addFeature(feature, feature->getKey());
     if (wasPlaced || visible)
-        requestRepaint(2);
+        requestRepaint(RedrawContent);
 }
 
 void PanView::sl_onVisibilityChanged(const QString& key, bool visible)
@@ -232,6 +232,6 @@ void PanView::sl_onVisibilityChanged(const QString& key, bool visible)
         }
     }
     if (rows->getRowCount() != n)
-        requestRepaint(2);
+        requestRepaint(RedrawContent);
     GSequenceView::sl_onVisibilityChanged(key, visible);
 }

@@ -1,6 +1,6 @@
 #include "componentmanager.h"
 
-#include "prompts.h"
+#include <vx_impl/widgets/prompts.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -50,8 +50,8 @@ GlobalActions::GlobalActions(MainWindow* mainWindow)
     fillFileMenu(true);
     fillHelpMenu();
     fillFileMenu(false);
-    mainWindow->getToolBars()->getToolBar(0)->addAction(openAction);
-    mainWindow->getToolBars()->getToolBar(4)->addAction(aboutAction);
+    mainWindow->getToolBars()->getToolBar(ToolBars::OpenToolBar)->addAction(openAction);
+    mainWindow->getToolBars()->getToolBar(ToolBars::AboutToolBar)->addAction(aboutAction);
 }
 
 QString GlobalActions::recentFileText(int index, const QString& path)

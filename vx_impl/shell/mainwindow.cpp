@@ -4,13 +4,13 @@
 #include "globalactions.h"
 #include "helpinterfaceimpl.h"
 #include "mainmenus.h"
-#include "prompts.h"
-#include "selectionimpl.h"
 #include "settingsimpl.h"
-#include "softassert.h"
 #include "toolbars.h"
 
-#include <centralwidget.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/widgets/centralwidget.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>

@@ -1,8 +1,9 @@
 #include "programentry.h"
 
 #include "mainwindow.h"
-#include "prompts.h"
 #include "startupdialog.h"
+
+#include <vx_impl/widgets/prompts.h>
 
 #include <openapi/settings.h>
 

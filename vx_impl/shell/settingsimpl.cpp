@@ -1,6 +1,6 @@
 #include "settingsimpl.h"
 
-#include "softassert.h"
+#include <vx_impl/widgets/softassert.h>
 
 #include <cmath>
 #include <limits>

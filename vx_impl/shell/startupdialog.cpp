@@ -1,7 +1,8 @@
 #include "startupdialog.h"
 
 #include "mainwindow.h"
-#include "prompts.h"
+
+#include <vx_impl/widgets/prompts.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>

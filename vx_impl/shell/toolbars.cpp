@@ -2,6 +2,14 @@
 
 #include <QMainWindow>
 
+namespace {
+
+// The bars shown only while a workspace is open, in the order they are shown and hidden.
+constexpr ToolBars::Role workspaceRoles[] = {ToolBars::WorkspaceToolBar, ToolBars::GraphsToolBar,
+                                             ToolBars::PluginsToolBar};
+
+} // namespace
+
 ToolBars::CustomToolBar::CustomToolBar(QWidget* parent)
     : QToolBar(parent)
 {
@@ -16,27 +24,25 @@ ToolBars::ToolBars(QMainWindow* mainWindow)
         bar = new CustomToolBar(mainWindow);
         mainWindow->addToolBar(bar);
     }
-    toolBars[1]->hide();
-    toolBars[3]->hide();
-    toolBars[2]->hide();
+    for (Role role : workspaceRoles)
+        toolBars[role]->hide();
 }
 
-ToolBars::CustomToolBar* ToolBars::getToolBar(int index) const
+ToolBars::CustomToolBar* ToolBars::getToolBar(Role role) const
 {
-    return index >= 0 && index < count ? toolBars[index] : nullptr;
+    return role >= 0 && role < count ? toolBars[role] : nullptr;
 }
 
 void ToolBars::showWorkspaceToolBars()
 {
-    toolBars[1]->show();
-    toolBars[3]->show();
-    toolBars[2]->show();
+    for (Role role : workspaceRoles)
+        toolBars[role]->show();
 }
 
 void ToolBars::hideWorkspaceToolBars()
 {
-    for (int i : {1, 3, 2})
-        toolBars[i]->hide();
-    for (int i : {1, 3, 2})
-        toolBars[i]->clear();
+    for (Role role : workspaceRoles)
+        toolBars[role]->hide();
+    for (Role role : workspaceRoles)
+        toolBars[role]->clear();
 }

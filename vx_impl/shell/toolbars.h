@@ -4,9 +4,9 @@
 
 class QMainWindow;
 
-// Holder of the main window's five tool bars, by role: 0 the open action (always shown), 1 the
-// selection copies and workspace commands, 2 the plug-ins, 3 the graphs (these three only while a
-// workspace is open), 4 the about action (always shown).
+// Holder of the main window's five tool bars, one per role, in the order they stand in the window.
+// The open and about bars are always shown; the workspace, plug-in and graph bars only while a
+// workspace is open, and they are emptied when it closes.
 class ToolBars {
 public:
     class CustomToolBar : public QToolBar {
@@ -15,11 +15,18 @@ public:
         ~CustomToolBar() override;
     };
 
-    static constexpr int count = 5;
+    enum Role {
+        OpenToolBar,      // the open action
+        WorkspaceToolBar, // the selection copies and the workspace commands
+        PluginsToolBar,   // the plug-ins' commands
+        GraphsToolBar,    // the chart commands
+        AboutToolBar,     // the about action
+    };
+    static constexpr int count = AboutToolBar + 1;
 
     explicit ToolBars(QMainWindow* mainWindow);
 
-    CustomToolBar* getToolBar(int index) const;
+    CustomToolBar* getToolBar(Role role) const;
     void showWorkspaceToolBars();
     void hideWorkspaceToolBars();
 

@@ -1,6 +1,6 @@
 #include "multidocopendialog.h"
 
-#include <prompts.h>
+#include <vx_impl/widgets/prompts.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>

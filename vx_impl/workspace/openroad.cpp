@@ -3,11 +3,11 @@
 #include "multidocopendialog.h"
 #include "workspaceimpl.h"
 
-#include <globalactions.h>
-#include <mainwindow.h>
-#include <prompts.h>
-#include <softassert.h>
-#include <waitdialog.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/waitdialog.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>

@@ -2,22 +2,22 @@
 
 #include "embeddedregistryimpl.h"
 
-#include <centralwidget.h>
-#include <detview.h>
-#include <featureproperties.h>
-#include <featuretableview.h>
-#include <globalactions.h>
-#include <mainmenus.h>
-#include <mainwindow.h>
-#include <panview.h>
-#include <prompts.h>
-#include <selectionimpl.h>
-#include <softassert.h>
-#include <toolbars.h>
-#include <workspacesplitter.h>
-
-#include <vx_impl/document/documentimpl.h>
-#include <vx_impl/document/proteintablesmanager.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/model/proteintablesmanager.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/toolbars.h>
+#include <vx_impl/widgets/centralwidget.h>
+#include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/softassert.h>
+#include <vx_impl/widgets/workspacesplitter.h>
 
 #include <openapi/feature.h>
 #include <openapi/settings.h>
@@ -121,7 +121,7 @@ QMenu* WorkspaceImpl::getOptionsMenu()
 
 QToolBar* WorkspaceImpl::getPluginsToolBar()
 {
-    return getToolBars()->getToolBar(2);
+    return getToolBars()->getToolBar(ToolBars::PluginsToolBar);
 }
 
 QMainWindow* WorkspaceImpl::getMainWindow()
@@ -293,6 +293,11 @@ EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
 HelpInterface* WorkspaceImpl::getHelpInterface()
 {
     return mainWindow->getHelpInterface();
+}
+
+void WorkspaceImpl::showHelpTopic(const QString& topic)
+{
+    getHelpInterface()->showHelp(topic);
 }
 
 FeatureProperties* WorkspaceImpl::getFeatureProperties()

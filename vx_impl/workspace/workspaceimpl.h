@@ -1,6 +1,6 @@
 #pragma once
 
-#include <featureeditingservices.h>
+#include <vx_impl/featureedit/featureeditingservices.h>
 
 #include <openapi/workspace.h>
 
@@ -84,8 +84,9 @@ public:
     bool writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences) override;
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
-    HelpInterface* getHelpInterface() override;
+    HelpInterface* getHelpInterface();
     FeatureProperties* getFeatureProperties() override;
+    void showHelpTopic(const QString& topic) override;
 
     // A new annotation document made from a loaded feature source, which gives up its features to it
     // and stays the caller's. Announced after it is in the list.

@@ -3,17 +3,16 @@
 
 #include "workspaceimpl.h"
 
-#include <createfeaturesdialog.h>
-
-#include <softassert.h>
+#include <vx_impl/featureedit/createfeaturesdialog.h>
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/document.h>
 #include <openapi/sequence.h>
 #include <util_dna/featureimpl.h>
-#include <util_dna/genbankrecords.h>
-#include <util_dna/sequenceimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/genbankrecords.h>
+#include <util_dna/sequenceimpl.h>
 
 #include <QFile>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "testfiles.h"
 
-#include <vx_impl/document/documentimpl.h>
-#include <vx_impl/document/groupimpl.h>
 #include <util_dna/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/sequenceimpl.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/groupimpl.h>
 
 #include <gtest/gtest.h>
 

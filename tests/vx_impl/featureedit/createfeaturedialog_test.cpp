@@ -1,13 +1,13 @@
 #include "editingworkspace.h"
 
-#include <createfeaturecommand.h>
-#include <createfeaturedialog.h>
-#include <featuretableview.h>
-#include <groupftitem.h>
-#include <featureproperties.h>
-#include <locationtextcheck.h>
-#include <qualifiertext.h>
-#include <selectionimpl.h>
+#include <vx_impl/featureedit/createfeaturecommand.h>
+#include <vx_impl/featureedit/createfeaturedialog.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/groupftitem.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/featureedit/locationtextcheck.h>
+#include <vx_impl/featureedit/qualifiertext.h>
+#include <vx_impl/model/selectionimpl.h>
 
 #include <openapi/group.h>
 #include <openapi/sequence.h>

@@ -1,8 +1,8 @@
 #include "editingworkspace.h"
 
-#include <createfeaturedialog.h>
-#include <createfeaturesdialog.h>
-#include <featureproperties.h>
+#include <vx_impl/featureedit/createfeaturedialog.h>
+#include <vx_impl/featureedit/createfeaturesdialog.h>
+#include <vx_impl/model/featureproperties.h>
 
 #include <openapi/group.h>
 #include <openapi/selection.h>

@@ -5,8 +5,8 @@
 #include "../sourcerecord.h"
 #include "recordingprompts.h"
 
-#include <mainwindow.h>
-#include <workspaceimpl.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

@@ -1,6 +1,6 @@
 #include "editingworkspace.h"
 
-#include <editqualifiersdialog.h>
+#include <vx_impl/featureedit/editqualifiersdialog.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

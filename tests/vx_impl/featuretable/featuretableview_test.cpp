@@ -1,17 +1,17 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "../sourcerecord.h"
 #include "../workspace/workspaceprompts.h"
 
-#include "featurelisttip.h"
-#include "featureproperties.h"
-#include "featurerefftitem.h"
-#include "featuretableview.h"
-#include "groupftitem.h"
-#include "mainwindow.h"
-#include "qualifierftitem.h"
-#include "selectionimpl.h"
-#include "workspaceimpl.h"
+#include <vx_impl/featuretable/featurelisttip.h>
+#include <vx_impl/featuretable/featurerefftitem.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/featuretable/groupftitem.h>
+#include <vx_impl/featuretable/qualifierftitem.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurequalifier.h>

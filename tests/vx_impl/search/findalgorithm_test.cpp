@@ -1,5 +1,6 @@
-#include "search/findalgorithm.h"
 #include "standardcodetable.h"
+
+#include <vx_impl/search/findalgorithm.h>
 
 #include <openapi/dnatable.h>
 #include <util_dna/proteintableimpl.h>

@@ -1,14 +1,14 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
-#include "detview.h"
-#include "featureproperties.h"
-#include "mainwindow.h"
-#include "selectionimpl.h"
-#include "sliderbar.h"
-#include "workspaceimpl.h"
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -158,7 +158,7 @@ TEST_F(DetViewTest, ColouringIsOfferedAtTheBaseLevelAndCodonMarksOneLevelOut)
     view->getStartCodonAction()->trigger();
     EXPECT_EQ(view->getExtraHighlight(), DetViewLayout::ColourBases | DetViewLayout::StopCodons |
                                              DetViewLayout::StartCodons);
-    EXPECT_EQ(view->getRepaintState(), 2);
+    EXPECT_EQ(view->getRepaintState(), GSequenceView::RedrawContent);
     paint();
     view->getStopCodonAction()->trigger();
     EXPECT_EQ(view->getExtraHighlight(), DetViewLayout::ColourBases | DetViewLayout::StartCodons);
@@ -214,7 +214,8 @@ TEST_F(DetViewTest, FeaturesShownOnTranslationLieOnTheRowOfTheirFrame)
     EXPECT_EQ(view->getLocationRowY(complement, 0), layout.getComplementRowY());
 
     view->getFeatureProperties()->setOnTranslation(QStringLiteral("CDS"), true);
-    EXPECT_EQ(view->getRepaintState(), 2) << "a change of placement draws the view again";
+    EXPECT_EQ(view->getRepaintState(), GSequenceView::RedrawContent)
+        << "a change of placement draws the view again";
     EXPECT_EQ(view->getLocationRowY(direct, 0), layout.getDirectFrameRowY(10 % 3));
     EXPECT_EQ(view->getLocationRowY(complement, 0), layout.getComplementFrameRowY((L - 41) % 3));
 }

@@ -1,5 +1,5 @@
-#include "detviewlayout.h"
-#include "sequenceviewscale.h"
+#include <vx_impl/seqview/detviewlayout.h>
+#include <vx_impl/widgets/sequenceviewscale.h>
 
 #include <gtest/gtest.h>
 

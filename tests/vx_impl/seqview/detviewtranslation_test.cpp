@@ -1,5 +1,5 @@
-#include "detviewlayout.h"
-#include "detviewtranslation.h"
+#include <vx_impl/seqview/detviewlayout.h>
+#include <vx_impl/seqview/detviewtranslation.h>
 
 #include <util_dna/proteintableimpl.h>
 

@@ -1,6 +1,6 @@
 #include "../../util_dna/formats/testfiles.h"
 
-#include "featurespanindex.h"
+#include <vx_impl/seqview/featurespanindex.h>
 
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>

@@ -1,15 +1,15 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "../sourcerecord.h"
 #include "strandrowsview.h"
 #include "workspaceprompts.h"
 
-#include "featureproperties.h"
-#include "globalactions.h"
-#include "mainwindow.h"
-#include "selectionimpl.h"
-#include "sliderbar.h"
-#include "workspaceimpl.h"
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
@@ -271,7 +271,7 @@ TEST_F(SequenceViewTest, TheTwoViewsFollowEachOther)
     // Inside the panoramic window: the panoramic view only repaints its outline from the cache.
     det->setVisibleStart(500, false);
     EXPECT_EQ(pan->getVisibleStart(), 0);
-    EXPECT_EQ(pan->getRepaintState(), 1);
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::RepaintSelection);
     EXPECT_EQ(moved.count(), 0);
     paint();
 
@@ -313,24 +313,24 @@ TEST_F(SequenceViewTest, ZoomingToTheSelectionCentresIt)
 
 TEST_F(SequenceViewTest, RepaintStatesOnlyRiseAndANarrowViewPaintsNothing)
 {
-    EXPECT_EQ(pan->getRepaintState(), 0);
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::NothingPending);
     const int redraws = pan->redraws;
-    pan->requestRepaint(1);
+    pan->requestRepaint(GSequenceView::RepaintSelection);
     pan->getDrawArea()->repaint();
-    EXPECT_EQ(pan->redraws, redraws) << "state 1 copies the cached image";
-    pan->requestRepaint(2);
-    pan->requestRepaint(1);
-    EXPECT_EQ(pan->getRepaintState(), 2);
+    EXPECT_EQ(pan->redraws, redraws) << "a selection repaint copies the cached image";
+    pan->requestRepaint(GSequenceView::RedrawContent);
+    pan->requestRepaint(GSequenceView::RepaintSelection);
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::RedrawContent);
     pan->getDrawArea()->repaint();
     EXPECT_EQ(pan->redraws, redraws + 1);
-    EXPECT_EQ(pan->getRepaintState(), 0);
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::NothingPending);
 
     StrandRowsView narrow(workspace.get(), GSequenceView::PanoramicKind);
     narrow.resize(80, 120);
     narrow.show();
     QCoreApplication::processEvents();
     narrow.getDrawArea()->repaint();
-    EXPECT_EQ(narrow.getRepaintState(), 3);
+    EXPECT_EQ(narrow.getRepaintState(), GSequenceView::Relayout);
     EXPECT_EQ(narrow.redraws, 0);
     EXPECT_EQ(narrow.getCachedImage(), nullptr);
 }
@@ -343,13 +343,13 @@ TEST_F(SequenceViewTest, FeatureChangesRepaintOnlyWhatIsShown)
         QString key;
         int start;
         bool selectFirst;
-        int state;
+        GSequenceView::RepaintState state;
     };
     const Case cases[] = {
-        {QStringLiteral("gene"), 100, false, 2},
-        {QStringLiteral("gene"), 5000, false, 0},
-        {QStringLiteral("hidden_key"), 100, false, 0},
-        {QStringLiteral("hidden_key"), 100, true, 2},
+        {QStringLiteral("gene"), 100, false, GSequenceView::RedrawContent},
+        {QStringLiteral("gene"), 5000, false, GSequenceView::NothingPending},
+        {QStringLiteral("hidden_key"), 100, false, GSequenceView::NothingPending},
+        {QStringLiteral("hidden_key"), 100, true, GSequenceView::RedrawContent},
     };
     for (const Case& c : cases) {
         Feature* feature = workspace->createFeature(c.key, c.start, c.start + 50, false);
@@ -364,12 +364,12 @@ TEST_F(SequenceViewTest, FeatureChangesRepaintOnlyWhatIsShown)
     Feature* outside = addFeature(QStringLiteral("gene"), {{7000, 7100}});
     paint();
     outside->getLocations().first()->setStart(200);
-    EXPECT_EQ(pan->getRepaintState(), 2) << "a moved location redraws";
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::RedrawContent) << "a moved location redraws";
     paint();
     outside->addQualifier(QStringLiteral("note"), QStringLiteral("text"));
-    EXPECT_EQ(pan->getRepaintState(), 0) << "a qualifier does not";
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::NothingPending) << "a qualifier does not";
     workspace->getFeatureProperties()->setColor(QStringLiteral("gene"), Qt::red);
-    EXPECT_EQ(pan->getRepaintState(), 2);
+    EXPECT_EQ(pan->getRepaintState(), GSequenceView::RedrawContent);
 }
 
 TEST_F(SequenceViewTest, RemovedFeaturesAreNeverReachedBeforeTheNextRedraw)
@@ -690,7 +690,10 @@ TEST_F(SequenceViewTest, ThePositionIndexFollowsMovedLocationsWhateverASubclassD
     class OwnModificationsView : public StrandRowsView {
     public:
         using StrandRowsView::StrandRowsView;
-        void sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo&) override { requestRepaint(2); }
+        void sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo&) override
+        {
+            requestRepaint(GSequenceView::RedrawContent);
+        }
     };
     OwnModificationsView view(workspace.get(), GSequenceView::PanoramicKind);
     view.resize(800, 120);

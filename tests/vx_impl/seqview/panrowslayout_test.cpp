@@ -1,4 +1,4 @@
-#include <panrowslayout.h>
+#include <vx_impl/seqview/panrowslayout.h>
 
 #include <util_dna/featureimpl.h>
 

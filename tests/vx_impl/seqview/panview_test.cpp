@@ -1,15 +1,15 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
-#include <featureproperties.h>
-#include <mainwindow.h>
-#include <panrowslayout.h>
-#include <panview.h>
-#include <selectionimpl.h>
-#include <sliderbar.h>
-#include <workspaceimpl.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/panrowslayout.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

@@ -1,4 +1,4 @@
-#include "selectionsaving.h"
+#include <vx_impl/seqview/selectionsaving.h>
 
 #include <util_dna/featureimpl.h>
 #include <util_dna/sequenceimpl.h>

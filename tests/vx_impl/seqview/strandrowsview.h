@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gsequenceview.h"
+#include <vx_impl/seqview/gsequenceview.h>
 
 #include <openapi/feature.h>
 

@@ -1,6 +1,6 @@
 #include "../qtapplication.h"
 
-#include "programentry.h"
+#include <vx_impl/shell/programentry.h>
 
 #include <QFile>
 #include <QProcess>

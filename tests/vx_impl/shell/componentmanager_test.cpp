@@ -1,7 +1,7 @@
 #include "../qtapplication.h"
 #include "recordingprompts.h"
 
-#include "componentmanager.h"
+#include <vx_impl/shell/componentmanager.h>
 
 #include <QFile>
 #include <QSettings>

@@ -1,8 +1,8 @@
 #include "../qtapplication.h"
 
-#include "aboutdialog.h"
-#include "logdialog.h"
-#include "waitdialog.h"
+#include <vx_impl/shell/aboutdialog.h>
+#include <vx_impl/shell/logdialog.h>
+#include <vx_impl/shell/waitdialog.h>
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 // open-API interfaces: a sequence of bytes, features with locations, a genetic-code table and a
 // workspace that hands them out.
 
-#include "selectionimpl.h"
+#include <vx_impl/model/selectionimpl.h>
 
 #include "../../openapi/testworkspace.h"
 

@@ -2,12 +2,12 @@
 #include "fakeworkspace.h"
 #include "recordingprompts.h"
 
-#include "globalactions.h"
-#include "helpinterface.h"
-#include "mainmenus.h"
-#include "mainwindow.h"
-#include "settingsimpl.h"
-#include "toolbars.h"
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/settingsimpl.h>
+#include <vx_impl/shell/toolbars.h>
 
 #include <QAction>
 #include <QDir>
@@ -81,9 +81,11 @@ TEST_F(MainWindowTest, WithoutAWorkspaceOnlyFileAndHelpAreShown)
 
     const bool shown[] = {true, false, false, false, true};
     for (int i = 0; i < ToolBars::count; ++i)
-        EXPECT_EQ(!w.getToolBars()->getToolBar(i)->isHidden(), shown[i]) << "tool bar " << i;
-    EXPECT_EQ(w.getToolBars()->getToolBar(0)->actions(), QList<QAction*>{w.getGlobalActions()->getOpenAction()});
-    EXPECT_EQ(w.getToolBars()->getToolBar(4)->actions(), QList<QAction*>{w.getGlobalActions()->getAboutAction()});
+        EXPECT_EQ(!w.getToolBars()->getToolBar(ToolBars::Role(i))->isHidden(), shown[i]) << "tool bar " << i;
+    EXPECT_EQ(w.getToolBars()->getToolBar(ToolBars::OpenToolBar)->actions(),
+              QList<QAction*>{w.getGlobalActions()->getOpenAction()});
+    EXPECT_EQ(w.getToolBars()->getToolBar(ToolBars::AboutToolBar)->actions(),
+              QList<QAction*>{w.getGlobalActions()->getAboutAction()});
 }
 
 TEST_F(MainWindowTest, GlobalActionsCarryTheirNamesAndKeys)
@@ -312,9 +314,9 @@ TEST_F(MainWindowTest, AnAttachedWorkspaceFillsMenusAndToolBarsUntilItCloses)
                                             QStringLiteral("globals.exit")}));
     EXPECT_TRUE(w.getGlobalActions()->getCloseAction()->isEnabled());
     for (int i = 0; i < ToolBars::count; ++i)
-        EXPECT_FALSE(w.getToolBars()->getToolBar(i)->isHidden()) << "tool bar " << i;
+        EXPECT_FALSE(w.getToolBars()->getToolBar(ToolBars::Role(i))->isHidden()) << "tool bar " << i;
 
-    w.getToolBars()->getToolBar(1)->addAction(QStringLiteral("workspace command"));
+    w.getToolBars()->getToolBar(ToolBars::WorkspaceToolBar)->addAction(QStringLiteral("workspace command"));
     testing::internal::CaptureStdout();
     w.getGlobalActions()->getCloseAction()->trigger();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "close workspace\nworkspace closed\n");
@@ -323,9 +325,9 @@ TEST_F(MainWindowTest, AnAttachedWorkspaceFillsMenusAndToolBarsUntilItCloses)
     EXPECT_EQ(menuBarTitles(w), (QStringList{QStringLiteral("menuFile"), QStringLiteral("menuHelp")}));
     EXPECT_TRUE(w.getMenus()->getEditMenu()->actions().isEmpty());
     EXPECT_FALSE(w.getGlobalActions()->getCloseAction()->isEnabled());
-    EXPECT_TRUE(w.getToolBars()->getToolBar(1)->actions().isEmpty());
-    for (int i : {1, 2, 3})
-        EXPECT_TRUE(w.getToolBars()->getToolBar(i)->isHidden()) << "tool bar " << i;
+    EXPECT_TRUE(w.getToolBars()->getToolBar(ToolBars::WorkspaceToolBar)->actions().isEmpty());
+    for (ToolBars::Role role : {ToolBars::WorkspaceToolBar, ToolBars::PluginsToolBar, ToolBars::GraphsToolBar})
+        EXPECT_TRUE(w.getToolBars()->getToolBar(role)->isHidden()) << "tool bar " << role;
 
     testing::internal::CaptureStdout();
     w.closeWorkspace();

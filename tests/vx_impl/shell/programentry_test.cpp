@@ -1,10 +1,10 @@
 #include "../qtapplication.h"
 #include "recordingprompts.h"
 
-#include "mainwindow.h"
-#include "programentry.h"
-#include "settingsimpl.h"
-#include "startupdialog.h"
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/shell/programentry.h>
+#include <vx_impl/shell/settingsimpl.h>
+#include <vx_impl/shell/startupdialog.h>
 
 #include <openapi/settings.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompts.h"
+#include <vx_impl/widgets/prompts.h>
 
 #include <QDialog>
 #include <QList>

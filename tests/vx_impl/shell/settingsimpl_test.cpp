@@ -1,6 +1,6 @@
 #include "../qtapplication.h"
 
-#include "settingsimpl.h"
+#include <vx_impl/shell/settingsimpl.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "workspaceprompts.h"
 
-#include "globalactions.h"
-#include "mainmenus.h"
-#include "mainwindow.h"
-#include "multidocopendialog.h"
-#include "openroad.h"
-#include "workspaceimpl.h"
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/workspace/multidocopendialog.h>
+#include <vx_impl/workspace/openroad.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>

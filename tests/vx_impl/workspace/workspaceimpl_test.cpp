@@ -1,21 +1,20 @@
-#include "../qtapplication.h"
 #include "../../util_dna/formats/testfiles.h"
+#include "../qtapplication.h"
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
-#include "embeddedregistryimpl.h"
-#include "featureproperties.h"
-#include "globalactions.h"
-#include "mainmenus.h"
-#include "mainwindow.h"
-#include "selectionimpl.h"
-#include "workspaceimpl.h"
-
-#include <centralwidget.h>
-#include <detview.h>
-#include <featuretableview.h>
-#include <panrowslayout.h>
-#include <panview.h>
+#include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
+#include <vx_impl/seqview/panrowslayout.h>
+#include <vx_impl/seqview/panview.h>
+#include <vx_impl/shell/globalactions.h>
+#include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/centralwidget.h>
+#include <vx_impl/workspace/embeddedregistryimpl.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>

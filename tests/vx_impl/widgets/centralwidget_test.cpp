@@ -1,8 +1,8 @@
 #include "../qtapplication.h"
 
-#include "centralwidget.h"
-#include "centralwidgetscrollview.h"
-#include "workspacesplitter.h"
+#include <vx_impl/widgets/centralwidget.h>
+#include <vx_impl/widgets/centralwidgetscrollview.h>
+#include <vx_impl/widgets/workspacesplitter.h>
 
 #include <QPointer>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 #include "../qtapplication.h"
 
-#include "coordinateruler.h"
-#include "coordinaterulerlayout.h"
-#include "namecolor.h"
-#include "numberformat.h"
+#include <vx_impl/widgets/coordinateruler.h>
+#include <vx_impl/widgets/coordinaterulerlayout.h>
+#include <vx_impl/widgets/namecolor.h>
+#include <vx_impl/widgets/numberformat.h>
 
 #include <QFont>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "selectionimpl.h"
 
-#include "softassert.h"
+#include <vx_impl/widgets/softassert.h>
 
 #include <openapi/dnatable.h>
 #include <openapi/document.h>

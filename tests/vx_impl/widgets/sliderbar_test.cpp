@@ -1,6 +1,6 @@
 #include "../qtapplication.h"
 
-#include "sliderbar.h"
+#include <vx_impl/widgets/sliderbar.h>
 
 #include <QSignalSpy>
 #include <QSlider>

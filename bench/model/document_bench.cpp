@@ -2,7 +2,7 @@
 // annotated feature costs, and the speed of the location parser.
 #include <util_dna/featureimpl.h>
 #include <util_dna/locationtext.h>
-#include <vx_impl/document/documentimpl.h>
+#include <vx_impl/model/documentimpl.h>
 
 #include "genbanklocations.h"
 

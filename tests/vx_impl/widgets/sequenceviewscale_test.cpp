@@ -1,4 +1,4 @@
-#include "sequenceviewscale.h"
+#include <vx_impl/widgets/sequenceviewscale.h>
 
 #include <gtest/gtest.h>
 

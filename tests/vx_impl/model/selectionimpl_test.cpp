@@ -1,5 +1,5 @@
 #include "../qtapplication.h"
-#include "fakeworkspace.h"
+#include "../shell/fakeworkspace.h"
 
 #include <util_dna/featureimpl.h>
 #include <util_dna/featuresource.h>

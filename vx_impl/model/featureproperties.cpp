@@ -1,6 +1,6 @@
 #include "featureproperties.h"
 
-#include <namecolor.h>
+#include <vx_impl/widgets/namecolor.h>
 
 #include <openapi/settings.h>
 

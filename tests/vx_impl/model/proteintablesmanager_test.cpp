@@ -1,4 +1,4 @@
-#include <vx_impl/document/proteintablesmanager.h>
+#include <vx_impl/model/proteintablesmanager.h>
 
 #include "../../openapi/testworkspace.h"
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "featureproperties.h"
-
-#include <namecolor.h>
+#include <vx_impl/model/featureproperties.h>
+#include <vx_impl/widgets/namecolor.h>
 
 #include <openapi/settings.h>
 

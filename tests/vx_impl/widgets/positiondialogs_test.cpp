@@ -1,7 +1,7 @@
 #include "../qtapplication.h"
 
-#include "gotodialog.h"
-#include "selectregiondialog.h"
+#include <vx_impl/widgets/gotodialog.h>
+#include <vx_impl/widgets/selectregiondialog.h>
 
 #include <QCheckBox>
 #include <QLabel>

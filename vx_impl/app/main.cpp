@@ -1,5 +1,5 @@
-#include "shell/programentry.h"
-#include "workspace/openroad.h"
+#include <vx_impl/shell/programentry.h>
+#include <vx_impl/workspace/openroad.h>
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "../../util_dna/messagecapture.h"
 
-#include <vx_impl/document/documentimpl.h>
-#include <vx_impl/document/groupimpl.h>
 #include <util_dna/featureddocument.h>
+#include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/groupimpl.h>
 
 #include <gtest/gtest.h>
 
