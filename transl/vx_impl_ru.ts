@@ -28,6 +28,412 @@
     </message>
 </context>
 <context>
+    <name>CreateFeatureDialog</name>
+    <message>
+        <source>&lt;auto_group_name&gt;</source>
+        <translation>&lt;автоматически&gt;</translation>
+    </message>
+    <message>
+        <source>feature_properties_caption</source>
+        <translation>Свойства аннотации</translation>
+    </message>
+    <message>
+        <source>edit_feature_ok_button</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>proposed_location_text</source>
+        <translation>&lt;введите координаты&gt;</translation>
+    </message>
+    <message>
+        <source>invalid_location_message_text</source>
+        <translation>Неверные координаты.</translation>
+    </message>
+    <message>
+        <source>location_out_of_range</source>
+        <translation>Неверные координаты: участок выходит за пределы последовательности.</translation>
+    </message>
+    <message>
+        <source>invalid_qualifiers_message_text</source>
+        <translation>Свойства не удаётся прочитать.
+Каждое свойство начинается с новой строки со знака «/»: /имя=значение; имя не может быть пустым и не содержит пробелов и кавычек.</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>close_err_button</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>document_field_has_default_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>document_field_is_empty_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>selected_document_is_read_only_text</source>
+        <translation>Выбранный документ нельзя изменять.
+Выберите другой документ или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>group_field_is_empty_text</source>
+        <translation>Не выбрано имя группы.</translation>
+    </message>
+    <message>
+        <source>feature_key_field_is_empty_text</source>
+        <translation>Не выбрано имя аннотации.</translation>
+    </message>
+    <message>
+        <source>feature_key_is_too_long_text</source>
+        <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>type_new_document_name_here_text</source>
+        <translation>&lt;введите имя нового документа&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeatureDialogBase</name>
+    <message>
+        <source>create_feature_caption</source>
+        <translation>Создание аннотации</translation>
+    </message>
+    <message>
+        <source>create_feature_wit</source>
+        <translation>Создаёт одну аннотацию в выбранном документе и группе; координаты и свойства вводятся текстом.</translation>
+    </message>
+    <message>
+        <source>feature_group</source>
+        <translation>Аннотация</translation>
+    </message>
+    <message>
+        <source>location_label</source>
+        <translation>&amp;Координаты:</translation>
+    </message>
+    <message>
+        <source>location_edit_tt</source>
+        <translation>Координаты аннотации, например 10..200 или complement(join(1..50,80..120))</translation>
+    </message>
+    <message>
+        <source>location_edit_wit</source>
+        <translation>Участки вида начало..конец (с 1, включительно), через запятую, при необходимости внутри join(...); complement(...) помещает аннотацию на обратную цепь.</translation>
+    </message>
+    <message>
+        <source>qualifier_group</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>add_qualifier_label</source>
+        <translation>Добавить &amp;свойство:</translation>
+    </message>
+    <message>
+        <source>qualifier_combo_tt</source>
+        <translation>Имя добавляемого свойства</translation>
+    </message>
+    <message>
+        <source>qualifier_combo_wit</source>
+        <translation>Выберите свойство и нажмите кнопку справа, чтобы добавить его заготовку в список.</translation>
+    </message>
+    <message>
+        <source>add_qualifier_button_tt</source>
+        <translation>Добавить свойство (Ctrl+Q)</translation>
+    </message>
+    <message>
+        <source>add_qualifier_button_wit</source>
+        <translation>Добавляет заготовку выбранного свойства в конец списка.</translation>
+    </message>
+    <message>
+        <source>qualifiers_list_tt</source>
+        <translation>Свойства аннотации, по одному в строке: /имя=значение</translation>
+    </message>
+    <message>
+        <source>qualifiers_list_wit</source>
+        <translation>Каждое свойство начинается с новой строки со знака «/». Строка без «/» продолжает значение предыдущего свойства.</translation>
+    </message>
+    <message>
+        <source>group_group_label</source>
+        <translation>Документ и группа</translation>
+    </message>
+    <message>
+        <source>document_label</source>
+        <translation>&amp;Документ:</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_tt</source>
+        <translation>Имя документа или путь группы</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_wit</source>
+        <translation>Выберите существующий документ или группу либо введите новое имя; вложенные группы разделяются знаком «/».</translation>
+    </message>
+    <message>
+        <source>group_name_label</source>
+        <translation>&amp;Группа:</translation>
+    </message>
+    <message>
+        <source>key_label</source>
+        <translation>&amp;Ключ:</translation>
+    </message>
+    <message>
+        <source>key_combo_tt</source>
+        <translation>Ключ (тип) аннотации</translation>
+    </message>
+    <message>
+        <source>key_combo_wit</source>
+        <translation>Выберите стандартный ключ аннотации из списка или введите свой (не длиннее 15 знаков).</translation>
+    </message>
+    <message>
+        <source>highlight_label</source>
+        <translation>&amp;Размещение:</translation>
+    </message>
+    <message>
+        <source>highlight_sequence</source>
+        <translation>На последовательности</translation>
+    </message>
+    <message>
+        <source>highlight_translation</source>
+        <translation>На трансляции</translation>
+    </message>
+    <message>
+        <source>highlight_combo_tt</source>
+        <translation>Где рисовать аннотации этого ключа</translation>
+    </message>
+    <message>
+        <source>highlight_combo_wit</source>
+        <translation>Аннотации ключа рисуются на строке последовательности или на строке её трансляции; выбор относится ко всем аннотациям этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_color_label</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>ACTGACTGACTGACTGACTGACTGACT</source>
+        <translation>ACTGACTGACTGACTGACTGACTGACT</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_tt</source>
+        <translation>Образец цвета</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_wit</source>
+        <translation>Так будут выделены аннотации этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_button_tt</source>
+        <translation>Выбрать цвет (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>highlight_button_wit</source>
+        <translation>Открывает выбор цвета для аннотаций этого ключа.</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeaturesDialog</name>
+    <message>
+        <source>auto_group_name</source>
+        <translation>&lt;автоматически&gt;</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>close_err_button</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>document_field_has_default_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>document_field_is_empty_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>selected_document_is_read_only_text</source>
+        <translation>Выбранный документ нельзя изменять.
+Выберите другой документ или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>group_field_is_empty_text</source>
+        <translation>Не выбрано имя группы.</translation>
+    </message>
+    <message>
+        <source>feature_key_field_is_empty_text</source>
+        <translation>Не выбрано имя аннотации.</translation>
+    </message>
+    <message>
+        <source>feature_key_is_too_long_text</source>
+        <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>type_new_document_name_here_text</source>
+        <translation>&lt;введите имя нового документа&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeaturesDialogBase</name>
+    <message>
+        <source>create_features_caption</source>
+        <translation>Создание аннотаций</translation>
+    </message>
+    <message>
+        <source>create_features_caption_wit</source>
+        <translation>Создаёт найденные аннотации в выбранном документе и группе.</translation>
+    </message>
+    <message>
+        <source>group_feature_label</source>
+        <translation>Аннотации</translation>
+    </message>
+    <message>
+        <source>group_group_label</source>
+        <translation>Документ и группа</translation>
+    </message>
+    <message>
+        <source>document_label</source>
+        <translation>&amp;Документ:</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_tt</source>
+        <translation>Имя документа или путь группы</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_wit</source>
+        <translation>Выберите существующий документ или группу либо введите новое имя; вложенные группы разделяются знаком «/».</translation>
+    </message>
+    <message>
+        <source>group_name_label</source>
+        <translation>&amp;Группа:</translation>
+    </message>
+    <message>
+        <source>key_label</source>
+        <translation>&amp;Ключ:</translation>
+    </message>
+    <message>
+        <source>key_combo_tt</source>
+        <translation>Ключ (тип) аннотации</translation>
+    </message>
+    <message>
+        <source>key_combo_wit</source>
+        <translation>Выберите стандартный ключ аннотации из списка или введите свой (не длиннее 15 знаков).</translation>
+    </message>
+    <message>
+        <source>highlight_label</source>
+        <translation>&amp;Размещение:</translation>
+    </message>
+    <message>
+        <source>highlight_sequence</source>
+        <translation>На последовательности</translation>
+    </message>
+    <message>
+        <source>highlight_translation</source>
+        <translation>На трансляции</translation>
+    </message>
+    <message>
+        <source>highlight_combo_tt</source>
+        <translation>Где рисовать аннотации этого ключа</translation>
+    </message>
+    <message>
+        <source>highlight_combo_wit</source>
+        <translation>Аннотации ключа рисуются на строке последовательности или на строке её трансляции; выбор относится ко всем аннотациям этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_color_label</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>ACTGACTGACTGACTGACTGACTGACT</source>
+        <translation>ACTGACTGACTGACTGACTGACTGACT</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_tt</source>
+        <translation>Образец цвета</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_wit</source>
+        <translation>Так будут выделены аннотации этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_button_tt</source>
+        <translation>Выбрать цвет (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>highlight_button_wit</source>
+        <translation>Открывает выбор цвета для аннотаций этого ключа.</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>EditQualifiersDialog</name>
+    <message>
+        <source>default_qname</source>
+        <translation>&lt;имя свойства&gt;</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>new_qualifier_caption</source>
+        <translation>Создать новое свойство</translation>
+    </message>
+    <message>
+        <source>invalid_qname_error_caption</source>
+        <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>invalid_qname_error_text</source>
+        <translation>Недопустимое имя свойства.
+Имя не может быть пустым и не содержит пробелов, кавычек и знаков «/» и «=».</translation>
+    </message>
+</context>
+<context>
+    <name>EditQualifiersDialogBase</name>
+    <message>
+        <source>edit_qualifier_caption</source>
+        <translation>Свойства аннотации</translation>
+    </message>
+    <message>
+        <source>qualifier_label</source>
+        <translation>Свойство:</translation>
+    </message>
+    <message>
+        <source>accept_button</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>DetView</name>
     <message>
         <source>colourise_bases_action</source>

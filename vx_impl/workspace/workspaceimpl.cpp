@@ -8,6 +8,7 @@
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/featureproperties.h>
+#include <vx_impl/shell/helpinterface.h>
 #include <vx_impl/model/proteintablesmanager.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/plugins/pluginloader.h>
@@ -331,6 +332,11 @@ EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
 HelpInterface* WorkspaceImpl::getHelpInterface()
 {
     return mainWindow->getHelpInterface();
+}
+
+void WorkspaceImpl::showHelpTopic(const QString& topic)
+{
+    getHelpInterface()->showHelp(topic);
 }
 
 FeatureProperties* WorkspaceImpl::getFeatureProperties()

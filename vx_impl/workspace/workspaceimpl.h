@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vx_impl/featureedit/featureeditingservices.h>
+
 #include <openapi/workspace.h>
 
 #include <util_dna/multidocpartref.h>
@@ -46,7 +48,7 @@ class WorkspaceActions;
 //
 // Document names are unique within a workspace: callers look a name up with getDocument before they
 // create or add a document. A document taken out with unloadDocument belongs to the caller.
-class WorkspaceImpl : public Workspace {
+class WorkspaceImpl : public Workspace, public FeatureEditingServices {
     Q_OBJECT
 public:
     // Saves a document as the workspace commands do; showMessage picks a box over a status line.
@@ -87,7 +89,8 @@ public:
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
     HelpInterface* getHelpInterface();
-    FeatureProperties* getFeatureProperties();
+    FeatureProperties* getFeatureProperties() override;
+    void showHelpTopic(const QString& topic) override;
     PluginLoader* getPluginLoader() const { return pluginLoader; }
 
     // A new annotation document made from a loaded feature source, which gives up its features to it

@@ -3,6 +3,7 @@
 
 #include "workspaceimpl.h"
 
+#include <vx_impl/featureedit/createfeaturesdialog.h>
 #include <vx_impl/widgets/softassert.h>
 
 #include <openapi/document.h>
@@ -43,20 +44,42 @@ Feature* WorkspaceImpl::createFeature(const QString& key, int start, int end, bo
     return feature;
 }
 
-// The create-features dialog comes with the feature-editing commands; until it is there no feature
-// is created. The form is deleted as the dialog would have deleted it, so a
-// caller's ownership rules are already the final ones.
-bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider*, const QString&, const QString&)
+namespace {
+
+// The form moves into the dialog and is deleted with it, so a caller makes a new form for every call.
+template<typename Provider>
+bool runDialog(WorkspaceImpl* workspace, QWidget* form, Provider* provider, const QString& groupName,
+               const QString& defaultKey)
 {
-    delete form;
-    return false;
+    CreateFeaturesDialog dialog(workspace, provider, groupName, defaultKey);
+    if (form != nullptr) {
+        form->setParent(&dialog);
+        form->move(0, 0);
+        dialog.insertFormWidget(form);
+    }
+    return dialog.execute();
 }
 
-bool WorkspaceImpl::runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider*, const QString&,
-                                                   const QString&)
+} // namespace
+
+bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider* provider, const QString& groupName,
+                                            const QString& defaultKey)
 {
-    delete form;
-    return false;
+    if (provider == nullptr) {
+        delete form;
+        return false;
+    }
+    return runDialog(this, form, provider, groupName, defaultKey);
+}
+
+bool WorkspaceImpl::runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider* provider,
+                                                   const QString& groupName, const QString& defaultKey)
+{
+    if (provider == nullptr) {
+        delete form;
+        return false;
+    }
+    return runDialog(this, form, provider, groupName, defaultKey);
 }
 
 QStringList WorkspaceImpl::standardFeatureKeys()

@@ -300,11 +300,15 @@ TEST_F(WorkspaceTest, ViewsAndTableLiveInTheCentralWidgetAndFollowTheDocuments)
     EXPECT_EQ(mainWindow->getCentralWidget()->getPaneContainer(), nullptr);
 }
 
-TEST_F(WorkspaceTest, WithoutTheCreateFeaturesDialogTheFormIsDeleted)
+TEST_F(WorkspaceTest, WithoutAProviderNoDialogRunsAndTheFormIsDeleted)
 {
     QPointer<QWidget> form = new QWidget();
     EXPECT_FALSE(workspace->runCreateFeaturesDialog(form, nullptr, QString(), QString()));
     EXPECT_TRUE(form.isNull());
+    form = new QWidget();
+    EXPECT_FALSE(workspace->runCreateLocatedFeaturesDialog(form, nullptr, QString(), QString()));
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(prompts.dialogsRun, 0);
 }
 
 TEST_F(WorkspaceTest, TemporarySequenceFiles)
