@@ -1375,6 +1375,76 @@
         <source>&lt;b&gt;T's count:&lt;/b&gt;		</source>
         <translation>&lt;b&gt;Число T:&lt;/b&gt;		</translation>
     </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Genbank files (*.gb);;Genbank files (*.gbk)</source>
+        <translation>Файлы GenBank (*.gb);;Файлы GenBank (*.gbk)</translation>
+    </message>
+    <message>
+        <source>save_file_caption</source>
+        <translation>Сохранение файла</translation>
+    </message>
+    <message>
+        <source>file_exists_%1_
+_overwrite?</source>
+        <translation>Файл %1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>&amp;Да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>&amp;Нет</translation>
+    </message>
+    <message>
+        <source>feature_save_error_text</source>
+        <translation>Не удалось сохранить признаки в файл. Документ остался несохранённым.</translation>
+    </message>
+    <message>
+        <source>features_saved_caption</source>
+        <translation>Признаки сохранены</translation>
+    </message>
+    <message>
+        <source>features_saved_text_file_%1</source>
+        <translation>Признаки сохранены в файл %1</translation>
+    </message>
+    <message>
+        <source>load_features_caption</source>
+        <translation>Загрузка признаков из файлов</translation>
+    </message>
+    <message>
+        <source>invalid_feature_source_type_filename_%1</source>
+        <translation>Файл %1 не является файлом признаков известного типа</translation>
+    </message>
+    <message>
+        <source>can&apos;t_load_features_file_%1</source>
+        <translation>Не удалось загрузить признаки из файла %1</translation>
+    </message>
+    <message>
+        <source>features_from_document_%1_already_loaded</source>
+        <translation>Признаки документа %1 уже загружены</translation>
+    </message>
+    <message>
+        <source>features_mapping_from_file_%1_error</source>
+        <translation>Длина последовательности в файле %1 не совпадает ни с последовательностью рабочей области, ни с одной из её частей</translation>
+    </message>
+    <message>
+        <source>reading_fasta_features_text %1 of %2</source>
+        <translation>Чтение фрагментов FASTA: %1 из %2</translation>
+    </message>
+    <message>
+        <source>error_reading_file_%1</source>
+        <translation>Ошибка чтения файла %1</translation>
+    </message>
+    <message>
+        <source>dmx_sequence_size_mismatch_file_%1</source>
+        <translation>Длины последовательностей в файле %1 не совпадают с длиной последовательности рабочей области</translation>
+    </message>
 </context>
 <context>
     <name>DNAUtils</name>
@@ -1552,79 +1622,6 @@
     <message>
         <source>&lt;p align=&quot;center&quot;&gt;Please wait...&lt;/p&gt;</source>
         <translation>&lt;p align=&quot;center&quot;&gt;Подождите...&lt;/p&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>WorkspaceActions</name>
-    <message>
-        <source>error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Genbank files (*.gb);;Genbank files (*.gbk)</source>
-        <translation>Файлы GenBank (*.gb);;Файлы GenBank (*.gbk)</translation>
-    </message>
-    <message>
-        <source>save_file_caption</source>
-        <translation>Сохранение файла</translation>
-    </message>
-    <message>
-        <source>file_exists_%1_
-_overwrite?</source>
-        <translation>Файл %1 уже существует.
-Заменить его?</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>&amp;Да</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>&amp;Нет</translation>
-    </message>
-    <message>
-        <source>feature_save_error_text</source>
-        <translation>Не удалось сохранить признаки в файл. Документ остался несохранённым.</translation>
-    </message>
-    <message>
-        <source>features_saved_caption</source>
-        <translation>Признаки сохранены</translation>
-    </message>
-    <message>
-        <source>features_saved_text_file_%1</source>
-        <translation>Признаки сохранены в файл %1</translation>
-    </message>
-    <message>
-        <source>load_features_caption</source>
-        <translation>Загрузка признаков из файлов</translation>
-    </message>
-    <message>
-        <source>invalid_feature_source_type_filename_%1</source>
-        <translation>Файл %1 не является файлом признаков известного типа</translation>
-    </message>
-    <message>
-        <source>can&apos;t_load_features_file_%1</source>
-        <translation>Не удалось загрузить признаки из файла %1</translation>
-    </message>
-    <message>
-        <source>features_from_document_%1_already_loaded</source>
-        <translation>Признаки документа %1 уже загружены</translation>
-    </message>
-    <message>
-        <source>features_mapping_from_file_%1_error</source>
-        <translation>Длина последовательности в файле %1 не совпадает ни с последовательностью рабочей области, ни с одной из её частей</translation>
-    </message>
-    <message>
-        <source>reading_fasta_features_text %1 of %2</source>
-        <translation>Чтение фрагментов FASTA: %1 из %2</translation>
-    </message>
-    <message>
-        <source>error_reading_file_%1</source>
-        <translation>Ошибка чтения файла %1</translation>
-    </message>
-    <message>
-        <source>dmx_sequence_size_mismatch_file_%1</source>
-        <translation>Длины последовательностей в файле %1 не совпадают с длиной последовательности рабочей области</translation>
     </message>
 </context>
 </TS>
