@@ -3,6 +3,7 @@
 #include "keyboardmapper.h"
 #include "workspaceimpl.h"
 
+#include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/featuretable/highlightfeaturesdialog.h>
 #include <vx_impl/model/featurekeys.h>
@@ -42,7 +43,6 @@ namespace {
 // Commands that open a part of the program that is not there yet: each stays disabled until the part
 // is connected in its slot below and its id leaves this list.
 const QStringList awaitingTarget = {
-    QStringLiteral("workspace.createNewFeature"),
     QStringLiteral("workspace.find"),
     QStringLiteral("workspace.pluginManagement"),
     QStringLiteral("workspace.loadFeatures"),
@@ -299,7 +299,14 @@ WorkspaceActions::FeaturePlace WorkspaceActions::newFeaturePlace() const
     return place;
 }
 
-void WorkspaceActions::sl_showCreateFeatureDialog() {}
+void WorkspaceActions::sl_showCreateFeatureDialog()
+{
+    const FeaturePlace place = newFeaturePlace();
+    CreateFeatureDialog dialog(workspace, workspace->getMainWindow(), nullptr);
+    dialog.initialGroupPath = place.groupPath;
+    dialog.initialDocumentName = place.documentName;
+    dialog.execute();
+}
 
 bool WorkspaceActions::selectRegionPreset(int& from, int& to, bool& complement) const
 {

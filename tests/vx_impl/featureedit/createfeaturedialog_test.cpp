@@ -1,6 +1,5 @@
 #include "editingworkspace.h"
 
-#include <vx_impl/featureedit/createfeaturecommand.h>
 #include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/featuretable/groupftitem.h>
@@ -13,6 +12,7 @@
 #include <openapi/sequence.h>
 #include <util_dna/featureimpl.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -500,10 +500,11 @@ TEST_F(CreateFeatureDialogTest, TheCommandPresetsTheGroupAndDocumentOfTheTablesS
             document = dialog.cbDocument->currentText();
             group = dialog.cbGroup->currentText();
         };
-        runCreateFeatureCommand(workspace.get());
+        mainWindow->findChild<QAction*>(QStringLiteral("workspace.createNewFeature"))->trigger();
         EXPECT_EQ(document, c.document != nullptr ? QLatin1String(c.document) : QStringLiteral("Notes"));
         EXPECT_EQ(group, c.group != nullptr ? QLatin1String(c.group) : tr("<auto_group_name>"));
     }
+    EXPECT_EQ(prompts.dialogsRun, 3);
 }
 
 TEST_F(CreateFeatureDialogTest, HelpOpensTheDialogsOwnPage)

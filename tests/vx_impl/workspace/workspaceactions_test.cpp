@@ -115,7 +115,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         bool enabled;
     };
     const Row rows[] = {
-        {"workspace.createNewFeature", QKeySequence(Qt::CTRL | Qt::Key_N), menus->getEditMenu(), false},
+        {"workspace.createNewFeature", QKeySequence(Qt::CTRL | Qt::Key_N), menus->getEditMenu(), true},
         {"workspace.selectRegion", QKeySequence(Qt::CTRL | Qt::Key_R), menus->getEditMenu(), true},
         {"workspace.goto", QKeySequence(Qt::CTRL | Qt::Key_G), menus->getEditMenu(), true},
         {"workspace.find", QKeySequence(Qt::CTRL | Qt::Key_F), menus->getEditMenu(), false},
