@@ -1,6 +1,7 @@
 #include "workspaceactions.h"
 
 #include "keyboardmapper.h"
+#include "workspacefiles.h"
 #include "workspaceimpl.h"
 
 #include <vx_impl/featureedit/createfeaturedialog.h>
@@ -45,7 +46,6 @@ namespace {
 const QStringList awaitingTarget = {
     QStringLiteral("workspace.find"),
     QStringLiteral("workspace.pluginManagement"),
-    QStringLiteral("workspace.loadFeatures"),
 };
 
 QIcon standardIcon(QMainWindow* mainWindow, QStyle::StandardPixmap which)
@@ -434,4 +434,12 @@ void WorkspaceActions::sl_showPropertiesDialog()
     Prompts::instance().execDialog(dialog);
 }
 
-void WorkspaceActions::sl_loadFeatures() {}
+void WorkspaceActions::sl_loadFeatures()
+{
+    workspace->getWorkspaceFiles()->sl_loadFeatures();
+}
+
+bool WorkspaceActions::saveDocument(Document* doc, bool interactive)
+{
+    return workspace->getWorkspaceFiles()->saveDocument(doc, interactive);
+}

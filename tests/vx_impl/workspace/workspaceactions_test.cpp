@@ -126,7 +126,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         {"workspace.focusDetailedView", QKeySequence(Qt::ALT | Qt::Key_2), menus->getViewMenu(), true},
         {"workspace.focusFeatureTableView", QKeySequence(Qt::ALT | Qt::Key_3), menus->getViewMenu(), true},
         {"workspace.pluginManagement", QKeySequence(), menus->getToolsMenu(), false},
-        {"workspace.loadFeatures", QKeySequence(), menus->getFileMenu(), false},
+        {"workspace.loadFeatures", QKeySequence(), menus->getFileMenu(), true},
         {"workspace.keyboardMapper.Show", QKeySequence(), menus->getOptionsMenu(), true},
     };
     for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 #include <vx_impl/shell/mainwindow.h>
 #include <vx_impl/workspace/multidocopendialog.h>
 #include <vx_impl/workspace/openroad.h>
+#include <vx_impl/workspace/workspaceactions.h>
 #include <vx_impl/workspace/workspacefiles.h>
 #include <vx_impl/workspace/workspaceimpl.h>
 
@@ -17,6 +18,7 @@
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -545,7 +547,10 @@ TEST_F(WorkspaceFilesTest, OneBadFileAmongFourStopsNothing)
         writeTextFile(dir, QStringLiteral("three.gb"), genBankRecord("three", 2000, {"1..10"})),
         writeTextFile(dir, QStringLiteral("four.gb"), genBankRecord("four", 2000, {"5..9"})),
     }};
-    files().sl_loadFeatures();
+    // Through the File menu's command.
+    QAction* load = workspace()->getWorkspaceActions()->getLoadFeaturesAction();
+    ASSERT_TRUE(load->isEnabled());
+    load->trigger();
     EXPECT_EQ(prompts.fileDialogCaptions, QStringList{QStringLiteral("load_features_caption")});
     EXPECT_EQ(prompts.fileDialogStartPaths, QStringList{dir.path()});
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("can't_load_features_file_310.ab1")});
