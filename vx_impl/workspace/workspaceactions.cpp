@@ -10,6 +10,7 @@
 #include <vx_impl/model/featurekeys.h>
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/plugins/pluginmanagementdialog.h>
 #include <vx_impl/seqview/detview.h>
 #include <vx_impl/seqview/panview.h>
 #include <vx_impl/shell/logdialog.h>
@@ -26,6 +27,7 @@
 #include <openapi/graphalgorithm.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
+#include <openapi/settings.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +47,6 @@ namespace {
 // is connected in its slot below and its id leaves this list.
 const QStringList awaitingTarget = {
     QStringLiteral("workspace.find"),
-    QStringLiteral("workspace.pluginManagement"),
 };
 
 QIcon standardIcon(QMainWindow* mainWindow, QStyle::StandardPixmap which)
@@ -281,7 +282,14 @@ void WorkspaceActions::sl_focusFTView()
         table->setFocus(Qt::ShortcutFocusReason);
 }
 
-void WorkspaceActions::sl_pluginsManagement() {}
+// What the dialog registered or removed reaches the persistent store when it closes.
+void WorkspaceActions::sl_pluginsManagement()
+{
+    PluginManagementDialog dialog(workspace->getPluginLoader(), workspace->getHelpInterface(),
+                                  workspace->getMainWindow());
+    Prompts::instance().execDialog(dialog);
+    workspace->getSettings()->flush();
+}
 
 WorkspaceActions::FeaturePlace WorkspaceActions::newFeaturePlace() const
 {

@@ -304,13 +304,19 @@ ProteinTable* WorkspaceImpl::getProteinTable()
     return proteinTablesManager->getActiveTable();
 }
 
+// The loader hears of every factory, so that it can take back what a plug-in leaves registered.
 int WorkspaceImpl::registerGraphAlgorithmFactory(GraphAlgorithmFactory* factory)
 {
-    return workspaceActions != nullptr ? workspaceActions->registerGraphFactory(factory) : 0;
+    const int id = workspaceActions != nullptr ? workspaceActions->registerGraphFactory(factory) : 0;
+    if (pluginLoader != nullptr)
+        pluginLoader->graphFactoryRegistered(id, factory);
+    return id;
 }
 
 void WorkspaceImpl::unregisterGraphAlgorithmFactory(int id)
 {
+    if (pluginLoader != nullptr)
+        pluginLoader->graphFactoryUnregistered(id);
     if (workspaceActions != nullptr)
         workspaceActions->unregisterGraphFactory(id);
 }

@@ -8,6 +8,7 @@
 #include <vx_impl/plugins/pluginref.h>
 #include <vx_impl/shell/helpinterface.h>
 #include <vx_impl/shell/mainmenus.h>
+#include <vx_impl/shell/toolbars.h>
 #include <vx_impl/shell/mainwindow.h>
 #include <vx_impl/shell/settingsimpl.h>
 #include <vx_impl/workspace/embeddedregistryimpl.h>
@@ -406,6 +407,19 @@ TEST(PluginsInTheWorkspace, LoadLastRunTheirActionAndUnloadAtClose)
     action->trigger();
     EXPECT_EQ(workspace->property("good_ran").toInt(), 1);
 
+    // A plug-in that forgets its registrations loses its graph command and task to the host.
+    QMenu* graphMenu = mainWindow->getMenus()->getGraphMenu();
+    const qsizetype graphCommands = graphMenu->actions().size();
+    const qsizetype tasks = workspace->getEmbeddedRegistry()->getTasks().size();
+    PluginRef* forgetful = workspace->getPluginLoader()->loadPlugin(pluginPath(QStringLiteral("forgetful")), false);
+    ASSERT_NE(forgetful, nullptr);
+    EXPECT_EQ(graphMenu->actions().size(), graphCommands + 1);
+    EXPECT_EQ(workspace->getEmbeddedRegistry()->getTasks().size(), tasks + 1);
+    workspace->getPluginLoader()->unloadPlugin(forgetful);
+    EXPECT_EQ(graphMenu->actions().size(), graphCommands);
+    EXPECT_EQ(workspace->getEmbeddedRegistry()->getTasks().size(), tasks);
+    EXPECT_EQ(mainWindow->findChild<QAction*>(QStringLiteral("forgetful_action")), nullptr);
+
     testing::internal::CaptureStdout();
     workspace.reset();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("lib unload 1\n"), std::string::npos);
@@ -413,6 +427,60 @@ TEST(PluginsInTheWorkspace, LoadLastRunTheirActionAndUnloadAtClose)
     EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("good"))));
 
     settings->removeEntry(PluginLoader::listKey() + QStringLiteral("good"));
+}
+
+// The Tools menu's command runs the dialog over the workspace's own loader: the built test plug-in is
+// added, its graph command appears, the registration reaches the store when the dialog closes, and
+// removing it takes the graph command away with the library.
+TEST(PluginsInTheWorkspace, ManagementCommandAddsAndRemovesTheBuiltTestPlugin)
+{
+    WorkspacePrompts prompts;
+    auto mainWindow = std::make_unique<MainWindow>();
+    auto workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb")),
+                                                     mainWindow->getGlobalActions());
+    auto* command = mainWindow->findChild<QAction*>(QStringLiteral("workspace.pluginManagement"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    QMenu* graphMenu = mainWindow->getMenus()->getGraphMenu();
+    QToolBar* graphBar = mainWindow->getToolBars()->getToolBar(ToolBars::GraphsToolBar);
+    const qsizetype graphCommands = graphMenu->actions().size();
+    const qsizetype graphButtons = graphBar->actions().size();
+    auto storedNames = [] {
+        return SettingsImpl(QString::fromLatin1(MainWindow::productName)).getEntryList(PluginLoader::listKey());
+    };
+
+    const QString testPlugin = QStringLiteral(VX_OPENAPI_TEST_PLUGIN);
+    prompts.chosenFiles = {testPlugin};
+    prompts.dialogAction = [](QDialog& shown) {
+        auto& dialog = dynamic_cast<PluginManagementDialog&>(shown);
+        dialog.addClicked();
+        EXPECT_EQ(dialog.getNamesBox()->count(), 1);
+        dialog.accept();
+    };
+    command->trigger();
+    EXPECT_EQ(prompts.dialogsRun, 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    ASSERT_EQ(workspace->getPluginLoader()->getPlugins().size(), 1u);
+    EXPECT_EQ(workspace->getPluginLoader()->getPlugins()[0]->plugin->getName(), "testplugin");
+    ASSERT_EQ(graphMenu->actions().size(), graphCommands + 1);
+    EXPECT_EQ(graphMenu->actions().last()->text(), "Flat graph");
+    EXPECT_EQ(graphBar->actions().size(), graphButtons + 1);
+    EXPECT_EQ(storedNames(), QStringList{"testplugin"});
+
+    prompts.dialogAction = [](QDialog& shown) {
+        auto& dialog = dynamic_cast<PluginManagementDialog&>(shown);
+        ASSERT_EQ(dialog.getNamesBox()->count(), 1);
+        dialog.getNamesBox()->setCurrentRow(0);
+        dialog.getNamesBox()->item(0)->setSelected(true);
+        dialog.removeClicked();
+        dialog.accept();
+    };
+    command->trigger();
+    EXPECT_TRUE(workspace->getPluginLoader()->getPlugins().empty());
+    EXPECT_EQ(graphMenu->actions().size(), graphCommands);
+    EXPECT_EQ(graphBar->actions().size(), graphButtons);
+    EXPECT_TRUE(storedNames().isEmpty());
+    EXPECT_FALSE(isMapped(testPlugin));
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         {"workspace.focusPanView", QKeySequence(Qt::ALT | Qt::Key_1), menus->getViewMenu(), true},
         {"workspace.focusDetailedView", QKeySequence(Qt::ALT | Qt::Key_2), menus->getViewMenu(), true},
         {"workspace.focusFeatureTableView", QKeySequence(Qt::ALT | Qt::Key_3), menus->getViewMenu(), true},
-        {"workspace.pluginManagement", QKeySequence(), menus->getToolsMenu(), false},
+        {"workspace.pluginManagement", QKeySequence(), menus->getToolsMenu(), true},
         {"workspace.loadFeatures", QKeySequence(), menus->getFileMenu(), true},
         {"workspace.keyboardMapper.Show", QKeySequence(), menus->getOptionsMenu(), true},
     };
