@@ -1,6 +1,7 @@
 #include "createfeaturedialog.h"
 
 #include "featureeditingservices.h"
+#include "featureeditlimits.h"
 #include "locationtextcheck.h"
 #include "qualifiertext.h"
 
@@ -30,20 +31,6 @@
 #include <memory>
 
 namespace {
-
-// Keys longer than this do not fit the key column of a GenBank feature table.
-constexpr int kMaxKeyLength = 15;
-constexpr int kMaxDocumentNameLength = 50;
-
-// A typed name is held to 50 characters, but a listed document whose name is longer (one read from a
-// file) must still be found by its whole name, not by a cut one that would make a new document.
-int documentNameLimit(const QStringList& names)
-{
-    qsizetype limit = kMaxDocumentNameLength;
-    for (const QString& name : names)
-        limit = qMax(limit, name.size());
-    return int(limit);
-}
 
 QStringList buildTemplates()
 {
