@@ -422,7 +422,7 @@ TEST(ProfileScanPlugins, TheThreeLoadSideBySideWithTheirShippedSites)
 }
 
 // The real vx_cons with the shipped CRP site on 2 kb of E. coli around the lac promoter: the scan
-// at the threshold of one false positive per 10 kb marks the CRP site of the lac promoter.
+// at the threshold of one false site per 10 kb marks the CRP site of the lac promoter.
 TEST(ProfileScanPlugins, RealEngineMarksTheLacPromoterCrpSite)
 {
     RecordingPluginPrompts prompts;
@@ -450,9 +450,10 @@ TEST(ProfileScanPlugins, RealEngineMarksTheLacPromoterCrpSite)
         emit box->textActivated(QStringLiteral("CRP"));
         form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
         auto* rows = form->findChild<QTreeWidget*>(QStringLiteral("thresholdListView_"));
-        // The row of 1e-4 false positives per base.
+        // The row of one false site per 10 kb: CRP sites are palindromes that hit on both strands,
+        // and the table counts hits of either strand, so that is the row of 2e-4 hits per base.
         for (int r = 0; r < rows->topLevelItemCount(); ++r)
-            if (rows->topLevelItem(r)->text(2).toDouble() <= 1.0e-4) {
+            if (rows->topLevelItem(r)->text(2).toDouble() <= 2.0e-4) {
                 rows->setCurrentItem(rows->topLevelItem(r));
                 break;
             }
@@ -472,7 +473,7 @@ TEST(ProfileScanPlugins, RealEngineMarksTheLacPromoterCrpSite)
         lacSite = lacSite || (start <= 365621 && end >= 365635);
     }
     EXPECT_TRUE(lacSite);
-    EXPECT_LE(doc->getFeatures().size(), 6); // about 0.4 false hits expected in 4 kb of both strands
+    EXPECT_LE(doc->getFeatures().size(), 6); // about 0.8 false hits expected in 4 kb of both strands
 }
 
 } // namespace
