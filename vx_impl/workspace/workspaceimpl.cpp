@@ -76,9 +76,9 @@ void WorkspaceImpl::createViews()
 {
     CentralWidget* central = mainWindow->getCentralWidget();
     WorkspaceSplitter* splitter = central->createSplitter();
-    featureTable = new FeatureTableView(this, splitter);
-    panView = new PanView(this, central->getPaneContainer());
-    detView = new DetView(this, central->getPaneContainer());
+    featureTable = new FeatureTableView(this, selection, featureProperties, splitter);
+    panView = new PanView(this, selection, featureProperties, source, central->getPaneContainer());
+    detView = new DetView(this, selection, featureProperties, source, central->getPaneContainer());
     central->setupViews(featureTable, panView, detView);
 }
 
@@ -235,7 +235,7 @@ Settings* WorkspaceImpl::getSettings()
     return mainWindow->getSettings();
 }
 
-Selection* WorkspaceImpl::getSelection()
+SelectionImpl* WorkspaceImpl::getSelection()
 {
     return selection;
 }

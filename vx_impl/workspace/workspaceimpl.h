@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vx_impl/model/selectionimpl.h>
+
 #include <openapi/workspace.h>
 
 #include <util_dna/multidocpartref.h>
@@ -24,7 +26,6 @@ class MainMenus;
 class MainWindow;
 class PanView;
 class ProteinTablesManager;
-class SelectionImpl;
 class ToolBars;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
@@ -68,7 +69,7 @@ public:
                                         const QString& defaultKey) override;
     Sequence* getSequence() override;
     Settings* getSettings() override;
-    Selection* getSelection() override;
+    SelectionImpl* getSelection() override;
     SequenceView* getPanView() override;
     SequenceView* getDetView() override;
     FeaturesView* getFeaturesView() override;
@@ -115,10 +116,6 @@ public:
     QString makeTemporaryFileName(const QString& suffix);
 
     void setDocumentSaver(DocumentSaver saver);
-
-signals:
-    void si_onDocumentAdded(Document* document);
-    void si_onDocumentRemoving(Document* document);
 
 private:
     void createViews();

@@ -61,7 +61,11 @@ protected:
         mainWindow.reset();
     }
 
-    void makeTable() { table = std::make_unique<FeatureTableView>(workspace.get(), nullptr); }
+    void makeTable()
+    {
+        table = std::make_unique<FeatureTableView>(workspace.get(), workspace->getSelection(),
+                                                   workspace->getFeatureProperties(), nullptr);
+    }
 
     Feature* addFeature(Group* group, const QString& key, int start, int end)
     {
