@@ -1,5 +1,5 @@
 #include <util_dna/dnadocument.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/multipartdocument.h>
 #include <util_dna/sequenceimpl.h>
 

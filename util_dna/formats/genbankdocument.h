@@ -1,6 +1,6 @@
 #pragma once
 
-#include <util_dna/featureddocument.h>
+#include "featureddocument.h"
 #include <util_dna/genbankrecords.h>
 #include <util_dna/multidocpartref.h>
 #include <util_dna/util_dna_global.h>
@@ -29,7 +29,6 @@ public:
     ~GenBankDocument() override;
 
     bool load() override;
-    bool loadAll() override;
     bool readHeader() override;
     // Refuses to overwrite a file of several records with one of them.
     bool save() override;
@@ -67,12 +66,15 @@ public:
 protected:
     // Where the header ended.
     qint64 featureTableStart() const override;
+    bool parseHeader(LineReader& in) override;
+    void findSequenceStart(LineReader& in) override;
+    // The LOCUS length.
+    qint64 claimedSequenceLength() const override;
 
 private:
     // The LOCUS line made from the locus record (created when missing).
     QString composeLocusLine();
     bool parseLocusLine(const QString& line);
-    void findSequenceStart(LineReader& in);
     void writeHeaderLines(QByteArray& out) const;
     void writeFeature(QByteArray& out, const Feature* feature) const;
     static void writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length);

@@ -11,8 +11,8 @@
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/multipartdocument.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -61,14 +61,12 @@ QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
     return candidate;
 }
 
-void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 offset)
+// Hands the record's features to a new read-only annotation document of the workspace. The record
+// may be the workspace's source document, which keeps its own name and flag.
+void addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint64 offset)
 {
-    std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
-    auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
-    if (featured == nullptr)
-        return;
-    const FeatureVector& features = featured->getFeatures();
-    if (!featured->errorText.isEmpty())
+    const FeatureVector& features = record.getFeatures();
+    if (!record.errorText.isEmpty())
         return;
     if (offset != 0) {
         const int shift = static_cast<int>(offset);
@@ -79,10 +77,22 @@ void addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 
             }
         }
     }
-    featured->setDirty(false);
-    featured->setReadOnly(true);
-    featured->setName(uniqueDocumentName(workspace, featured->getName()));
-    workspace.addDocument(featured);
+    const QString name = record.getName();
+    const bool readOnly = record.isReadOnly();
+    record.setDirty(false);
+    record.setReadOnly(true);
+    record.FeatureSource::setName(uniqueDocumentName(workspace, name));
+    workspace.addDocument(&record);
+    record.FeatureSource::setName(name);
+    record.setReadOnly(readOnly);
+}
+
+// The record's sequence, and for an annotated record its header and features too, in one reading of
+// the file.
+bool readRecord(DNADocument& doc)
+{
+    auto* featured = dynamic_cast<FeaturedDocument*>(&doc);
+    return featured != nullptr ? featured->readRecord() : doc.load();
 }
 
 } // namespace
@@ -128,7 +138,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         MultiDocPartRef& record = records->first();
         doc.reset(DNAUtils::openDocument(record));
         chosen = {record};
-        if (!doc || !doc->load()) {
+        if (!doc || !readRecord(*doc)) {
             wait.hideWait();
             const QString error = doc ? errorOf(*doc) : DNAUtils::getLastErrorText();
             doc.reset();
@@ -162,10 +172,20 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
     if (chosen.size() > 1)
         workspace->setParts(chosen, gap);
 
+    // A single record is the source document itself, which the open road has read whole; the records
+    // of a joined file are read here, each once.
+    auto* sourceRecord = chosen.size() == 1 ? dynamic_cast<FeaturedDocument*>(source) : nullptr;
     qint64 offset = 0;
-    for (const MultiDocPartRef& record : chosen) {
-        if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank)
-            addRecordDocument(*workspace, record, offset);
+    for (MultiDocPartRef record : chosen) {
+        if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank) {
+            if (sourceRecord != nullptr) {
+                addRecordDocument(*workspace, *sourceRecord, offset);
+            } else {
+                std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
+                if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
+                    addRecordDocument(*workspace, *featured, offset);
+            }
+        }
         offset += qMax(record.length, 0) + gap;
     }
 

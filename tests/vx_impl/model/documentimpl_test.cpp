@@ -1,6 +1,6 @@
 #include "../../util_dna/messagecapture.h"
 
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/featureddocument.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/groupimpl.h>
 

@@ -14,7 +14,7 @@
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 
 #include <QGridLayout>
 #include <QImage>
