@@ -592,4 +592,285 @@
         <translation>О&amp;тмена</translation>
     </message>
 </context>
+<context>
+    <name>HighlightFeaturesDialogBase</name>
+    <message>
+        <source>highlight_features_dialog_caption</source>
+        <translation>Отображение элементов</translation>
+    </message>
+    <message>
+        <source>tooltip</source>
+        <translation>Цвет, видимость и размещение элементов по ключам</translation>
+    </message>
+    <message>
+        <source>wit</source>
+        <translation>Щелчок по цвету открывает выбор цвета; щелчок по флажку показывает или скрывает элементы ключа либо помещает их на строки трансляции. Изменения применяются сразу.</translation>
+    </message>
+    <message>
+        <source>pick_color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>name_column</source>
+        <translation>Ключ</translation>
+    </message>
+    <message>
+        <source>check_highlight</source>
+        <translation>Показ</translation>
+    </message>
+    <message>
+        <source>check_translation</source>
+        <translation>На трансляции</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardMapper</name>
+    <message>
+        <source>keyboard_mapper_action</source>
+        <translation>&amp;Клавиши команд...</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardMapperDialogBase</name>
+    <message>
+        <source>keyboard_mapper_caption</source>
+        <translation>Назначение клавиш</translation>
+    </message>
+    <message>
+        <source>show_commands_containing_label</source>
+        <translation>Показать команды, содержащие:</translation>
+    </message>
+    <message>
+        <source>command_name_edit_tt</source>
+        <translation>Часть имени команды</translation>
+    </message>
+    <message>
+        <source>command_name_edit_wit</source>
+        <translation>В списке остаются только команды, в имени которых есть этот текст (без учёта регистра)</translation>
+    </message>
+    <message>
+        <source>actions_list_tt</source>
+        <translation>Команды</translation>
+    </message>
+    <message>
+        <source>actions_list_wit</source>
+        <translation>Команды, которым можно назначить клавиши</translation>
+    </message>
+    <message>
+        <source>shortcuts_for_selected command_label</source>
+        <translation>Клавиши выбранной команды:</translation>
+    </message>
+    <message>
+        <source>remove_button</source>
+        <translation>Убрать</translation>
+    </message>
+    <message>
+        <source>press_shortcut_key_label</source>
+        <translation>Нажмите новое сочетание клавиш:</translation>
+    </message>
+    <message>
+        <source>press_shortcut_edit_tt</source>
+        <translation>Нажмите сочетание клавиш с Shift, Ctrl или Alt</translation>
+    </message>
+    <message>
+        <source>press_shortcut_edit_wit</source>
+        <translation>Сюда записывается нажатое сочетание клавиш; клавиша без Shift, Ctrl или Alt не назначается</translation>
+    </message>
+    <message>
+        <source>assign_button</source>
+        <translation>Назначить</translation>
+    </message>
+    <message>
+        <source>shortcut_currently_used_by_label</source>
+        <translation>Это сочетание уже занято командами:</translation>
+    </message>
+    <message>
+        <source>shortcut_currently_used_combo_tt</source>
+        <translation>Команды с тем же сочетанием клавиш</translation>
+    </message>
+    <message>
+        <source>shortcut_currently_used_combo_wit</source>
+        <translation>Пока сочетание занято другой командой, назначить его нельзя</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SelectFeatureKeysDialogBase</name>
+    <message>
+        <source>select_feature_keys_caption</source>
+        <translation>Выбор ключей элементов</translation>
+    </message>
+    <message>
+        <source>select_all_groups_tt</source>
+        <translation>Выбрать все ключи (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>select_all_groups_wit</source>
+        <translation>Выделяет все ключи списка</translation>
+    </message>
+    <message>
+        <source>invert_tt</source>
+        <translation>Обратить выбор (Ctrl+I)</translation>
+    </message>
+    <message>
+        <source>invert_wit</source>
+        <translation>Выделенные ключи становятся невыделенными, и наоборот</translation>
+    </message>
+    <message>
+        <source>group_list_wit</source>
+        <translation>Ключи элементов; выделите один или несколько. Двойной щелчок или Enter подтверждает выбор.</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>Справка</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceActions</name>
+    <message>
+        <source>create_new_feature_action</source>
+        <translation>&amp;Создать элемент...</translation>
+    </message>
+    <message>
+        <source>create_new_feature_status_tip</source>
+        <translation>Создать новый элемент аннотации</translation>
+    </message>
+    <message>
+        <source>select_region_action</source>
+        <translation>&amp;Выделить участок...</translation>
+    </message>
+    <message>
+        <source>select_region_status_tip</source>
+        <translation>Выделить участок последовательности по его границам</translation>
+    </message>
+    <message>
+        <source>goto_action</source>
+        <translation>&amp;Перейти к позиции...</translation>
+    </message>
+    <message>
+        <source>goto_status_tip</source>
+        <translation>Показать последовательность с заданной позиции</translation>
+    </message>
+    <message>
+        <source>find_action</source>
+        <translation>&amp;Найти...</translation>
+    </message>
+    <message>
+        <source>find_status_tip</source>
+        <translation>Найти участок в последовательности или в её трансляции</translation>
+    </message>
+    <message>
+        <source>highlight_properties_action</source>
+        <translation>&amp;Отображение элементов...</translation>
+    </message>
+    <message>
+        <source>highlight_properties_action_status_tip</source>
+        <translation>Цвет, видимость и размещение элементов по ключам</translation>
+    </message>
+    <message>
+        <source>selected_features_highlight_action_status_tip</source>
+        <translation>Показать или скрыть элементы с ключом выбранного элемента</translation>
+    </message>
+    <message>
+        <source>document_properties_action</source>
+        <translation>Сво&amp;йства файла...</translation>
+    </message>
+    <message>
+        <source>document_properties_status_tip</source>
+        <translation>Сведения об открытом файле и составе последовательности</translation>
+    </message>
+    <message>
+        <source>focus_pan_view_action</source>
+        <translation>Перейти к &amp;обзору</translation>
+    </message>
+    <message>
+        <source>focus_det_view_action</source>
+        <translation>Перейти к &amp;подробному виду</translation>
+    </message>
+    <message>
+        <source>focus_ftview_action</source>
+        <translation>Перейти к &amp;таблице элементов</translation>
+    </message>
+    <message>
+        <source>plugins_action</source>
+        <translation>&amp;Модули...</translation>
+    </message>
+    <message>
+        <source>plugins_status_tip</source>
+        <translation>Подключение и отключение модулей анализа</translation>
+    </message>
+    <message>
+        <source>load_features_action</source>
+        <translation>&amp;Загрузить элементы...</translation>
+    </message>
+    <message>
+        <source>load_features_status_tip</source>
+        <translation>Загрузить элементы аннотации из файлов</translation>
+    </message>
+    <message>
+        <source>selected_feature_highlight_do_off_%1</source>
+        <translation>Скрыть элементы «%1»</translation>
+    </message>
+    <message>
+        <source>selected_feature_highlight_do_on_%1</source>
+        <translation>Показать элементы «%1»</translation>
+    </message>
+    <message>
+        <source>warning_caption</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>no_features_found_in_ws</source>
+        <translation>В открытых документах нет ни одного элемента</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;File:&lt;/b&gt;			</source>
+        <translation>&lt;b&gt;Файл:&lt;/b&gt;			</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;File size:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Размер файла:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Last modified:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Изменён:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>
+&lt;b&gt;Sequence length:&lt;/b&gt;	</source>
+        <translation>
+&lt;b&gt;Длина последовательности:&lt;/b&gt;	</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;A's count:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Число A:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;C's count:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Число C:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;G's count:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Число G:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;T's count:&lt;/b&gt;		</source>
+        <translation>&lt;b&gt;Число T:&lt;/b&gt;		</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "prompts.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPushButton>
@@ -75,6 +76,11 @@ bool Prompts::openLocalFile(const QString& path)
 int Prompts::execDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+QColor Prompts::getColor(const QColor& initial, QWidget* parent)
+{
+    return QColorDialog::getColor(initial, parent);
 }
 
 int Prompts::askChoice(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,

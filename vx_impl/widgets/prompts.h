@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
     virtual bool openLocalFile(const QString& path);
     // Runs one of the program's own dialogs modally; answers its result code.
     virtual int execDialog(QDialog& dialog);
+    // The colour chooser; an invalid colour when cancelled.
+    virtual QColor getColor(const QColor& initial, QWidget* parent);
     // A question with the buttons in the order given, the first the default; answers the index of the
     // button chosen, escapeButton when the box is closed with Escape.
     virtual int askChoice(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,

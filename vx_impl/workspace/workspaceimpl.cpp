@@ -1,6 +1,8 @@
 #include "workspaceimpl.h"
 
 #include "embeddedregistryimpl.h"
+#include "keyboardmapper.h"
+#include "workspaceactions.h"
 
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
@@ -30,12 +32,17 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     : source(source), mainWindow(mainWindow), globalActions(globalActions)
 {
     setObjectName(QStringLiteral("WorkspaceImpl"));
+    keyboardMapper = new KeyboardMapper(this, globalActions);
     selection = new SelectionImpl(this);
     connect(this, &WorkspaceImpl::si_onDocumentAdded, selection, &SelectionImpl::sl_onDocumentAdded);
     connect(this, &WorkspaceImpl::si_onDocumentRemoving, selection, &SelectionImpl::sl_onDocumentRemoving);
     featureProperties = new FeatureProperties(getSettings());
+    // The commands connect to the selection and the feature properties and register with the mapper.
+    workspaceActions = new WorkspaceActions(this);
     proteinTablesManager = new ProteinTablesManager(this);
     proteinTablesManager->setObjectName(QStringLiteral("proteins_tables_mgr"));
+    connect(proteinTablesManager, &ProteinTablesManager::si_proteinTableChanged, this,
+            &WorkspaceImpl::sl_onProteinTableChanged);
     Sequence* sequence = getSequence();
     mainWindow->setWindowTitle(tr("workspace_caption_%1_%2")
                                    .arg(getFile().absoluteFilePath())
@@ -60,10 +67,14 @@ WorkspaceImpl::~WorkspaceImpl()
     panView = nullptr;
     detView = nullptr;
     mainWindow->getCentralWidget()->clear();
+    delete workspaceActions;
+    workspaceActions = nullptr;
     delete selection;
     selection = nullptr;
     qDeleteAll(removed);
     delete source;
+    delete keyboardMapper;
+    keyboardMapper = nullptr;
     delete featureProperties;
     delete embeddedRegistry;
     temporaryDir.reset();
@@ -275,14 +286,25 @@ ProteinTable* WorkspaceImpl::getProteinTable()
     return proteinTablesManager->getActiveTable();
 }
 
-// Graph commands belong to the workspace commands; without them a factory is refused (id 0), which
-// the open API defines as a refusal the caller must handle.
-int WorkspaceImpl::registerGraphAlgorithmFactory(GraphAlgorithmFactory*)
+int WorkspaceImpl::registerGraphAlgorithmFactory(GraphAlgorithmFactory* factory)
 {
-    return 0;
+    return workspaceActions != nullptr ? workspaceActions->registerGraphFactory(factory) : 0;
 }
 
-void WorkspaceImpl::unregisterGraphAlgorithmFactory(int) {}
+void WorkspaceImpl::unregisterGraphAlgorithmFactory(int id)
+{
+    if (workspaceActions != nullptr)
+        workspaceActions->unregisterGraphFactory(id);
+}
+
+// Translations are drawn with the active table, so both views draw again; no document changed.
+void WorkspaceImpl::sl_onProteinTableChanged(const ProteinTable&)
+{
+    if (detView != nullptr)
+        detView->requestRepaint(GSequenceView::RedrawContent);
+    if (panView != nullptr)
+        panView->requestRepaint(GSequenceView::RedrawContent);
+}
 
 EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
 {

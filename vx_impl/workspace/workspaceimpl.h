@@ -22,16 +22,18 @@ class FeatureSource;
 class FeatureTableView;
 class GlobalActions;
 class HelpInterface;
+class KeyboardMapper;
 class MainMenus;
 class MainWindow;
 class PanView;
+class ProteinTable;
 class ProteinTablesManager;
 class ToolBars;
+class WorkspaceActions;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
 // are the workspace's), the annotation documents, the selection, the managers, the panoramic and the
-// detailed view with the feature table below them, and, as their parts arrive, the workspace
-// commands, the keyboard mapper and the plug-in loader.
+// detailed view with the feature table below them, the workspace commands and the keyboard mapper.
 //
 // Construction order matters to the parts that come later: keyboard mapper, selection, plug-in
 // loader, feature properties, workspace commands (which connect to everything before them), the
@@ -99,6 +101,10 @@ public:
     MainMenus* getMainMenus() const;
     ToolBars* getToolBars() const;
     DNADocument* getSourceDocument() const { return source; }
+    SelectionImpl* getSelectionImpl() const { return selection; }
+    KeyboardMapper* getKeyboardMapper() const { return keyboardMapper; }
+    WorkspaceActions* getWorkspaceActions() const { return workspaceActions; }
+    ProteinTablesManager* getProteinTablesManager() const { return proteinTablesManager; }
     PanView* getPanoramicView() const;
     DetView* getDetailedView() const;
     FeatureTableView* getFeatureTable() const;
@@ -117,6 +123,9 @@ public:
 
     void setDocumentSaver(DocumentSaver saver);
 
+private slots:
+    void sl_onProteinTableChanged(const ProteinTable& table);
+
 private:
     void createViews();
     void appendDocument(Document* document);
@@ -127,8 +136,10 @@ private:
     MainWindow* mainWindow;
     GlobalActions* globalActions;
     QList<Document*> documents;
+    KeyboardMapper* keyboardMapper = nullptr;
     SelectionImpl* selection = nullptr;
     FeatureProperties* featureProperties = nullptr;
+    WorkspaceActions* workspaceActions = nullptr;
     ProteinTablesManager* proteinTablesManager = nullptr;
     EmbeddedRegistryImpl* embeddedRegistry = nullptr;
     // Children of the main window's central widget, which deletes them when it is cleared; guarded,

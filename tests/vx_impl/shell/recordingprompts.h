@@ -49,6 +49,12 @@ public:
         return openSucceeds;
     }
 
+    QColor getColor(const QColor& initial, QWidget*) override
+    {
+        colorAsked.append(initial);
+        return chosenColors.isEmpty() ? QColor() : chosenColors.takeFirst();
+    }
+
     int execDialog(QDialog& dialog) override
     {
         ++dialogsRun;
@@ -66,6 +72,8 @@ public:
     QStringList openedFiles;
     bool openSucceeds = true;
     int dialogsRun = 0;
+    QList<QColor> colorAsked;
+    QList<QColor> chosenColors;
     // What the user does in a dialog that the program runs; the dialog is shown while it runs.
     std::function<void(QDialog&)> dialogAction;
 };
