@@ -172,6 +172,10 @@ public:
     bool load() override { return isLoaded(); }
     bool saveAs(const QFileInfo&, bool) override { return false; }
     int headerReads = 0;
+
+protected:
+    bool parseHeader(LineReader&) override { return readHeader(); }
+    void findSequenceStart(LineReader&) override { sequenceStart = -2; }
 };
 
 TEST(FeaturedDocument, BothNamesAndTheHeader)
