@@ -55,6 +55,10 @@ public:
     }
 
     GenBankLocus locus;
+
+protected:
+    bool parseHeader(LineReader&) override { return readHeader(); }
+    void findSequenceStart(LineReader&) override { sequenceStart = -2; }
 };
 
 // Records every signal of a document in the order it comes.
