@@ -555,15 +555,13 @@ TEST_F(SequenceViewTest, TheContextMenuHoldsTheCommandsThatApply)
 {
     pan->sl_buildPopupMenu();
     QMenu* menu = pan->getContextMenu();
-    EXPECT_EQ(describe(menu), (QStringList{"goto_menu", "copy_submenu", "-", "panview.saveSelection",
-                                           "panview.saveSelectionAndOpenInNewWindow"}));
+    EXPECT_EQ(describe(menu), (QStringList{"goto_menu", "copy_submenu", "workspace.createNewFeature", "-",
+                                           "panview.saveSelection", "panview.saveSelectionAndOpenInNewWindow"}));
     QPointer<QMenu> oldGoto = menu->actions().at(0)->menu();
-    EXPECT_EQ(describe(oldGoto),
-              (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation", "-"}));
+    EXPECT_EQ(describe(oldGoto), (QStringList{"panview.gotoNextFeatureLocation", "panview.gotoPrevFeatureLocation",
+                                              "-", "workspace.goto"}));
 
-    // The workspace's commands join in once they exist, and plug-ins add theirs last.
-    for (const char* id : {"workspace.goto", "workspace.createNewFeature", "highlight_selected_feature"})
-        (new QAction(mainWindow.get()))->setObjectName(QLatin1String(id));
+    // With a feature the highlight toggle joins in, and plug-ins add theirs last.
     QObject::connect(pan->getAdapter(), &SequenceView::si_onPopupMenuBuild, pan, [](QMenu* built) {
         built->addAction(QStringLiteral("plugin"))->setObjectName(QStringLiteral("plugin.entry"));
     });
