@@ -28,3 +28,53 @@ endfunction()
 
 # Platform executable suffix for engine programs started by name (empty on Linux).
 set(VELMORA_EXE_SUFFIX "${CMAKE_EXECUTABLE_SUFFIX}")
+
+# Analysis plug-in: builds SOURCES into the MODULE library <name>.vxp (no "lib" prefix) in its own
+# folder of the install-like tree, plugins/<name>/ by default, and copies the engine programs
+# (ENGINES, targets) and data files (DATA) it runs with beside it; they are refreshed whenever they
+# change. The plug-in links the support library qlx_util and the open API; LIBS adds more.
+# OUTPUT_DIRECTORY puts a test plug-in elsewhere, so that the program never finds it among its own.
+function(velmora_add_plugin name)
+    cmake_parse_arguments(P "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;ENGINES;DATA" ${ARGN})
+    if(NOT P_OUTPUT_DIRECTORY)
+        set(P_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins/${name})
+    endif()
+    set(target qlx_${name})
+    add_library(${target} MODULE ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE qlx_util vx_openapi ${P_LIBS})
+    file(RELATIVE_PATH lib_from_plugin ${P_OUTPUT_DIRECTORY} ${CMAKE_BINARY_DIR}/lib)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${name} PREFIX "" SUFFIX ".vxp"
+        LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
+        INSTALL_RPATH "$ORIGIN/${lib_from_plugin}")
+
+    set(copies)
+    foreach(engine IN LISTS P_ENGINES)
+        # OUTPUT takes no target-dependent generator expression, so the file name is built here.
+        get_target_property(engine_name ${engine} OUTPUT_NAME)
+        if(NOT engine_name)
+            set(engine_name ${engine})
+        endif()
+        set(copy ${P_OUTPUT_DIRECTORY}/${engine_name}${CMAKE_EXECUTABLE_SUFFIX})
+        add_custom_command(OUTPUT ${copy}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${P_OUTPUT_DIRECTORY}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${engine}> ${copy}
+            DEPENDS ${engine} $<TARGET_FILE:${engine}>
+            COMMENT "Placing engine ${engine} beside plug-in ${name}" VERBATIM)
+        list(APPEND copies ${copy})
+    endforeach()
+    foreach(file IN LISTS P_DATA)
+        get_filename_component(source ${file} ABSOLUTE)
+        get_filename_component(file_name ${file} NAME)
+        set(copy ${P_OUTPUT_DIRECTORY}/${file_name})
+        add_custom_command(OUTPUT ${copy}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${copy}
+            DEPENDS ${source}
+            COMMENT "Placing ${file_name} beside plug-in ${name}" VERBATIM)
+        list(APPEND copies ${copy})
+    endforeach()
+    if(copies)
+        add_custom_target(${target}_files ALL DEPENDS ${copies})
+        add_dependencies(${target} ${target}_files)
+    endif()
+endfunction()

@@ -23,8 +23,8 @@ public:
     // the provider has shown its own message.
     virtual bool validate() = 0;
     // Called once after the dialog was accepted: appends new free features, made with
-    // Workspace::createFeature. The dialog adds them to the chosen document and group; false
-    // adds nothing.
+    // Workspace::createFeature. The dialog adds them to the chosen document and group, which then
+    // owns them; false adds nothing, and the dialog deletes whatever the vector holds.
     virtual bool createFeatures(FeatureVector& features) = 0;
 };
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 namespace quillerlib {
@@ -727,12 +729,17 @@ std::int32_t read_genbank_cds(const RunContext& context)
         if (parsed.declaredLength && *parsed.declaredLength != length)
             context.message(" the sequence has " + std::to_string(length) + " bases; its length line says "
                             + std::to_string(*parsed.declaredLength) + ": the bases read are used");
-        std::unique_ptr<OutputFile> out = OutputFile::create(context.temporaryFile(job.outputName));
-        if (!out)
+        const std::filesystem::path outputPath = context.temporaryFile(job.outputName);
+        std::unique_ptr<OutputFile> out = OutputFile::create(outputPath);
+        if (!out) {
+            context.message(" cannot create " + outputPath.string() + ": " + std::strerror(errno));
             return QUILLER_CDS_NOT_CREATED;
+        }
         writeCdsTable(parameters, parsed, *out, context);
-        if (!out->close())
+        if (!out->close()) {
+            context.message(" cannot write " + outputPath.string() + ": " + std::strerror(errno));
             return QUILLER_CDS_NOT_CREATED;
+        }
     }
     return QUILLER_SUCCESS;
 }

@@ -11,7 +11,9 @@
 #include "quiller.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <ostream>
 
@@ -95,7 +97,9 @@ CopyResult copyInputLowered(const std::filesystem::path& input, const std::files
         return CopyResult::InputUnreadable;
     std::FILE* out = createFileNoFollow(copy);
     if (!out) {
+        const int reason = errno;
         std::fclose(in);
+        errno = reason;
         return CopyResult::CopyNotCreatable;
     }
     bool ok = true;
@@ -124,8 +128,13 @@ CopyResult copyInputLowered(const std::filesystem::path& input, const std::files
         ok = std::fwrite(block.data(), 1, count, out) == count;
     }
     const bool readFailed = std::ferror(in) != 0;
+    int reason = errno;
     std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
+    if (std::fclose(out) != 0 && ok) {
+        reason = errno;
+        ok = false;
+    }
+    errno = reason;
     if (readFailed)
         return CopyResult::InputUnreadable;
     return ok ? CopyResult::Done : CopyResult::WriteFailed;
@@ -172,14 +181,18 @@ std::int32_t runQuiller(const std::filesystem::path& input, const std::filesyste
             result = QUILLER_COMPUTATION_FAILED;
         }
         break;
+    // The code's text names fixed files; the message line names the file the user can act on.
     case CopyResult::InputUnreadable:
+        context.message(" cannot read " + input.string() + ": " + std::strerror(errno));
         removeQuietly(context.temporaryFile(inputCopyName));
         result = QUILLER_INPUT_NOT_FOUND;
         break;
     case CopyResult::CopyNotCreatable:
+        context.message(" cannot create " + context.temporaryFile(inputCopyName).string() + ": " + std::strerror(errno));
         result = QUILLER_TEMP_NOT_FOUND;
         break;
     case CopyResult::WriteFailed:
+        context.message(" cannot write " + context.temporaryFile(inputCopyName).string() + ": " + std::strerror(errno));
         removeQuietly(context.temporaryFile(inputCopyName));
         result = QUILLER_TEMP_NOT_FOUND;
         break;

@@ -344,8 +344,11 @@ HelicityStatistics helicityStatistics(const IndexModel& model)
 
 double poissonAtMost(double y, std::int64_t k)
 {
+    // No event at all: the sum is its j = 0 term alone. Taking 1 here would give every gene the shortest
+    // time whenever the helicity spread is wider than its mean (emat / esig below 1), as it is for the
+    // first 33 nucleotides of most genomes, and make the Dz index one constant.
     if (k <= 0)
-        return 1.0;
+        return std::exp(-y);
     const double q = std::exp(-y / static_cast<double>(k));
     const double v = q * y;
     double p = 1;

@@ -2,7 +2,11 @@
 
 #include "recordio_p.h"
 
+#include "quiller.h"
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace quillerlib {
 
@@ -31,6 +35,13 @@ bool holdsAny(std::string_view text, const std::array<const char*, N>& words)
     return false;
 }
 
+// A file that cannot be read or written says nothing about the genome: it must not end the run as "no
+// ribosomal genes found".
+[[noreturn]] void failOn(const std::string& what, const std::filesystem::path& path)
+{
+    throw StageFailure(QUILLER_COMPUTATION_FAILED, " cannot " + what + " " + path.string() + ": " + std::strerror(errno));
+}
+
 } // namespace
 
 bool isRibosomalProteinHeader(std::string_view header)
@@ -54,12 +65,14 @@ std::optional<std::string> markedHeader(std::string_view header)
 
 bool find_ribosomal_genes(const RunContext& context)
 {
+    // Stage 1 writes no table for an input without a sequence: then there is no gene to mark.
     std::unique_ptr<LineReader> in = LineReader::open(context.temporaryFile(cdsTableName));
     if (!in)
         return false;
-    std::unique_ptr<OutputFile> out = OutputFile::create(context.temporaryFile(markedTableName));
+    const std::filesystem::path markedPath = context.temporaryFile(markedTableName);
+    std::unique_ptr<OutputFile> out = OutputFile::create(markedPath);
     if (!out)
-        return false;
+        failOn("create", markedPath);
     bool found = false;
     std::string line;
     while (in->next(line)) {
@@ -73,8 +86,11 @@ bool find_ribosomal_genes(const RunContext& context)
         }
         out->line(trimRight(line));
     }
-    const bool written = out->close();
-    return found && written && !in->failed();
+    if (in->failed())
+        failOn("read", context.temporaryFile(cdsTableName));
+    if (!out->close())
+        failOn("write", markedPath);
+    return found;
 }
 
 } // namespace quillerlib

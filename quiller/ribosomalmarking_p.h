@@ -20,7 +20,8 @@ bool isRibosomalProteinHeader(std::string_view header);
 // The marked header; nothing when it has no quoted qualifier value to carry the mark.
 std::optional<std::string> markedHeader(std::string_view header);
 
-// Stage 2: true when at least one header was marked in this call.
+// Stage 2: true when at least one header was marked in this call. A table that cannot be read or a
+// marked copy that cannot be written throws StageFailure naming the file.
 bool find_ribosomal_genes(const RunContext& context);
 
 } // namespace quillerlib

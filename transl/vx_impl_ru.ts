@@ -28,6 +28,412 @@
     </message>
 </context>
 <context>
+    <name>CreateFeatureDialog</name>
+    <message>
+        <source>&lt;auto_group_name&gt;</source>
+        <translation>&lt;автоматически&gt;</translation>
+    </message>
+    <message>
+        <source>feature_properties_caption</source>
+        <translation>Свойства аннотации</translation>
+    </message>
+    <message>
+        <source>edit_feature_ok_button</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>proposed_location_text</source>
+        <translation>&lt;введите координаты&gt;</translation>
+    </message>
+    <message>
+        <source>invalid_location_message_text</source>
+        <translation>Неверные координаты.</translation>
+    </message>
+    <message>
+        <source>location_out_of_range</source>
+        <translation>Неверные координаты: участок выходит за пределы последовательности.</translation>
+    </message>
+    <message>
+        <source>invalid_qualifiers_message_text</source>
+        <translation>Свойства не удаётся прочитать.
+Каждое свойство начинается с новой строки со знака «/»: /имя=значение; имя не может быть пустым и не содержит пробелов и кавычек.</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>close_err_button</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>document_field_has_default_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>document_field_is_empty_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>selected_document_is_read_only_text</source>
+        <translation>Выбранный документ нельзя изменять.
+Выберите другой документ или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>group_field_is_empty_text</source>
+        <translation>Не выбрано имя группы.</translation>
+    </message>
+    <message>
+        <source>feature_key_field_is_empty_text</source>
+        <translation>Не выбрано имя аннотации.</translation>
+    </message>
+    <message>
+        <source>feature_key_is_too_long_text</source>
+        <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>type_new_document_name_here_text</source>
+        <translation>&lt;введите имя нового документа&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeatureDialogBase</name>
+    <message>
+        <source>create_feature_caption</source>
+        <translation>Создание аннотации</translation>
+    </message>
+    <message>
+        <source>create_feature_wit</source>
+        <translation>Создаёт одну аннотацию в выбранном документе и группе; координаты и свойства вводятся текстом.</translation>
+    </message>
+    <message>
+        <source>feature_group</source>
+        <translation>Аннотация</translation>
+    </message>
+    <message>
+        <source>location_label</source>
+        <translation>&amp;Координаты:</translation>
+    </message>
+    <message>
+        <source>location_edit_tt</source>
+        <translation>Координаты аннотации, например 10..200 или complement(join(1..50,80..120))</translation>
+    </message>
+    <message>
+        <source>location_edit_wit</source>
+        <translation>Участки вида начало..конец (с 1, включительно), через запятую, при необходимости внутри join(...); complement(...) помещает аннотацию на обратную цепь.</translation>
+    </message>
+    <message>
+        <source>qualifier_group</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>add_qualifier_label</source>
+        <translation>Добавить &amp;свойство:</translation>
+    </message>
+    <message>
+        <source>qualifier_combo_tt</source>
+        <translation>Имя добавляемого свойства</translation>
+    </message>
+    <message>
+        <source>qualifier_combo_wit</source>
+        <translation>Выберите свойство и нажмите кнопку справа, чтобы добавить его заготовку в список.</translation>
+    </message>
+    <message>
+        <source>add_qualifier_button_tt</source>
+        <translation>Добавить свойство (Ctrl+Q)</translation>
+    </message>
+    <message>
+        <source>add_qualifier_button_wit</source>
+        <translation>Добавляет заготовку выбранного свойства в конец списка.</translation>
+    </message>
+    <message>
+        <source>qualifiers_list_tt</source>
+        <translation>Свойства аннотации, по одному в строке: /имя=значение</translation>
+    </message>
+    <message>
+        <source>qualifiers_list_wit</source>
+        <translation>Каждое свойство начинается с новой строки со знака «/». Строка без «/» продолжает значение предыдущего свойства.</translation>
+    </message>
+    <message>
+        <source>group_group_label</source>
+        <translation>Документ и группа</translation>
+    </message>
+    <message>
+        <source>document_label</source>
+        <translation>&amp;Документ:</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_tt</source>
+        <translation>Имя документа или путь группы</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_wit</source>
+        <translation>Выберите существующий документ или группу либо введите новое имя; вложенные группы разделяются знаком «/».</translation>
+    </message>
+    <message>
+        <source>group_name_label</source>
+        <translation>&amp;Группа:</translation>
+    </message>
+    <message>
+        <source>key_label</source>
+        <translation>&amp;Ключ:</translation>
+    </message>
+    <message>
+        <source>key_combo_tt</source>
+        <translation>Ключ (тип) аннотации</translation>
+    </message>
+    <message>
+        <source>key_combo_wit</source>
+        <translation>Выберите стандартный ключ аннотации из списка или введите свой (не длиннее 15 знаков).</translation>
+    </message>
+    <message>
+        <source>highlight_label</source>
+        <translation>&amp;Размещение:</translation>
+    </message>
+    <message>
+        <source>highlight_sequence</source>
+        <translation>На последовательности</translation>
+    </message>
+    <message>
+        <source>highlight_translation</source>
+        <translation>На трансляции</translation>
+    </message>
+    <message>
+        <source>highlight_combo_tt</source>
+        <translation>Где рисовать аннотации этого ключа</translation>
+    </message>
+    <message>
+        <source>highlight_combo_wit</source>
+        <translation>Аннотации ключа рисуются на строке последовательности или на строке её трансляции; выбор относится ко всем аннотациям этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_color_label</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>ACTGACTGACTGACTGACTGACTGACT</source>
+        <translation>ACTGACTGACTGACTGACTGACTGACT</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_tt</source>
+        <translation>Образец цвета</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_wit</source>
+        <translation>Так будут выделены аннотации этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_button_tt</source>
+        <translation>Выбрать цвет (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>highlight_button_wit</source>
+        <translation>Открывает выбор цвета для аннотаций этого ключа.</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeaturesDialog</name>
+    <message>
+        <source>auto_group_name</source>
+        <translation>&lt;автоматически&gt;</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>close_err_button</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>document_field_has_default_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>document_field_is_empty_text</source>
+        <translation>Не выбран документ.</translation>
+    </message>
+    <message>
+        <source>selected_document_is_read_only_text</source>
+        <translation>Выбранный документ нельзя изменять.
+Выберите другой документ или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>group_field_is_empty_text</source>
+        <translation>Не выбрано имя группы.</translation>
+    </message>
+    <message>
+        <source>feature_key_field_is_empty_text</source>
+        <translation>Не выбрано имя аннотации.</translation>
+    </message>
+    <message>
+        <source>feature_key_is_too_long_text</source>
+        <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>type_new_document_name_here_text</source>
+        <translation>&lt;введите имя нового документа&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFeaturesDialogBase</name>
+    <message>
+        <source>create_features_caption</source>
+        <translation>Создание аннотаций</translation>
+    </message>
+    <message>
+        <source>create_features_caption_wit</source>
+        <translation>Создаёт найденные аннотации в выбранном документе и группе.</translation>
+    </message>
+    <message>
+        <source>group_feature_label</source>
+        <translation>Аннотации</translation>
+    </message>
+    <message>
+        <source>group_group_label</source>
+        <translation>Документ и группа</translation>
+    </message>
+    <message>
+        <source>document_label</source>
+        <translation>&amp;Документ:</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_tt</source>
+        <translation>Имя документа или путь группы</translation>
+    </message>
+    <message>
+        <source>doc_name_edit_wit</source>
+        <translation>Выберите существующий документ или группу либо введите новое имя; вложенные группы разделяются знаком «/».</translation>
+    </message>
+    <message>
+        <source>group_name_label</source>
+        <translation>&amp;Группа:</translation>
+    </message>
+    <message>
+        <source>key_label</source>
+        <translation>&amp;Ключ:</translation>
+    </message>
+    <message>
+        <source>key_combo_tt</source>
+        <translation>Ключ (тип) аннотации</translation>
+    </message>
+    <message>
+        <source>key_combo_wit</source>
+        <translation>Выберите стандартный ключ аннотации из списка или введите свой (не длиннее 15 знаков).</translation>
+    </message>
+    <message>
+        <source>highlight_label</source>
+        <translation>&amp;Размещение:</translation>
+    </message>
+    <message>
+        <source>highlight_sequence</source>
+        <translation>На последовательности</translation>
+    </message>
+    <message>
+        <source>highlight_translation</source>
+        <translation>На трансляции</translation>
+    </message>
+    <message>
+        <source>highlight_combo_tt</source>
+        <translation>Где рисовать аннотации этого ключа</translation>
+    </message>
+    <message>
+        <source>highlight_combo_wit</source>
+        <translation>Аннотации ключа рисуются на строке последовательности или на строке её трансляции; выбор относится ко всем аннотациям этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_color_label</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>ACTGACTGACTGACTGACTGACTGACT</source>
+        <translation>ACTGACTGACTGACTGACTGACTGACT</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_tt</source>
+        <translation>Образец цвета</translation>
+    </message>
+    <message>
+        <source>highlight_test_area_wit</source>
+        <translation>Так будут выделены аннотации этого ключа.</translation>
+    </message>
+    <message>
+        <source>highlight_button_tt</source>
+        <translation>Выбрать цвет (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>highlight_button_wit</source>
+        <translation>Открывает выбор цвета для аннотаций этого ключа.</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>EditQualifiersDialog</name>
+    <message>
+        <source>default_qname</source>
+        <translation>&lt;имя свойства&gt;</translation>
+    </message>
+    <message>
+        <source>create_button</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>new_qualifier_caption</source>
+        <translation>Создать новое свойство</translation>
+    </message>
+    <message>
+        <source>invalid_qname_error_caption</source>
+        <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>invalid_qname_error_text</source>
+        <translation>Недопустимое имя свойства.
+Имя не может быть пустым и не содержит пробелов, кавычек и знаков «/» и «=».</translation>
+    </message>
+</context>
+<context>
+    <name>EditQualifiersDialogBase</name>
+    <message>
+        <source>edit_qualifier_caption</source>
+        <translation>Свойства аннотации</translation>
+    </message>
+    <message>
+        <source>qualifier_label</source>
+        <translation>Свойство:</translation>
+    </message>
+    <message>
+        <source>accept_button</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>DetView</name>
     <message>
         <source>colourise_bases_action</source>
@@ -56,6 +462,10 @@
 </context>
 <context>
     <name>GSequenceView</name>
+    <message>
+        <source>saved_file_not_opened_%1</source>
+        <translation>Файл %1 сохранён, но открыть его не удалось: для таких файлов не назначена программа.</translation>
+    </message>
     <message>
         <source>save_selection_empty_stretch_%1_%2</source>
         <translation>Нечего сохранять: участок %1..%2 пуст или выходит за пределы последовательности</translation>
@@ -236,6 +646,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>load_warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
         <source>status_bar_ready</source>
         <translation>Готово</translation>
     </message>
@@ -322,6 +736,87 @@
     <message>
         <source>multidocument_parts_doc_name</source>
         <translation>Контиги</translation>
+    </message>
+</context>
+<context>
+    <name>PluginLoader</name>
+    <message>
+        <source>plugin_%1_illegal_version_%2_vx_version_%3</source>
+        <translation>Модуль %1 собран для версии открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
+    </message>
+    <message>
+        <source>plugin_already_loaded_%1</source>
+        <translation>Модуль %1 уже загружен.</translation>
+    </message>
+    <message>
+        <source>plugin_could_not_be_loaded_%1</source>
+        <translation>Не удалось загрузить модуль %1.</translation>
+    </message>
+    <message>
+        <source>plugin_load_ignore_once</source>
+        <translation>Пропустить в этот раз</translation>
+    </message>
+    <message>
+        <source>plugin_load_never_load</source>
+        <translation>Больше не загружать</translation>
+    </message>
+    <message>
+        <source>plugin_loading_error</source>
+        <translation>Ошибка загрузки модуля</translation>
+    </message>
+</context>
+<context>
+    <name>PluginManagementDialog</name>
+    <message>
+        <source>plugin_desc</source>
+        <translation>Описание:</translation>
+    </message>
+    <message>
+        <source>plugin_info_button_ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>plugin_info_caption</source>
+        <translation>О модуле</translation>
+    </message>
+    <message>
+        <source>plugin_name</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>plugin_version</source>
+        <translation>Версия:</translation>
+    </message>
+</context>
+<context>
+    <name>PluginManagementDialogBase</name>
+    <message>
+        <source>add_new_button</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>plug_info_button</source>
+        <translation>&amp;Сведения</translation>
+    </message>
+    <message>
+        <source>plug_list_wit</source>
+        <translation>Модули, загруженные в открытый файл, в порядке загрузки. Добавленный модуль загружается сразу и будет загружаться при открытии следующих файлов; удалённый модуль выгружается и больше не загружается.</translation>
+    </message>
+    <message>
+        <source>plugin_dial_caption</source>
+        <translation>Модули</translation>
+    </message>
+    <message>
+        <source>remove_button</source>
+        <translation>&amp;Удалить</translation>
     </message>
 </context>
 <context>
@@ -519,6 +1014,14 @@
 </context>
 <context>
     <name>MultiDocOpenDialogBase</name>
+    <message>
+        <source>(%1 contigs found)</source>
+        <translation>(найдено записей: %1)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
     <message>
         <source>multi_open_caption</source>
         <translation>Открытие файла из нескольких записей </translation>
@@ -871,6 +1374,254 @@
     <message>
         <source>&lt;b&gt;T's count:&lt;/b&gt;		</source>
         <translation>&lt;b&gt;Число T:&lt;/b&gt;		</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Genbank files (*.gb);;Genbank files (*.gbk)</source>
+        <translation>Файлы GenBank (*.gb);;Файлы GenBank (*.gbk)</translation>
+    </message>
+    <message>
+        <source>save_file_caption</source>
+        <translation>Сохранение файла</translation>
+    </message>
+    <message>
+        <source>file_exists_%1_
+_overwrite?</source>
+        <translation>Файл %1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>&amp;Да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>&amp;Нет</translation>
+    </message>
+    <message>
+        <source>feature_save_error_text</source>
+        <translation>Не удалось сохранить признаки в файл. Документ остался несохранённым.</translation>
+    </message>
+    <message>
+        <source>features_saved_caption</source>
+        <translation>Признаки сохранены</translation>
+    </message>
+    <message>
+        <source>features_saved_text_file_%1</source>
+        <translation>Признаки сохранены в файл %1</translation>
+    </message>
+    <message>
+        <source>load_features_caption</source>
+        <translation>Загрузка признаков из файлов</translation>
+    </message>
+    <message>
+        <source>invalid_feature_source_type_filename_%1</source>
+        <translation>Файл %1 не является файлом признаков известного типа</translation>
+    </message>
+    <message>
+        <source>can&apos;t_load_features_file_%1</source>
+        <translation>Не удалось загрузить признаки из файла %1</translation>
+    </message>
+    <message>
+        <source>features_from_document_%1_already_loaded</source>
+        <translation>Признаки документа %1 уже загружены</translation>
+    </message>
+    <message>
+        <source>features_mapping_from_file_%1_error</source>
+        <translation>Длина последовательности в файле %1 не совпадает ни с последовательностью рабочей области, ни с одной из её частей</translation>
+    </message>
+    <message>
+        <source>reading_fasta_features_text %1 of %2</source>
+        <translation>Чтение фрагментов FASTA: %1 из %2</translation>
+    </message>
+    <message>
+        <source>error_reading_file_%1</source>
+        <translation>Ошибка чтения файла %1</translation>
+    </message>
+    <message>
+        <source>dmx_sequence_size_mismatch_file_%1</source>
+        <translation>Длины последовательностей в файле %1 не совпадают с длиной последовательности рабочей области</translation>
+    </message>
+</context>
+<context>
+    <name>DNAUtils</name>
+    <message>
+        <source>All supported formats</source>
+        <translation>Все поддерживаемые форматы</translation>
+    </message>
+    <message>
+        <source>ABIF files</source>
+        <translation>Файлы ABIF</translation>
+    </message>
+    <message>
+        <source>Raw sequence files</source>
+        <translation>Файлы простой последовательности</translation>
+    </message>
+    <message>
+        <source>DMX files</source>
+        <translation>Файлы DMX</translation>
+    </message>
+    <message>
+        <source>EMBL files</source>
+        <translation>Файлы EMBL</translation>
+    </message>
+    <message>
+        <source>Fasta files</source>
+        <translation>Файлы FASTA</translation>
+    </message>
+    <message>
+        <source>GenBank files</source>
+        <translation>Файлы GenBank</translation>
+    </message>
+    <message>
+        <source>Standard chromatogramm files</source>
+        <translation>Стандартные файлы хроматограмм</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Все файлы</translation>
+    </message>
+    <message>
+        <source>File not found %1!</source>
+        <translation>Файл не найден: %1!</translation>
+    </message>
+    <message>
+        <source>Can't read from file %1!</source>
+        <translation>Не удаётся прочитать файл %1!</translation>
+    </message>
+    <message>
+        <source>File type not supported %1!</source>
+        <translation>Тип файла не поддерживается: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 is empty!</source>
+        <translation>Файл %1 пуст!</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file!</source>
+        <translation>%1 не является обычным файлом!</translation>
+    </message>
+    <message>
+        <source>Illegal gap size %1</source>
+        <translation>Недопустимая длина промежутка: %1</translation>
+    </message>
+    <message>
+        <source>Joined sequence is too long: %1 bases</source>
+        <translation>Объединённая последовательность слишком длинна: %1 оснований</translation>
+    </message>
+    <message>
+        <source>Inconsistent sequence types detected</source>
+        <translation>Обнаружены последовательности разных типов</translation>
+    </message>
+    <message>
+        <source>Operation interrupted by the user.</source>
+        <translation>Операция прервана пользователем.</translation>
+    </message>
+    <message>
+        <source>Can't parse file content %1!</source>
+        <translation>Не удаётся разобрать содержимое файла %1!</translation>
+    </message>
+    <message>
+        <source>Record %1 does not fit into the joined sequence</source>
+        <translation>Запись %1 не помещается в объединённую последовательность</translation>
+    </message>
+</context>
+<context>
+    <name>DNADocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>Couldn't open file for writing: %1!</source>
+        <translation>Не удаётся открыть файл для записи: %1!</translation>
+    </message>
+    <message>
+        <source>Error while reading from file %1!</source>
+        <translation>Ошибка при чтении файла %1!</translation>
+    </message>
+    <message>
+        <source>Error while writing file: %1!</source>
+        <translation>Ошибка при записи файла: %1!</translation>
+    </message>
+    <message>
+        <source>Can't save one record over the multi-record file %1!</source>
+        <translation>Нельзя сохранить одну запись поверх файла из нескольких записей %1!</translation>
+    </message>
+    <message>
+        <source>Invalid feature table header: %1!</source>
+        <translation>Неверный заголовок таблицы признаков: %1!</translation>
+    </message>
+    <message>
+        <source>Corrupted file: %1!</source>
+        <translation>Файл повреждён: %1!</translation>
+    </message>
+    <message>
+        <source>File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.</source>
+        <translation>Файл %1, похоже, обрезан (%2): в строке LOCUS указано оснований: %3, прочитано: %4; признаков за концом последовательности: %5.</translation>
+    </message>
+    <message>
+        <source>no ORIGIN line</source>
+        <translation>нет строки ORIGIN</translation>
+    </message>
+    <message>
+        <source>no closing &quot;//&quot; line</source>
+        <translation>нет завершающей строки &quot;//&quot;</translation>
+    </message>
+    <message>
+        <source>the sequence ends early</source>
+        <translation>последовательность обрывается</translation>
+    </message>
+    <message>
+        <source>Saving in this format is not supported</source>
+        <translation>Сохранение в этом формате не поддерживается</translation>
+    </message>
+</context>
+<context>
+    <name>DmxDocument</name>
+    <message>
+        <source>All matches</source>
+        <translation>Все совпадения</translation>
+    </message>
+</context>
+<context>
+    <name>FeaturedDocument</name>
+    <message>
+        <source>Couldn't open file for reading: %1!</source>
+        <translation>Не удаётся открыть файл для чтения: %1!</translation>
+    </message>
+    <message>
+        <source>%1 features refer to other entries and cannot be shown; they are kept and saved as read.</source>
+        <translation>Признаков, ссылающихся на другие записи и потому не показанных: %1; они сохранены и будут записаны без изменений.</translation>
+    </message>
+    <message>
+        <source>Operation aborted by user</source>
+        <translation>Операция прервана пользователем</translation>
+    </message>
+</context>
+<context>
+    <name>LogDialogBase</name>
+    <message>
+        <source>Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>WaitDialogBase</name>
+    <message>
+        <source>Please wait...</source>
+        <translation>Подождите...</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;center&quot;&gt;Please wait...&lt;/p&gt;</source>
+        <translation>&lt;p align=&quot;center&quot;&gt;Подождите...&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

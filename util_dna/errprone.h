@@ -14,4 +14,6 @@ public:
 
     // Empty when the last operation succeeded.
     QString errorText;
+    // Set by a load that succeeded on a damaged file (one cut short, say): what the user should be told.
+    QString warningText;
 };

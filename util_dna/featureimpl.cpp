@@ -173,7 +173,20 @@ void FeatureImpl::copyLocationFrom(const Feature* src)
 
 FeatureQualifier* FeatureImpl::addQualifier(const QString& name, const QString& value)
 {
-    auto* q = new FeatureQualifierImpl(name, value);
+    return addSharedQualifier(sharedName(name), value);
+}
+
+void FeatureImpl::setSharedKey(const QString& sharedKey)
+{
+    if (sharedKey == key)
+        return;
+    key = sharedKey;
+    notify(FeatureModificationInfo::KeyChanged);
+}
+
+FeatureQualifier* FeatureImpl::addSharedQualifier(const QString& name, const QString& value)
+{
+    auto* q = new FeatureQualifierImpl(FeatureQualifierImpl::SharedName{}, name, value);
     qualifiers.append(q);
     notify(FeatureModificationInfo::QualifierAdded, q);
     return q;

@@ -40,6 +40,9 @@ UTIL_DNA_EXPORT QString sharedName(const QString& name);
 class UTIL_DNA_EXPORT FeatureQualifierImpl : public FeatureQualifier {
 public:
     FeatureQualifierImpl(const QString& name, const QString& value) : name(sharedName(name)), value(value) {}
+    // `name` is already the shared text.
+    struct SharedName {};
+    FeatureQualifierImpl(SharedName, const QString& name, const QString& value) : name(name), value(value) {}
 
     const QString& getName() const override { return name; }
     const QString& getValue() const override { return value; }
@@ -101,6 +104,10 @@ public:
     void copyLocationFrom(const Feature* src) override;
     const FeatureQualifierVector& getQualifiers() const override { return qualifiers; }
     FeatureQualifier* addQualifier(const QString& name, const QString& value) override;
+    // The same for a key or name that is already the shared text (sharedName's result): a reader that
+    // keeps its own table of names looks each one up once, not once more per feature.
+    void setSharedKey(const QString& sharedKey);
+    FeatureQualifier* addSharedQualifier(const QString& name, const QString& value);
     void removeQualifier(FeatureQualifier* q) override;
     void removeQualifiers(const FeatureQualifierVector& list) override;
     FeatureQualifier* findQualifier(const QString& name) const override;

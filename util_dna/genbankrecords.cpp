@@ -16,4 +16,6 @@ void GenBankHeader::copyFrom(const GenBankHeader* src)
     segment = src->segment;
     extraKeys = src->extraKeys;
     references = src->references;
+    unplacedFeatureLines = src->unplacedFeatureLines;
+    unplacedFeatureCount = src->unplacedFeatureCount;
 }

@@ -51,12 +51,17 @@ public:
     QString definition;
     QString date;
     QString source;
+    // The ORGANISM line; with a lineage, a line feed and the lineage (its lines joined, final '.' dropped).
     QString organism;
     QString comment;
     QString NID;
     QString segment;
     QList<GenBankExtraKey> extraKeys;
     QList<GenBankReference> references;
+    // Features whose location cannot be placed on this sequence (they refer to another entry): their
+    // lines as read, in the GenBank layout, written back after the other features; and how many.
+    QByteArray unplacedFeatureLines;
+    int unplacedFeatureCount = 0;
     // The sequence length the header states; -1 when none.
     int length = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 
 #include <openapi/sequence.h>
 #include <util_dna/sequenceimpl.h>
@@ -50,31 +51,42 @@ int velmoraBenchLoad(int argc, char** argv)
     if (argc != 2)
         return fail(QStringLiteral("usage: velmora-bench load FILE"));
     const QString path = QString::fromLocal8Bit(argv[1]);
+    // Loading and freeing are timed apart: a document closed at once is not what a user waits for.
     QElapsedTimer timer;
     timer.start();
+    qint64 freeing = 0;
     const auto records = recordsOf(path);
     if (!records)
         return 1;
     qint64 length = 0;
     qint64 features = 0;
+    int damaged = 0;
     for (MultiDocPartRef part : *records) {
         std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
         if (!doc)
             return fail(DNAUtils::getLastErrorText());
         if (!loadRecord(*doc))
             return fail(doc->errorText);
+        // A damaged record loads, but a load that lost bases is no clean load.
+        if (!doc->warningText.isEmpty())
+            damaged = fail(doc->warningText);
         length += doc->getSequence()->getLength();
         if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
             features += featured->getFeatures().size();
+        QElapsedTimer freeTimer;
+        freeTimer.start();
+        doc.reset();
+        freeing += freeTimer.nsecsElapsed();
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = double(timer.nsecsElapsed() - freeing) / 1e9;
     const double megabytes = double(QFileInfo(path).size()) / 1e6;
     std::printf("records: %lld\n", static_cast<long long>(records->size()));
     std::printf("sequence length: %lld\n", static_cast<long long>(length));
     std::printf("features: %lld\n", static_cast<long long>(features));
     std::printf("load time: %.3f s (%.1f MB/s)\n", seconds, seconds > 0 ? megabytes / seconds : 0.0);
+    std::printf("free time: %.3f s\n", double(freeing) / 1e9);
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);
-    return 0;
+    return damaged;
 }
 
 int velmoraBenchSave(int argc, char** argv)
@@ -83,14 +95,17 @@ int velmoraBenchSave(int argc, char** argv)
         return fail(QStringLiteral("usage: velmora-bench save IN OUT"));
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QFileInfo out(QString::fromLocal8Bit(argv[2]));
-    // Records are read from IN while OUT is written: writing over IN would lose every record after
-    // the first.
-    if (out.exists() && out.canonicalFilePath() == QFileInfo(in).canonicalFilePath())
+    // Records are read from IN while OUT is written: OUT must be another file, by identity, since a link
+    // or a bind mount gives the same file another path.
+    if (RecordsSaveFile::sameFile(out, QFileInfo(in)))
         return fail(QStringLiteral("velmora-bench save: OUT must be another file than IN"));
     const auto records = recordsOf(in);
     if (!records)
         return 1;
-    bool append = false;
+    // All records or none: the old OUT stays until the last record is written.
+    RecordsSaveFile all(out);
+    if (!all.open())
+        return fail(QStringLiteral("velmora-bench save: cannot write %1").arg(out.filePath()));
     for (MultiDocPartRef part : *records) {
         std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
         if (!doc)
@@ -110,9 +125,10 @@ int velmoraBenchSave(int argc, char** argv)
             const GenBankHeader empty;
             writer.setHeader(&empty);
         }
-        if (!writer.write(out, append, true))
+        if (!writer.write(out, true, true))
             return fail(writer.errorText);
-        append = true;
     }
+    if (!all.commit())
+        return fail(QStringLiteral("velmora-bench save: cannot write %1").arg(out.filePath()));
     return 0;
 }

@@ -4,7 +4,7 @@
 // velmora-bench (not part of the product). argv[0] is the subcommand's name.
 //
 //   velmora-bench load FILE      records, sequence length, feature count,
-//                                load time and peak memory of FILE
+//                                load time, free time and peak memory of FILE
 //   velmora-bench save IN OUT    loads IN and writes it to OUT as GenBank,
 //                                sequence included, through the program's writer
 //

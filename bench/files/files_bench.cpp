@@ -2,6 +2,8 @@
 // Each file is loaded in a child process of its own, so that its peak memory
 // is its own: first cold (a fresh process whose heap must still be faulted in),
 // then a few more times warm, as in a program that has been running a while.
+// Freeing the document is timed apart from its load. The GenBank figures are
+// followed by Biopython's parse of the same file, measured in the same run.
 
 #include <benchsupport.h>
 
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -52,6 +55,7 @@ std::unique_ptr<DNADocument> loadOnce(const QString& path, Road road)
 struct Measure {
     double cold = -1;
     double warm = -1;
+    double free = -1; // destroying the warm document, not part of the load
     double peakMb = -1;
 };
 
@@ -68,24 +72,29 @@ Measure measure(const QString& path, Road road)
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipeFds[0]);
-            double times[2] = {-1, -1};
+            double times[3] = {-1, -1, -1};
             for (int i = 0; i <= kWarmLoads; ++i) {
                 QElapsedTimer timer;
                 timer.start();
-                const std::unique_ptr<DNADocument> doc = loadOnce(path, road);
+                std::unique_ptr<DNADocument> doc = loadOnce(path, road);
                 const double seconds = double(timer.nsecsElapsed()) / 1e9;
                 if (!doc)
                     _exit(1);
-                if (i == 0)
+                timer.restart();
+                doc.reset();
+                const double freeing = double(timer.nsecsElapsed()) / 1e9;
+                if (i == 0) {
                     times[0] = seconds;
-                else if (times[1] < 0 || seconds < times[1])
+                } else if (times[1] < 0 || seconds < times[1]) {
                     times[1] = seconds;
+                    times[2] = freeing;
+                }
             }
             const ssize_t written = write(pipeFds[1], times, sizeof times);
             _exit(written == sizeof times ? 0 : 1);
         }
         close(pipeFds[1]);
-        double times[2] = {-1, -1};
+        double times[3] = {-1, -1, -1};
         const ssize_t got = read(pipeFds[0], times, sizeof times);
         close(pipeFds[0]);
         int status = 0;
@@ -95,14 +104,45 @@ Measure measure(const QString& path, Road road)
             return Measure{};
         if (best.cold < 0 || times[0] < best.cold)
             best.cold = times[0];
-        if (best.warm < 0 || times[1] < best.warm)
+        if (best.warm < 0 || times[1] < best.warm) {
             best.warm = times[1];
+            best.free = times[2];
+        }
         best.peakMb = double(usage.ru_maxrss) / 1024.0;
     }
     return best;
 }
 
-void report(const QString& label, const QString& path, Road road)
+// The peer: Biopython's GenBank parse of the same file, timed inside its own process (the best of three
+// parses, interpreter start and imports left out). Negative when Biopython is not installed.
+double biopythonParseSeconds(const QString& path)
+{
+    const QByteArray script =
+        "import sys, time\n"
+        "from Bio import SeqIO\n"
+        "best = None\n"
+        "for _ in range(3):\n"
+        "    start = time.perf_counter()\n"
+        "    records = list(SeqIO.parse(sys.argv[1], 'genbank'))\n"
+        "    seconds = time.perf_counter() - start\n"
+        "    best = seconds if best is None else min(best, seconds)\n"
+        "print(best)\n";
+    // The Python first on the path may be another than the system's, which the distribution's package
+    // installs Biopython for.
+    for (const QString& interpreter : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+        QProcess python;
+        python.start(interpreter, {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        if (!python.waitForFinished(600000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+            continue;
+        bool ok = false;
+        const double seconds = python.readAllStandardOutput().trimmed().toDouble(&ok);
+        if (ok)
+            return seconds;
+    }
+    return -1;
+}
+
+void report(const QString& label, const QString& path, Road road, bool withPeer)
 {
     const Measure m = measure(path, road);
     const double mb = double(QFileInfo(path).size()) / 1e6;
@@ -111,9 +151,19 @@ void report(const QString& label, const QString& path, Road road)
         return;
     }
     std::printf("files: %s (%.1f MB): load %.1f ms (%.0f MB/s) warm, %.1f ms (%.0f MB/s) in a fresh process; "
-                "peak memory %.1f MB (%.2fx file size)\n",
-                label.toLocal8Bit().constData(), mb, m.warm * 1e3, mb / m.warm, m.cold * 1e3, mb / m.cold, m.peakMb,
-                m.peakMb / mb);
+                "free %.1f ms; peak memory %.1f MB (%.2fx file size)\n",
+                label.toLocal8Bit().constData(), mb, m.warm * 1e3, mb / m.warm, m.cold * 1e3, mb / m.cold,
+                m.free * 1e3, m.peakMb, m.peakMb / mb);
+    if (!withPeer)
+        return;
+    const double peer = biopythonParseSeconds(path);
+    if (peer < 0) {
+        std::printf("files: %s: Biopython not installed, no peer figure\n", label.toLocal8Bit().constData());
+        return;
+    }
+    std::printf("files: %s: Biopython SeqIO.parse in the same run %.1f ms (%.0f MB/s); Velmora warm load %.1fx "
+                "as fast\n",
+                label.toLocal8Bit().constData(), peer * 1e3, mb / peer, peer / m.warm);
 }
 
 // Peak memory of a process that loads a file of a few bytes: the share of the
@@ -150,11 +200,13 @@ int main(int argc, char** argv)
         const char* plain;
         Road road;
         const char* label;
+        bool withPeer;
     } cases[] = {
-        {"NC_000913.gbk.gz", "NC_000913.gbk", Road::Whole, "GenBank NC_000913 sequence and features"},
-        {"NC_004463.gbk.gz", "NC_004463.gbk", Road::Whole, "GenBank NC_004463 sequence and features"},
-        {"NC_004463.gbk.gz", "NC_004463.gbk", Road::AnnotationOnly, "GenBank NC_004463 annotation read (no ORIGIN)"},
-        {"fasta/ct.fasta.gz", "ct.fasta", Road::Whole, "FASTA ct.fasta"},
+        {"NC_000913.gbk.gz", "NC_000913.gbk", Road::Whole, "GenBank NC_000913 sequence and features", true},
+        {"NC_004463.gbk.gz", "NC_004463.gbk", Road::Whole, "GenBank NC_004463 sequence and features", true},
+        {"NC_004463.gbk.gz", "NC_004463.gbk", Road::AnnotationOnly, "GenBank NC_004463 annotation read (no ORIGIN)",
+         false},
+        {"fasta/ct.fasta.gz", "ct.fasta", Road::Whole, "FASTA ct.fasta", false},
     };
     for (const auto& c : cases) {
         const QString plain = dir.filePath(QLatin1String(c.plain));
@@ -162,7 +214,7 @@ int main(int argc, char** argv)
             std::printf("files: %s: cannot unpack %s\n", c.label, c.gz);
             continue;
         }
-        report(QLatin1String(c.label), plain, c.road);
+        report(QLatin1String(c.label), plain, c.road, c.withPeer);
     }
     return 0;
 }

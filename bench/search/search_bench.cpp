@@ -66,11 +66,12 @@ int main(int argc, char** argv)
                 "(EMBOSS fuzznuc -pmismatch 2: 404), %.1f ms\n",
                 genome, bases, f.hits, f.milliseconds);
 
+    const Figure mismatchFigure = f;
     SearchRequest indels{"TGTGATCTAGAT", 84, false, false, true};
     f = measure(runner, sequence, indels);
     std::printf("search %s: TGTGATCTAGAT at 84 %% with insertions and deletions (2 errors), both strands: "
-                "%zu answers, %.1f ms\n",
-                genome, f.hits, f.milliseconds);
+                "%zu answers, %.1f ms; %.1fx the mismatch search above\n",
+                genome, f.hits, f.milliseconds, f.milliseconds / mismatchFigure.milliseconds);
 
     SearchRequest peptide{"WLDSQD", 100, true, false, false};
     f = measure(runner, sequence, peptide);

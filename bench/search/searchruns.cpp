@@ -1,14 +1,12 @@
 #include "searchruns.h"
 
-#include <openapi/dnatable.h>
-
 void SearchRunner::findAll(const std::string& sequence, const SearchRequest& request, std::vector<SearchHit>& hits)
 {
     const char* letters = sequence.data();
     const int total = static_cast<int>(sequence.size());
     std::string pattern = request.pattern;
     if (request.complement && !request.onTranslation) {
-        DNATable::reverseComplement(pattern.data(), static_cast<unsigned>(pattern.size()));
+        FindAlgorithm::reverseComplementPattern(pattern.data(), static_cast<int>(pattern.size()));
     }
     const int m = static_cast<int>(pattern.size());
 

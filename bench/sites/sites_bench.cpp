@@ -49,7 +49,7 @@ void report(const char* what, double seconds, const fs::path& profile, long peak
     std::printf("%s: peak memory %ld KB\n", what, peakKilobytes);
 }
 
-int runProgram(const char* what, std::vector<std::string> words, const fs::path& profile)
+int runProgram(const char* what, std::vector<std::string> words, const fs::path& profile, double* took = nullptr)
 {
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -79,6 +79,8 @@ int runProgram(const char* what, std::vector<std::string> words, const fs::path&
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     report(what, seconds, profile, usage.ru_maxrss);
+    if (took != nullptr)
+        *took = seconds;
     fs::remove(profile);
     return 0;
 }
@@ -108,10 +110,15 @@ int main(int argc, char** argv)
                                {ZARUP1_PATH, genome.string(), "Frur", "2", profile.string(),
                                 (folder / "temp.txt").string()},
                                profile);
+        double matrixSeconds = -1;
+        double consensusSeconds = -1;
         failures += runProgram("vxm_cons site type 2 (CRP), E. coli K-12",
-                               {VXM_CONS_PATH, genome.string(), "2", profile.string()}, profile);
+                               {VXM_CONS_PATH, genome.string(), "2", profile.string()}, profile, &matrixSeconds);
         failures += runProgram("vx_cons site type 2 (CRP), E. coli K-12",
-                               {VX_CONS_PATH, genome.string(), "2", profile.string()}, profile);
+                               {VX_CONS_PATH, genome.string(), "2", profile.string()}, profile, &consensusSeconds);
+        if (matrixSeconds > 0 && consensusSeconds > 0)
+            std::printf("vx_cons site type 2 (CRP), E. coli K-12: %.2fx the time of vxm_cons in the same run\n",
+                        consensusSeconds / matrixSeconds);
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

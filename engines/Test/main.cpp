@@ -7,6 +7,7 @@
 
 #include "test_set.h"
 
+#include "common/same_file.h"
 #include "common/text_input.h"
 
 #include <cerrno>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -90,13 +90,8 @@ int run(int argc, char **argv)
     if (!parseArguments(argc, argv, args))
         return kFailure;
 
-    // Opening the output empties it, so it must not be one of the files still to be read.
-    std::error_code sameFileError;
-    if (std::filesystem::equivalent(args.outputPath, args.inputPath, sameFileError)
-        || std::filesystem::equivalent(args.outputPath, args.signalPath, sameFileError)) {
-        std::fprintf(stderr, "%s: the output set would overwrite an input file\n", args.outputPath.c_str());
+    if (engine::outputOverwritesInput("Test", args.outputPath, {args.inputPath, args.signalPath}))
         return kFailure;
-    }
     std::FILE *out = std::fopen(args.outputPath.c_str(), "wb");
     if (!out) {
         std::fprintf(stderr, "%s: %s\n", args.outputPath.c_str(), std::strerror(errno));

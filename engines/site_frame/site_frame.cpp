@@ -1,5 +1,7 @@
 #include "site_frame.h"
 
+#include "common/same_file.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -205,12 +207,24 @@ int scan_strands(const SiteModels& models, int siteType, std::string_view sequen
 
     const std::size_t windows = n - windowLength + 1;
     ProfileWriter writer(profile.get());
-    for (std::size_t k = 0; k < windows; ++k)
-        writer.add(models.combine_models(siteType, letters.direct.data() + k));
+    constexpr std::size_t kBatch = 4096;
+    std::vector<double> scores(std::min(windows, kBatch));
+    for (std::size_t k = 0; k < windows; k += kBatch) {
+        const std::size_t count = std::min(kBatch, windows - k);
+        models.combine_windows(siteType, letters.direct.data() + k, count, scores.data());
+        for (std::size_t i = 0; i < count; ++i)
+            writer.add(scores[i]);
+    }
     // Complementary window k is the reverse complement of direct window k; its letters end the reversed
-    // complement k letters before its end, so both blocks run along the direct strand.
-    for (std::size_t k = 0; k < windows; ++k)
-        writer.add(models.combine_models(siteType, letters.reverseComplement.data() + (windows - 1 - k)));
+    // complement k letters before its end, so both blocks run along the direct strand (and a batch of
+    // complementary windows is scored from its last one).
+    for (std::size_t k = 0; k < windows; k += kBatch) {
+        const std::size_t count = std::min(kBatch, windows - k);
+        models.combine_windows(siteType, letters.reverseComplement.data() + (windows - k - count), count,
+                               scores.data());
+        for (std::size_t i = count; i > 0; --i)
+            writer.add(scores[i - 1]);
+    }
     const bool written = writer.finish();
     return std::fclose(profile.release()) == 0 && written ? 1 : kProfileNotWritten;
 }
@@ -227,6 +241,9 @@ int run(int argc, const char* const* argv, const Engine& engine)
     const int siteType = siteTypeArgument(argv[2]);
     if (argv[3][0] == '\0')
         return kNoProfileName;
+    // The profile is appended to, so a profile named like the sequence would grow the sequence file.
+    if (engine::outputOverwritesInput(engine.programName, argv[3], {argv[1]}))
+        return kProfileNotWritten;
     const int result = dispatch_site_type(engine, siteType, sequence, argv[3]);
     return result < -9 ? result : kSuccess;
 }

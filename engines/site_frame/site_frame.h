@@ -36,6 +36,13 @@ public:
     virtual std::string missingModels(int siteType) const = 0;
     // Site score of one window: window[0] to window[L - 1] hold positions 1 to L, each A, C, G, T or N.
     virtual double combine_models(int siteType, const char* window) const = 0;
+    // The site scores of `count` windows that start one letter after another, the first at `first`:
+    // what combine_models gives for each. Engines may score several windows at once.
+    virtual void combine_windows(int siteType, const char* first, std::size_t count, double* scores) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            scores[i] = combine_models(siteType, first + i);
+    }
 };
 
 struct Engine {

@@ -8,6 +8,8 @@
 
 #include "motif_finder.h"
 
+#include "common/same_file.h"
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -23,6 +25,10 @@ int run(int argc, char **argv)
     if (!motifs::parse_arguments(argc, argv, args, error)) {
         std::fprintf(stderr, "tensel_motifs: %s\n", error.c_str());
         return kFailure;
+    }
+    for (const std::string &output : {args.codesPath, args.positionsPath, args.summaryPath}) {
+        if (engine::outputOverwritesInput("tensel_motifs", output, {args.positivePath, args.negativePath}))
+            return kFailure;
     }
 
     motifs::MotifFinder finder(args);

@@ -7,6 +7,7 @@
 
 #include "motif_profile.h"
 
+#include "common/same_file.h"
 #include "common/tagged_set.h"
 #include "common/text_input.h"
 
@@ -64,6 +65,12 @@ int run(int argc, char **argv)
             return fail(error);
     }
 
+    if (!viewer::scan_fits_sequence(params, sequence, error))
+        return fail(error);
+
+    const std::string limitSet = params.random_seq_limit == 1 ? params.limit_seq_file : std::string();
+    if (engine::outputOverwritesInput("tensel_viewer", argv[3], {argv[1], argv[2], argv[4], argv[5], limitSet}))
+        return kFailure;
     const viewer::BaseFrequencies frequencies = viewer::background_frequencies(training, params.real_freq == 1);
     std::FILE *out = std::fopen(argv[3], "wb");
     if (!out)

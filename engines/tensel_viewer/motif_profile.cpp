@@ -423,6 +423,17 @@ float CombinationCache::value(const MotifMask &mask)
     return value;
 }
 
+bool scan_fits_sequence(const ViewerParams &params, const CodedSequence &sequence, std::string &error)
+{
+    const long long positions = static_cast<long long>(sequence.size()) - 1;
+    if (params.seq_start - 1LL > positions || params.step > positions) {
+        error = "seq_start " + std::to_string(params.seq_start) + " and step " + std::to_string(params.step)
+                + " must not exceed the sequence's " + std::to_string(positions) + " positions";
+        return false;
+    }
+    return true;
+}
+
 void write_strand_scores(std::FILE *out, const char *title, const CodedSequence &sequence, bool descending,
                          const ViewerParams &params, const std::vector<MotifRecord> &motifs, CombinationCache &cache)
 {

@@ -125,6 +125,11 @@ private:
     std::unordered_map<MotifMask, float> m_values;
 };
 
+// Each strand's block pads seq_start - 1 lines and writes every anchor's score step times; a start or a step
+// beyond the sequence's positions would fill the disk with lines that stand for no position. False with
+// the reason in error for such parameters.
+bool scan_fits_sequence(const ViewerParams &params, const CodedSequence &sequence, std::string &error);
+
 // Writes one strand's block: the padding lines, then each anchor's score step times.
 void write_strand_scores(std::FILE *out, const char *title, const CodedSequence &sequence, bool descending,
                          const ViewerParams &params, const std::vector<MotifRecord> &motifs, CombinationCache &cache);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vx_cons {
 
@@ -50,11 +51,45 @@ double model_score(const ConsensusModel& model, const char* window);
 // The mean of the models' scores, each held to [-2, 2].
 double combine_models(const ConsensusSiteType& siteType, const char* window);
 
+// The models of one site type as per-position score tables, which give combine_models' scores to the
+// last bit (the weights of matching terms are added in the same order) without testing every term.
+class ScoreTables {
+public:
+    explicit ScoreTables(const ConsensusSiteType& siteType);
+    double combine_models(const char* window) const;
+    // Windows starting one letter after another, four at a time (their sums are independent).
+    void combine_windows(const char* first, std::size_t count, double* scores) const;
+
+private:
+    // A run of consecutive terms of one model that read the same positions (q == p for one position).
+    // For each pair of letter codes at p and q, `width` weights from `first` + code x width: those of the
+    // run's terms that match, in term order, then zeros.
+    struct Run {
+        int p;
+        int q;
+        int width;
+        int first;
+    };
+    struct Model {
+        std::vector<Run> runs;
+        std::vector<double> weights;
+        double offset;
+        double reciprocalDivisor;
+    };
+    int windowLength;
+    std::vector<Model> models;
+};
+
 class ConsensusSiteModels final : public site_frame::SiteModels {
 public:
+    ConsensusSiteModels();
     int windowLength(int siteType) const override;
     std::string missingModels(int siteType) const override;
     double combine_models(int siteType, const char* window) const override;
+    void combine_windows(int siteType, const char* first, std::size_t count, double* scores) const override;
+
+private:
+    std::vector<ScoreTables> tables; // by site type, from 1
 };
 
 } // namespace vx_cons

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace vxm_cons {
 
@@ -49,6 +52,46 @@ int row(const RowTable& rows, char letter)
     return rows[static_cast<unsigned char>(letter)];
 }
 
+// The row of term i (the column at window position i), or -1 when its letters have none.
+int termRow(const MatrixModel& model, int pairDistance, int i, const char* window)
+{
+    const RowTable& classRows = kClassRows[static_cast<std::size_t>(model.partition)];
+    switch (model.kind) {
+    case MatrixKind::nucleotide:
+        return row(kNucleotideRows, window[i]);
+    case MatrixKind::classes:
+        return row(classRows, window[i]);
+    case MatrixKind::adjacentPair:
+    case MatrixKind::gappedPair: {
+        const int first = row(classRows, window[i]);
+        const int second = row(classRows, window[i + pairDistance]);
+        return first >= 0 && second >= 0 ? 2 * first + second : -1;
+    }
+    }
+    return -1;
+}
+
+// What term i adds to the sum: 0 when its letters have no row.
+double termScore(const MatrixModel& model, int positions, int pairDistance, int i, const char* window)
+{
+    const int r = termRow(model, pairDistance, i, window);
+    return r >= 0 ? 0.001 * model.weights[r * positions + i] : 0.0;
+}
+
+// Letter codes of the score tables: A 0, C 1, G 2, T 3, and 4 for N or any other byte.
+constexpr std::array<std::uint8_t, 256> makeLetterCodes()
+{
+    std::array<std::uint8_t, 256> codes{};
+    codes.fill(4);
+    codes['A'] = 0;
+    codes['C'] = 1;
+    codes['G'] = 2;
+    codes['T'] = 3;
+    return codes;
+}
+
+constexpr std::array<std::uint8_t, 256> kLetterCodes = makeLetterCodes();
+
 } // namespace
 
 const MatrixSiteType& matrixSiteType(int siteType)
@@ -59,31 +102,13 @@ const MatrixSiteType& matrixSiteType(int siteType)
 double model_score(const MatrixModel& model, int windowLength, const char* window)
 {
     const int positions = columns(model.kind, windowLength);
-    const RowTable& classRows = kClassRows[static_cast<std::size_t>(model.partition)];
     const int pairDistance = model.kind == MatrixKind::gappedPair ? 2 : 1;
     double sum = 0.0;
     for (int i = 0; i < positions; ++i) {
-        int r = -1;
-        switch (model.kind) {
-        case MatrixKind::nucleotide:
-            r = row(kNucleotideRows, window[i]);
-            break;
-        case MatrixKind::classes:
-            r = row(classRows, window[i]);
-            break;
-        case MatrixKind::adjacentPair:
-        case MatrixKind::gappedPair: {
-            const int first = row(classRows, window[i]);
-            const int second = row(classRows, window[i + pairDistance]);
-            if (first >= 0 && second >= 0)
-                r = 2 * first + second;
-            break;
+        if (const int r = termRow(model, pairDistance, i, window); r >= 0) {
+            assert(model.weights);
+            sum += 0.001 * model.weights[r * positions + i];
         }
-        }
-        if (r < 0)
-            continue;
-        assert(model.weights);
-        sum += 0.001 * model.weights[r * positions + i];
     }
     return (sum - model.offset) * model.reciprocalDivisor;
 }
@@ -94,6 +119,93 @@ double combine_models(const MatrixSiteType& siteType, const char* window)
     for (const MatrixModel& model : siteType.models)
         total += std::clamp(model_score(model, siteType.windowLength, window), -2.0, 2.0);
     return total * (1.0 / static_cast<double>(siteType.models.size()));
+}
+
+// Adding +0.0 for a term without a row leaves every sum as it is: a sum starting at +0.0 never becomes
+// -0.0 unless -0.0 is added, and 0.001 x a weight is -0.0 for no weight.
+ScoreTables::ScoreTables(const MatrixSiteType& siteType)
+    : windowLength(siteType.windowLength)
+{
+    constexpr char kCodeLetters[] = {'A', 'C', 'G', 'T', 'N'};
+    constexpr int kCodes = 5;
+    for (const MatrixModel& matrix : siteType.models) {
+        Model model{{}, {}, matrix.offset, matrix.reciprocalDivisor};
+        if (matrix.weights) {
+            const int positions = columns(matrix.kind, siteType.windowLength);
+            const int pairDistance = matrix.kind == MatrixKind::gappedPair ? 2 : 1;
+            const bool pair = matrix.kind == MatrixKind::adjacentPair || matrix.kind == MatrixKind::gappedPair;
+            for (int i = 0; i < positions; ++i) {
+                const Term term{i, pair ? i + pairDistance : i, static_cast<int>(model.scores.size())};
+                char window[64] = {};
+                for (int atP = 0; atP < kCodes; ++atP) {
+                    for (int atQ = 0; atQ < kCodes; ++atQ) {
+                        // The term's own score: the matrix scored on a window of N letters but these.
+                        std::fill_n(window, siteType.windowLength, 'N');
+                        window[term.p] = kCodeLetters[atP];
+                        if (pair)
+                            window[term.q] = kCodeLetters[atQ];
+                        model.scores.push_back(termScore(matrix, positions, pairDistance, i, window));
+                    }
+                }
+                model.terms.push_back(term);
+            }
+        }
+        models.push_back(std::move(model));
+    }
+}
+
+double ScoreTables::combine_models(const char* window) const
+{
+    double total = 0.0;
+    for (const Model& model : models) {
+        double sum = 0.0;
+        const double* scores = model.scores.data();
+        for (const Term& term : model.terms)
+            sum += scores[term.first + kLetterCodes[static_cast<unsigned char>(window[term.p])] * 5 +
+                          kLetterCodes[static_cast<unsigned char>(window[term.q])]];
+        total += std::clamp((sum - model.offset) * model.reciprocalDivisor, -2.0, 2.0);
+    }
+    return total * (1.0 / static_cast<double>(models.size()));
+}
+
+void ScoreTables::combine_windows(const char* first, std::size_t count, double* scores) const
+{
+    // The letter codes of every pair of positions 0, 1 or 2 apart, once for all the windows.
+    const std::size_t letters = count + static_cast<std::size_t>(windowLength);
+    std::array<std::vector<std::uint8_t>, 3> pairCodes;
+    for (std::size_t distance = 0; distance < 3; ++distance) {
+        pairCodes[distance].assign(letters, 0);
+        for (std::size_t i = 0; i + distance + 1 < letters; ++i)
+            pairCodes[distance][i] =
+                static_cast<std::uint8_t>(kLetterCodes[static_cast<unsigned char>(first[i])] * 5 +
+                                          kLetterCodes[static_cast<unsigned char>(first[i + distance])]);
+    }
+    std::size_t w = 0;
+    for (; w + 4 <= count; w += 4) {
+        std::array<double, 4> totals{};
+        for (const Model& model : models) {
+            std::array<double, 4> sums{};
+            const double* table = model.scores.data();
+            for (const Term& term : model.terms) {
+                const std::uint8_t* codes = pairCodes[static_cast<std::size_t>(term.q - term.p)].data() + w + term.p;
+                const double* scoresOfTerm = table + term.first;
+                for (int k = 0; k < 4; ++k)
+                    sums[k] += scoresOfTerm[codes[k]];
+            }
+            for (int k = 0; k < 4; ++k)
+                totals[k] += std::clamp((sums[k] - model.offset) * model.reciprocalDivisor, -2.0, 2.0);
+        }
+        for (int k = 0; k < 4; ++k)
+            scores[w + k] = totals[k] * (1.0 / static_cast<double>(models.size()));
+    }
+    for (; w < count; ++w)
+        scores[w] = combine_models(first + w);
+}
+
+MatrixSiteModels::MatrixSiteModels()
+{
+    for (int siteType = 1; siteType <= site_frame::kSiteTypeCount; ++siteType)
+        tables.emplace_back(matrixSiteType(siteType));
 }
 
 int MatrixSiteModels::windowLength(int siteType) const
@@ -116,7 +228,16 @@ std::string MatrixSiteModels::missingModels(int siteType) const
 
 double MatrixSiteModels::combine_models(int siteType, const char* window) const
 {
-    return vxm_cons::combine_models(matrixSiteType(siteType), window);
+    return tables[static_cast<std::size_t>(siteType - 1)].combine_models(window);
+}
+
+} // namespace vxm_cons
+
+namespace vxm_cons {
+
+void MatrixSiteModels::combine_windows(int siteType, const char* first, std::size_t count, double* scores) const
+{
+    tables[static_cast<std::size_t>(siteType - 1)].combine_windows(first, count, scores);
 }
 
 } // namespace vxm_cons

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vxm_cons {
 
@@ -45,11 +46,44 @@ double model_score(const MatrixModel& model, int windowLength, const char* windo
 // The mean of the models' scores, each held to [-2, 2].
 double combine_models(const MatrixSiteType& siteType, const char* window);
 
+// The matrices of one site type as score tables indexed by the letters a term reads, which give
+// combine_models' scores to the last bit (the same products, added in the same order) without looking up
+// rows term by term.
+class ScoreTables {
+public:
+    explicit ScoreTables(const MatrixSiteType& siteType);
+    double combine_models(const char* window) const;
+    // Windows starting one letter after another, four at a time (their sums are independent).
+    void combine_windows(const char* first, std::size_t count, double* scores) const;
+
+private:
+    // One term: positions p and q (q == p for one position) and, from `first`, the term's score for each
+    // pair of letter codes at p and q (0 where its letters have no row).
+    struct Term {
+        int p;
+        int q;
+        int first;
+    };
+    struct Model {
+        std::vector<Term> terms;
+        std::vector<double> scores;
+        double offset;
+        double reciprocalDivisor;
+    };
+    int windowLength;
+    std::vector<Model> models;
+};
+
 class MatrixSiteModels final : public site_frame::SiteModels {
 public:
+    MatrixSiteModels();
     int windowLength(int siteType) const override;
     std::string missingModels(int siteType) const override;
     double combine_models(int siteType, const char* window) const override;
+    void combine_windows(int siteType, const char* first, std::size_t count, double* scores) const override;
+
+private:
+    std::vector<ScoreTables> tables; // by site type, from 1
 };
 
 } // namespace vxm_cons

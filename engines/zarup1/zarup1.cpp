@@ -2,13 +2,14 @@
 
 #include "site_models.h"
 
+#include "common/same_file.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace zarup1 {
@@ -130,13 +131,6 @@ bool readChunk(std::FILE* work, long position, std::size_t length, std::string& 
     return std::fseek(work, position, SEEK_SET) == 0 && std::fread(chunk.data(), 1, length, work) == length;
 }
 
-// Opening a file for writing empties it, so an output named like the input would destroy the input.
-bool sameFile(const char* first, const char* second)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(first, second, error);
-}
-
 } // namespace
 
 int clean_sequence_file(const char* inputPath, const char* workPath)
@@ -147,7 +141,7 @@ int clean_sequence_file(const char* inputPath, const char* workPath)
     // The first character marks every record of this file, wherever it stands; a FASTA file begins with '>'.
     const int marker = std::getc(in.get());
     std::rewind(in.get());
-    if (sameFile(inputPath, workPath))
+    if (engine::sameFile(inputPath, workPath))
         return kWorkFileFailed;
     File workFile(std::fopen(workPath, "wb"));
     if (!workFile)
@@ -258,7 +252,7 @@ int run(int argc, const char* const* argv)
     File work(std::fopen(workPath, "rb"));
     if (!work)
         return kWorkFileFailed;
-    if (sameFile(inputPath, profilePath))
+    if (engine::sameFile(inputPath, profilePath))
         return kProfileNotCreated;
     File profileFile(std::fopen(profilePath, "wb"));
     if (!profileFile)

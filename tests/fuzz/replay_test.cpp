@@ -28,6 +28,9 @@ const Target kTargets[] = {
     {"parselocation", fuzzParseLocation},
     {"parsequalifiertext", fuzzParseQualifierText},
     {"detectformat", fuzzDetectFormat},
+    {"pluginconfig", fuzzPluginConfig},
+    {"errortable", fuzzErrorTable},
+    {"resulttable", fuzzResultTable},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

@@ -157,7 +157,10 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
     };
 
     plantStale();
+    testing::internal::CaptureStdout();
     EXPECT_EQ(run(m_folder / "missing.gbk"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " cannot read " + (m_folder / "missing.gbk").string() + ": No such file or directory\n");
     expectCleaned("missing input");
     EXPECT_FALSE(std::filesystem::exists(temporary() / "vse_low.gbk"));
 
@@ -212,5 +215,8 @@ TEST_F(QuillerApi, CopyThatCannotBeWrittenGivesThree)
     writeFile(m_folder / "in.gbk", smallGenome(true));
     std::filesystem::create_directory(temporary() / "vse_low.gbk");
     writeFile(temporary() / "vse_low.gbk" / "inside", "x");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(run(m_folder / "in.gbk"), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " cannot create " + (temporary() / "vse_low.gbk").string() + ": Is a directory\n");
 }

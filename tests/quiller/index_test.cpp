@@ -228,6 +228,18 @@ TEST(Translocation, ModelsAndTheirFailures)
     EXPECT_EQ(tts[2], 0.1);
     EXPECT_NEAR(poissonAtMost(1.3, 1), std::exp(-1.3) * 2.3, 1e-15);
     EXPECT_EQ(poissonAtMost(0, 4), 1.0);
+    EXPECT_NEAR(poissonAtMost(1.3, 0), std::exp(-1.3), 1e-15);
+    EXPECT_EQ(poissonAtMost(0, 0), 1.0);
+
+    // A spread wider than the mean (z below 1, k = 0), as the helicities of the first 33 nucleotides of
+    // real genomes give: the times still follow the helicity instead of all being tsmin.
+    model.settings.emat = 1;
+    model.settings.esig = 2;   // z² 0.25: k 0, beta 0.25
+    translocationTimes(model, tts);
+    EXPECT_NEAR(tts[0], std::exp(-0.5) * 0.1 + (1 - std::exp(-0.5)) * 1.0, 1e-12);
+    EXPECT_EQ(tts[2], 0.1);
+    model.settings.emat = 3;
+    model.settings.esig = 2;
 
     // The series is the lower incomplete gamma function (Simpson's rule over its integral).
     const double a = 3.25;

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 using namespace quillerlib;
@@ -383,6 +388,8 @@ TEST_F(CdsExtractionStage, FailureCodes)
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_CONFIG_NOT_FOUND);
     writeConfig("quiller.job", "'>' 'missing/vse.cds'\n");
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_CDS_NOT_CREATED);
+    EXPECT_NE(m_console.str().find("cannot create " + m_context.temporaryFile("missing/vse.cds").string()),
+              std::string::npos) << m_console.str();
     std::filesystem::remove(m_context.configurationFile("param.fil"));
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_CONFIG_NOT_FOUND);
     writeConfig("param.fil", "'quiller.job'\n'x'\n");
@@ -445,6 +452,46 @@ TEST_F(RibosomalMarkingStage, MarksCutsAndResetsPerCall)
     EXPECT_EQ(temporaryFile("vse.cdr"), ">/gene=\"abcD\"/product=\"kinase\"\natg\n\n");
     std::filesystem::remove(m_context.temporaryFile("vse.cds"));
     EXPECT_FALSE(find_ribosomal_genes(m_context));
+}
+
+// A marked copy that cannot be created or written is no finding about the genome: the stage fails with
+// the computation-failed code and names the file, also when it holds a ribosomal gene.
+TEST_F(RibosomalMarkingStage, WriteFailuresAreNoFinding)
+{
+    std::string table;
+    for (int gene = 0; gene < 200; ++gene)
+        table += ">/gene=\"rplB\"/product=\"50S ribosomal subunit protein L2\"\natgaaataa\n  \n";
+    quillertest::writeFile(m_context.temporaryFile("vse.cds"), table);
+    const std::string marked = m_context.temporaryFile("vse.cdr").string();
+
+    // A full disk, as a file-size limit in a child process: every write past 4 KiB fails.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            find_ribosomal_genes(m_context);
+        } catch (const StageFailure& failure) {
+            const bool named = std::string(failure.what()).find("cannot write " + marked) != std::string::npos;
+            ::_exit(named ? failure.code() : 100);
+        }
+        ::_exit(101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), QUILLER_COMPUTATION_FAILED);
+
+    std::filesystem::remove(marked);
+    std::filesystem::create_directory(marked);
+    try {
+        find_ribosomal_genes(m_context);
+        ADD_FAILURE() << "an uncreatable marked copy passed";
+    } catch (const StageFailure& failure) {
+        EXPECT_EQ(failure.code(), QUILLER_COMPUTATION_FAILED);
+        EXPECT_NE(std::string(failure.what()).find("cannot create " + marked), std::string::npos) << failure.what();
+    }
 }
 
 namespace {

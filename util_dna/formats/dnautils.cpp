@@ -61,6 +61,8 @@ int DNAUtils::detectFormat(const QFileInfo& file)
     setLastErrorText(QString());
     if (file.suffix().toLower() == QLatin1String("chr"))
         return Raw;
+    if (!QFileInfo(file.absoluteFilePath()).isFile())
+        return CannotOpen;
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly))
         return CannotOpen;
@@ -129,6 +131,11 @@ bool DNAUtils::checkFile(const QFileInfo& file)
         setLastErrorText(tr("File not found %1!").arg(fresh.absoluteFilePath()));
         return false;
     }
+    // A FIFO, a device or a folder would block the first read for good or give no sequence at all.
+    if (!fresh.isFile()) {
+        setLastErrorText(tr("%1 is not a regular file!").arg(fresh.absoluteFilePath()));
+        return false;
+    }
     if (!fresh.isReadable()) {
         setLastErrorText(tr("Can't read from file %1!").arg(fresh.absoluteFilePath()));
         return false;
@@ -190,6 +197,12 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
                                                                     const bool* cancel)
 {
     setLastErrorText(QString());
+    if (!checkFile(file))
+        return nullptr;
+    if (QFileInfo(file.absoluteFilePath()).size() == 0) {
+        setLastErrorText(tr("File %1 is empty!").arg(file.absoluteFilePath()));
+        return nullptr;
+    }
     const int format = detectFormat(file);
     QString error;
     std::unique_ptr<QList<MultiDocPartRef>> parts;

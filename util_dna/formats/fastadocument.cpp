@@ -8,6 +8,7 @@
 #include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -169,6 +170,64 @@ bool FastaDocument::load()
     }
     setLoadedSequence(new SequenceImpl(bytes, type));
     expectedLength = int(qMin<qsizetype>(bytes.size(), INT_MAX));
+    return true;
+}
+
+bool FastaDocument::readRecords(const QList<MultiDocPartRef>& records, const RecordTaker& take)
+{
+    if (records.isEmpty())
+        return true;
+    QFile f(records.first().file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 fileSize = f.size();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const MultiDocPartRef& record = records[i];
+        // A record's bytes end where the next record starts.
+        const qint64 end = i + 1 < records.size() && records[i + 1].offset > record.offset ? records[i + 1].offset
+                                                                                            : fileSize;
+        if (record.offset < 0 || record.offset >= end || end > fileSize || !f.seek(record.offset))
+            continue;
+        QByteArray region;
+        try {
+            region = f.read(end - record.offset);
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+        QBuffer device(&region);
+        device.open(QIODevice::ReadOnly);
+        // As load() and loadName() read a record on its own.
+        QString header;
+        qint64 sequenceStart = -1;
+        {
+            LineReader in(&device);
+            QByteArrayView line;
+            while (in.readLine(line)) {
+                if (isBlankLine(line))
+                    continue;
+                if (line.startsWith('>')) {
+                    header = latin1(strippedView(line.sliced(1)));
+                    sequenceStart = in.position();
+                } else {
+                    sequenceStart = in.lineStart();
+                }
+                break;
+            }
+        }
+        QByteArray bytes;
+        int type = Alphabet::Nucleotides;
+        if (sequenceStart >= 0 && device.seek(sequenceStart)) {
+            const QByteArray probe = device.read(kTypeProbe);
+            type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
+                                                ">");
+            if (!device.seek(sequenceStart)
+                || !readSequenceLetters(device, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type),
+                                        region.size() - sequenceStart, bytes))
+                continue;
+        }
+        if (!take(record, header, SequenceImpl(bytes, type)))
+            return false;
+    }
     return true;
 }
 

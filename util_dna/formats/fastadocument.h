@@ -6,7 +6,11 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
+
+class SequenceImpl;
 
 // A FASTA record: a ">" header line followed by sequence lines. The writer's
 // layout (the header, then 70 letters a line) is also what the analysis
@@ -33,6 +37,15 @@ public:
     // be read, holds no record or the scan was cancelled.
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
                                                                QString& error, const bool* cancel);
+    // Receives a record read by readRecords: its header line (as getHeaderLine gives it) and its
+    // sequence (as load reads it); answers false to stop the reading.
+    using RecordTaker =
+        std::function<bool(const MultiDocPartRef& record, const QString& header, const SequenceImpl& sequence)>;
+    // Reads the records of one file (as findRecords lists them) in order from a single opening of the
+    // file, each record's bytes once: what many records would cost opened one by one. A record
+    // whose bytes cannot be read is passed over. False when the file cannot be opened or take
+    // stopped the reading.
+    static bool readRecords(const QList<MultiDocPartRef>& records, const RecordTaker& take);
     // The name of a record from its header line, its file's name and its byte
     // offset (the suffix "#offset" only for an offset of 0 or more).
     static QString makeRecordName(const QString& header, const QString& fileName, qint64 offset);

@@ -150,6 +150,18 @@ bool FeaturedDocument::readFeatureTable(LineReader& in, const bool* cancel)
         return false;
     }
     featuresLoaded = true;
+    if (reader.unplacedCount() > 0) {
+        if (header != nullptr) {
+            header->unplacedFeatureLines = reader.unplacedLines();
+            header->unplacedFeatureCount = reader.unplacedCount();
+        }
+        if (!warningText.isEmpty())
+            warningText += QLatin1Char('\n');
+        warningText += QCoreApplication::translate("FeaturedDocument",
+                                                  "%1 features refer to other entries and cannot be shown; they are "
+                                                  "kept and saved as read.")
+                          .arg(reader.unplacedCount());
+    }
     // A GenBank table usually ends at ORIGIN: the sequence need not be searched again.
     if (sequenceStart == -1 && reader.sequenceStart() >= 0)
         sequenceStart = reader.sequenceStart();
@@ -175,10 +187,12 @@ bool FeaturedDocument::readSequence(QFile& f)
     }
     if (sequenceStart < 0) {
         setLoadedSequence(new SequenceImpl(QByteArray(), Alphabet::Nucleotides));
+        sequenceRead(0, false);
         return true;
     }
     QByteArray bytes;
     int type = Alphabet::Nucleotides;
+    bool endFound = false;
     bool ok = f.seek(sequenceStart);
     if (ok) {
         // The type is decided on the letters before the first "/", less the byte before it.
@@ -192,12 +206,14 @@ bool FeaturedDocument::readSequence(QFile& f)
         const qint64 remaining = f.size() - sequenceStart;
         ok = f.seek(sequenceStart)
              && readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(type),
-                                    qMin(claimedSequenceLength(), remaining), bytes);
+                                    qMin(claimedSequenceLength(), remaining), bytes, &endFound);
     }
     if (!ok) {
         errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
         return false;
     }
+    const qint64 read = bytes.size();
     setLoadedSequence(new SequenceImpl(bytes, type));
+    sequenceRead(read, endFound);
     return true;
 }

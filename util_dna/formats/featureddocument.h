@@ -68,6 +68,9 @@ protected:
     // The sequence length the header claims, 0 when unknown. Only a hint for
     // the buffer, which never grows beyond what the rest of the file holds.
     virtual qint64 claimedSequenceLength() const { return 0; }
+    // Told how many letters the sequence read gave and whether its end mark
+    // ended them, so a format can warn about a record cut short.
+    virtual void sequenceRead(qint64 read, bool endFound) { Q_UNUSED(read) Q_UNUSED(endFound) }
 
     // The header from the open file unless it is read already.
     bool readHeader(LineReader& in);

@@ -47,7 +47,8 @@ QString FeatureTableReader::sharedName(QByteArrayView name)
     auto it = names.constFind(QByteArray::fromRawData(name.data(), name.size()));
     if (it != names.constEnd())
         return it.value();
-    const QString text = QString::fromLatin1(name.data(), name.size());
+    // The program-wide shared text, so that features take it as it is (see setSharedKey).
+    const QString text = ::sharedName(QString::fromLatin1(name.data(), name.size()));
     names.insert(name.toByteArray(), text);
     return text;
 }
@@ -104,15 +105,18 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     // is allocated once per table, not once per line.
     QByteArray& location = locationBuffer;
     location.resize(0);
+    // The feature's lines as read, kept until its location is known to be placeable.
+    QByteArray lines = QByteArray(line.data(), line.size()) + '\n';
     if (keyEnd <= kTextColumn && line.size() > kTextColumn)
         location.append(line.sliced(kTextColumn));
     bool more = nextLine();
     while (more && isContinuation()) {
         location.append(line.sliced(kTextColumn));
+        lines.append(line.data(), line.size()).append('\n');
         more = nextLine();
     }
     auto* feature = new FeatureImpl;
-    feature->setKey(key);
+    feature->setSharedKey(key);
     // order() lists its ranges like join(); read them so the feature is not
     // lost, while its text keeps the file's form and is written back as read.
     QByteArray& parsed = parseBuffer;
@@ -122,6 +126,14 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         parsed.replace("order(", "join(");
     if (parsed.size() > INT_MAX || !parseLocation(feature, parsed.constData(), int(parsed.size()))) {
         delete feature;
+        // Its qualifier lines go with it; the next feature line ends them.
+        while (more && !line.isEmpty() && isBlankByte(line[0])
+               && (line.size() <= kKeyColumn || isBlankByte(line[kKeyColumn]))) {
+            lines.append(line.data(), line.size()).append('\n');
+            more = nextLine();
+        }
+        unplaced.append(lines);
+        ++unplacedFeatures;
         if (more)
             in.unreadLine();
         return;
@@ -151,7 +163,7 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         while (!value.isEmpty() && isBlankByte(value.back()))
             value.chop(1);
         // Flags such as /pseudo have no value and are kept as an empty one.
-        feature->addQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
+        feature->addSharedQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
     }
     out.append(feature);
     if (more)

@@ -14,7 +14,9 @@ class LineReader;
 // Feature lines hold the key from column 5 and the location from column 21;
 // qualifier lines hold "/name=value" from column 21; continuation lines are
 // blank at columns 0 and 5 and continue the text above from column 21. Lines
-// may be of any length. A location that cannot be parsed drops its feature.
+// may be of any length. A feature whose location cannot be placed (one that
+// refers to another entry, such as "J00123.1:1..100") is no free feature: its
+// lines are kept as read, in the GenBank layout, for the writer to give back.
 class FeatureTableReader {
 public:
     // EMBL lines carry two-letter line codes that are blanked before a line is
@@ -30,6 +32,10 @@ public:
 
     // Offset just after the ORIGIN line when the table ended there, else -1.
     qint64 sequenceStart() const { return originEnd; }
+
+    // The lines of the features that could not be placed, each ending with a line feed, and their number.
+    const QByteArray& unplacedLines() const { return unplaced; }
+    int unplacedCount() const { return unplacedFeatures; }
 
 private:
     bool nextLine();
@@ -52,4 +58,6 @@ private:
     QByteArray textBuffer;
     bool endOfRecord = false;
     qint64 originEnd = -1;
+    QByteArray unplaced;
+    int unplacedFeatures = 0;
 };

@@ -160,7 +160,12 @@ void HeaderParser::continueKey(QByteArrayView line)
         }
         break;
     case State::Organism:
-        continueValue(h.organism, s);
+        // The ORGANISM line names the organism and the lines after it hold its lineage; a line feed keeps
+        // them apart, or the lineage would be written back as part of the name.
+        if (!s.isEmpty() && !h.organism.contains(QLatin1Char('\n')))
+            h.organism += QLatin1Char('\n') + s;
+        else
+            continueValue(h.organism, s);
         break;
     case State::Keywords:
         continueValue(h.keywords, s);
@@ -457,6 +462,7 @@ void GenBankDocument::findSequenceStart(LineReader& in)
             if (locus == nullptr)
                 parseLocusLine(latin1(line));
         } else if (inRecord && beginsWith(line, "//")) {
+            recordEndFound = true;
             return;
         }
     }
@@ -475,6 +481,37 @@ bool GenBankDocument::load()
 qint64 GenBankDocument::claimedSequenceLength() const
 {
     return locus != nullptr ? qint64(locus->length) : 0;
+}
+
+void GenBankDocument::sequenceRead(qint64 read, bool endFound)
+{
+    const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
+    const bool originFound = sequenceStart >= 0;
+    // A record without a sequence that ends with "//", or claims no length, is an annotation alone (this
+    // program writes annotation documents so), not a cut file.
+    if (!originFound && (claimed == 0 || recordEndFound))
+        return;
+    if (originFound && endFound && read >= claimed)
+        return;
+    qint64 pastTheEnd = 0;
+    for (const Feature* feature : getFeatures()) {
+        for (const FeatureLocation* location : feature->getLocations()) {
+            if (location->getEnd() > read) {
+                ++pastTheEnd;
+                break;
+            }
+        }
+    }
+    const QString reason = !originFound   ? trDoc("no ORIGIN line")
+                           : read < claimed ? trDoc("the sequence ends early")
+                                            : trDoc("no closing \"//\" line");
+    if (!warningText.isEmpty())
+        warningText += QLatin1Char('\n');
+    warningText += trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")
+                      .arg(file.fileName(), reason)
+                      .arg(claimed)
+                      .arg(read)
+                      .arg(pastTheEnd);
 }
 
 qint64 GenBankDocument::featureTableStart() const
@@ -635,7 +672,17 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
     keyLineWhenSet("DEFINITION  ", h.definition);
     plainLine("DATE        ", h.date.isEmpty() ? todayText() : h.date);
     plainLine("SOURCE      ", orUnknown(h.source));
-    writeKeyLine(out, "  ORGANISM  ", orUnknown(h.organism));
+    // The lineage, when there is one, goes on the indented lines below the name, ending with its '.'.
+    const qsizetype lineageStart = h.organism.indexOf(QLatin1Char('\n'));
+    writeKeyLine(out, "  ORGANISM  ", orUnknown(h.organism.left(lineageStart)));
+    if (lineageStart >= 0) {
+        QString lineage = h.organism.mid(lineageStart + 1);
+        if (!lineage.endsWith(QLatin1Char('.')))
+            lineage += QLatin1Char('.');
+        appendBlanks(out, kKeyIndent);
+        appendLatin1(out, wrapText(lineage, kKeyIndent, kWidth, true));
+        out.append('\n');
+    }
     for (const GenBankReference& r : h.references) {
         plainLine("REFERENCE   ", r.reference);
         keyLineWhenSet("  AUTHORS   ", r.authors);
@@ -732,6 +779,8 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
             text.resize(0);
         }
     }
+    if (header != nullptr)
+        text.append(header->unplacedFeatureLines);
     const SequenceImpl* seq = getSequenceImpl();
     text.append("\nBASE COUNT     ");
     for (const char base : {'A', 'C', 'G', 'T'}) {

@@ -70,11 +70,16 @@ protected:
     void findSequenceStart(LineReader& in) override;
     // The LOCUS length.
     qint64 claimedSequenceLength() const override;
+    // Sets warningText when the record's sequence is missing or shorter than its LOCUS line says, or has
+    // no closing "//": read is the number of bases read, endFound whether "//" ended them.
+    void sequenceRead(qint64 read, bool endFound) override;
 
 private:
     // The LOCUS line made from the locus record (created when missing).
     QString composeLocusLine();
     bool parseLocusLine(const QString& line);
+    // Whether the search for ORIGIN met the record's "//" first.
+    bool recordEndFound = false;
     void writeHeaderLines(QByteArray& out) const;
     void writeFeature(QByteArray& out, const Feature* feature) const;
     static void writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length);

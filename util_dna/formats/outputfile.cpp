@@ -1,8 +1,27 @@
 #include "outputfile_p.h"
 
+#include <QHash>
+
 namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
+
+// Per thread: a writer on another thread never writes into a file it did not open.
+QHash<QString, QIODevice*>& sharedTargets()
+{
+    thread_local QHash<QString, QIODevice*> targets;
+    return targets;
+}
 } // namespace
+
+void OutputFile::beginSharedTarget(const QString& path, QIODevice* device)
+{
+    sharedTargets().insert(path, device);
+}
+
+void OutputFile::endSharedTarget(const QString& path)
+{
+    sharedTargets().remove(path);
+}
 
 OutputFile::OutputFile(const QString& path, bool append) : path(path), append(append) {}
 
@@ -15,7 +34,9 @@ OutputFile::~OutputFile()
 
 bool OutputFile::open()
 {
-    if (append) {
+    if (QIODevice* shared = append ? sharedTargets().value(path) : nullptr) {
+        device = shared;
+    } else if (append) {
         appendFile = std::make_unique<QFile>(path);
         if (!appendFile->open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
@@ -62,9 +83,12 @@ bool OutputFile::commit()
     if (!flushBuffer())
         return false;
     if (saveFile) {
-        const bool ok = saveFile->commit();
+        // The device keeps the last bytes in a buffer of its own, and commit() does not report a
+        // failure to write them out (a full disk, a file-size limit): an explicit flush does.
+        const bool ok = saveFile->flush() && saveFile->commit();
         saveFile.reset();
         return ok;
     }
-    return appendFile->flush();
+    // A shared target is put in place by its RecordsSaveFile, after the last record.
+    return appendFile ? appendFile->flush() : true;
 }

@@ -9,11 +9,16 @@
 
 // The target of a writer. A replaced file is written through a temporary file
 // that takes the target's place only when everything was written, so a failed
-// save leaves the old file as it was. Appending writes to the file itself.
+// save leaves the old file as it was. Appending writes to the file itself, or,
+// while a RecordsSaveFile holds the target, into that file's temporary file.
 class OutputFile {
 public:
     OutputFile(const QString& path, bool append);
     ~OutputFile();
+
+    // Appends to path go to device until endSharedTarget (RecordsSaveFile).
+    static void beginSharedTarget(const QString& path, QIODevice* device);
+    static void endSharedTarget(const QString& path);
 
     bool open();
     // Buffered; false once any write has failed.

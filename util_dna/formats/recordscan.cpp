@@ -41,8 +41,11 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         record.offset = in.lineStart();
         const QByteArrayView rest = strippedView(line.sliced(nameStart));
         const qsizetype blank = rest.indexOf(' ');
-        record.name = blank >= 0 ? latin1(rest.first(blank))
-                                 : fileName + QLatin1Char('#') + QString::number(record.offset);
+        // An EMBL ID line ends its name with ';' ("ID   J01636; SV 1; ..."): no part of the name.
+        QByteArrayView name = blank >= 0 ? rest.first(blank) : QByteArrayView();
+        if (name.size() > 1 && name.endsWith(';'))
+            name.chop(1);
+        record.name = blank >= 0 ? latin1(name) : fileName + QLatin1Char('#') + QString::number(record.offset);
         record.formatCode = markers.formatCode;
         record.index = int(records->size());
         if (countLengths) {

@@ -618,8 +618,17 @@ void FeatureTableView::sl_onPressed(QTreeWidgetItem* row)
 
 void FeatureTableView::sl_onSelectionChanged()
 {
-    if (!selection->hasFeature())
+    if (!selection->hasFeature()) {
+        // A feature row left highlighted would show a selection that is gone. Group rows select
+        // nothing, so they stay.
+        const FTItem* current = FTItem::cast(currentItem());
+        if (current != nullptr && !current->isGroupItem()) {
+            QScopedValueRollback<bool> guard(followingSelection, true);
+            setCurrentItem(nullptr);
+            clearSelection();
+        }
         return;
+    }
     Feature* feature = selection->getFeature();
     // A qualifier row of the feature counts as showing it, or clicking one would jump away from it.
     if (const FTItem* current = FTItem::cast(currentItem()); current != nullptr && !current->isGroupItem()) {

@@ -58,6 +58,12 @@ public:
 
     const MetaInfo* getMetaInfo() const { return metaInfo; }
 
+    // The file the document is saved to. ownFile says that this program wrote the file for this
+    // document (its save dialog chose it, or it is a file the program wrote that holds this document
+    // alone, unshifted and without a sequence); only such a file is written again without asking.
+    void setFile(const QFileInfo& target, bool ownFile);
+    bool hasOwnFile() const { return ownFile; }
+
     // Writes the document to its file as GenBank without a sequence section;
     // the groups go into "vx_group" qualifiers. A failed save leaves the old
     // file whole and the document modified.
@@ -90,6 +96,7 @@ private:
     GroupImpl* ownGroup(Group* group) const;
 
     QFileInfo file;
+    bool ownFile = false;
     MetaInfo* metaInfo = nullptr;
     RootGroupImpl* rootGroup = nullptr;
 };

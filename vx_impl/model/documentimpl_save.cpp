@@ -9,6 +9,12 @@
 
 #include <QtGlobal>
 
+void DocumentImpl::setFile(const QFileInfo& target, bool own)
+{
+    file = target;
+    ownFile = own;
+}
+
 bool DocumentImpl::save(const Sequence* sequence)
 {
     GenBankDocument writer(file);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +57,41 @@ constexpr MatchTable buildMatchTable()
 }
 
 constexpr MatchTable kMatchTable = buildMatchTable();
+
+using PatternComplements = std::array<char, 256>;
+
+constexpr PatternComplements buildPatternComplements()
+{
+    PatternComplements table{};
+    for (int letter = 0; letter < 256; ++letter) {
+        table[letter] = static_cast<char>(letter);
+    }
+    constexpr const char* pairs[] = {"AT", "CG", "RY", "KM", "BV", "DH"};
+    for (const char* pair : pairs) {
+        table[static_cast<unsigned char>(pair[0])] = pair[1];
+        table[static_cast<unsigned char>(pair[1])] = pair[0];
+    }
+    return table;
+}
+
+constexpr PatternComplements kPatternComplements = buildPatternComplements();
+
+// A code and its complement must stand for complementary base sets, or a search of the complementary
+// strand would find other hits than the same search on the reverse-complemented sequence.
+constexpr bool complementsMatchTheirBases()
+{
+    for (const AmbiguityCode& code : kAmbiguityCodes) {
+        const char complement = kPatternComplements[static_cast<unsigned char>(code.code)];
+        for (const char* base = code.bases; *base != 0; ++base) {
+            const char paired = kPatternComplements[static_cast<unsigned char>(*base)];
+            if (kMatchTable.matches[static_cast<unsigned char>(complement)][static_cast<unsigned char>(paired)] == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(complementsMatchTheirBases());
 
 bool isPlainBase(unsigned char letter)
 {
@@ -472,6 +508,16 @@ public:
         return last;
     }
 
+    // A column whose every cell lies beyond the budget, standing at scan index `offset`.
+    void startBeyondBudget(int offset)
+    {
+        std::fill(previous.begin(), previous.end(), withinBudget | pack(0, offset));
+        active = 0;
+    }
+
+    // Overrides the active row count of the next column (the rows computed in full).
+    void setActive(int count) { active = count; }
+
     bool withinBudgetAt(int row) const { return current[row] < withinBudget; }
     int errorsAt(int row) const { return static_cast<int>(current[row] >> kErrorShift); }
     int offsetAt(int row) const
@@ -505,6 +551,374 @@ private:
     std::vector<Cell> current;
     int active = 0;
     int lastGood = -1;
+};
+
+// The error counts of the column-by-column table above, found bit-parallel: for short patterns with a
+// small budget by the automaton described at runAutomaton, otherwise 64 pattern letters per machine word
+// by Myers' bit-vector method (a column is held as the differences between neighbouring rows, one bit
+// each for +1 and -1, and the next column follows from word additions and shifts).
+//
+// The column-by-column table does not compute every cell: a column computes its rows up to the boundary
+// (one past the last row of the previous column that stayed within the budget), and the rows it fills
+// above the boundary by leaving pattern letters out are not carried to the next column. The scan
+// reproduces that exactly. Cells beyond the budget never need telling apart (any two such values lead to
+// the same hits), so a column may be computed as in the full table and its rows above the boundary then
+// replaced by the filled ones (each one more than the row below): rows up to the boundary never depend on
+// rows above it, and the filled rows are what the table itself holds there, or beyond the budget alike.
+// Blocks of 64 rows wholly above the boundary are not computed at all.
+//
+// The scan gives no offsets: at a hit the table itself is rebuilt over the few columns that an alignment
+// within the budget can span, with the boundaries the scan recorded (see EditHitOffsets).
+class BitEditScan {
+public:
+    BitEditScan(const std::string& letters, int budget)
+        : length(static_cast<int>(letters.size())), budget(budget), blocks((length + 63) / 64),
+          letterMasks(static_cast<size_t>(256) * blocks, 0), plus(blocks, ~Word{0}), minus(blocks, 0)
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            Word* masks = &letterMasks[static_cast<size_t>(byte) * blocks];
+            for (int row = 0; row < length; ++row) {
+                if (matches(letters[row], static_cast<char>(byte))) {
+                    masks[row / 64] |= Word{1} << (row % 64);
+                }
+            }
+        }
+    }
+
+    // The column of the first text letter: with `firstMatches` rows 0, 1, 2... hold 0, 1, 2... errors,
+    // without it every row lies beyond the budget.
+    void start(bool firstMatches)
+    {
+        if (automaton) {
+            for (int errors = 0; errors <= budget; ++errors) {
+                levels[errors] = firstMatches ? lowBits(errors) : 0;
+            }
+            lastGood = firstMatches ? std::min(budget, length - 1) : -1;
+            return;
+        }
+        std::fill(plus.begin(), plus.end(), ~Word{0});
+        std::fill(minus.begin(), minus.end(), 0);
+        top = 0;
+        if (firstMatches) {
+            plus[0] = ~Word{1};
+            lastGood = std::min(budget, length - 1);
+            lastGoodErrors = lastGood;
+            nextFill = -1;
+        } else {
+            // Rows 0, 1, 2... at 1, 2, 3... errors stand for a column beyond the budget, as long as the
+            // next column fills every row above row 0 (no letter match may carry over from this one).
+            lastGood = 0;
+            lastGoodErrors = 1;
+            nextFill = 0;
+        }
+    }
+
+    // Computes the columns of scan steps `first` to `last` (inclusive), the text letter of step s at
+    // text[base + stride * (s - first)], and records each column's active row count (the rows the table
+    // computes in full: one past the previous column's last row within the budget) in `actives` at
+    // s & actives.size() - 1. Stops after the first column that ends a hit of the whole pattern and
+    // returns its step, with the hit's errors in `hitErrors`; returns last + 1 when there is none.
+    int run(const unsigned char* text, long long base, int stride, int first, int last, std::vector<int>& actives,
+            int& hitErrors)
+    {
+        if (automaton) {
+            switch (budget) {
+            case 0: return runAutomaton<0>(text, base, stride, first, last, actives, hitErrors);
+            case 1: return runAutomaton<1>(text, base, stride, first, last, actives, hitErrors);
+            case 2: return runAutomaton<2>(text, base, stride, first, last, actives, hitErrors);
+            case 3: return runAutomaton<3>(text, base, stride, first, last, actives, hitErrors);
+            case 4: return runAutomaton<4>(text, base, stride, first, last, actives, hitErrors);
+            case 5: return runAutomaton<5>(text, base, stride, first, last, actives, hitErrors);
+            default: return runAutomaton<kLargestAutomatonBudget>(text, base, stride, first, last, actives, hitErrors);
+            }
+        }
+        if (blocks == 1 && nextFill < 0) {
+            return runOneWord(text, base, stride, first, last, actives, hitErrors);
+        }
+        const int ringMask = static_cast<int>(actives.size()) - 1;
+        for (int s = first; s <= last; ++s) {
+            actives[s & ringMask] = lastGood + 1;
+            const int hit = advance(text[base + static_cast<long long>(stride) * (s - first)]);
+            if (hit >= 0) {
+                hitErrors = hit;
+                return s;
+            }
+            if (blocks == 1 && s < last) {
+                return run(text, base + static_cast<long long>(stride) * (s + 1 - first), stride, s + 1, last,
+                           actives, hitErrors);
+            }
+        }
+        return last + 1;
+    }
+
+private:
+    using Word = std::uint64_t;
+
+    static Word lowBits(int lastBit) { return lastBit >= 63 ? ~Word{0} : (Word{2} << lastBit) - 1; }
+    static int bitAt(const std::vector<Word>& words, int row)
+    {
+        return static_cast<int>((words[row >> 6] >> (row & 63)) & 1);
+    }
+
+    // One column, any number of blocks. Returns the errors of the pattern's last row when the column ends
+    // a hit, else -1.
+    int advance(unsigned char letter)
+    {
+        const int boundary = std::min(lastGood + 1, length - 1);
+        const int boundaryBlock = boundary >> 6;
+        if (boundaryBlock > top) {
+            plus[boundaryBlock] = ~Word{0}; // entered from below: filled rows
+            minus[boundaryBlock] = 0;
+        }
+        top = boundaryBlock;
+        // The boundary row's errors in the previous column.
+        int errors = lastGoodErrors;
+        if (boundary > lastGood) {
+            errors += bitAt(plus, boundary) - bitAt(minus, boundary);
+        }
+        const int fillAbove = nextFill >= 0 ? nextFill : boundary;
+        nextFill = -1;
+
+        const Word* masks = &letterMasks[static_cast<size_t>(letter) * blocks];
+        int carry = 0; // horizontal difference entering the block from the row below it
+        for (int b = 0; b <= top; ++b) {
+            Word eq = masks[b];
+            const Word pv = plus[b];
+            const Word mv = minus[b];
+            const Word xv = eq | mv;
+            if (carry < 0) {
+                eq |= 1;
+            }
+            const Word xh = (((eq & pv) + pv) ^ pv) | eq;
+            Word ph = mv | ~(xh | pv);
+            Word mh = pv & xh;
+            if (b == top) {
+                const int bit = boundary - 64 * b;
+                errors += static_cast<int>((ph >> bit) & 1) - static_cast<int>((mh >> bit) & 1);
+            }
+            const int out = static_cast<int>(ph >> 63) - static_cast<int>(mh >> 63);
+            ph = (ph << 1) | (carry > 0 ? 1 : 0);
+            mh = (mh << 1) | (carry < 0 ? 1 : 0);
+            Word newPlus = mh | ~(xv | ph);
+            Word newMinus = ph & xv;
+            if (b == top) {
+                const Word kept = lowBits(fillAbove - 64 * b);
+                newPlus |= ~kept;
+                newMinus &= kept;
+            }
+            plus[b] = newPlus;
+            minus[b] = newMinus;
+            carry = out;
+        }
+        if (fillAbove < boundary) { // the boundary row itself was filled
+            errors = 0;
+            for (int row = 0; row <= boundary; ++row) {
+                errors += bitAt(plus, row) - bitAt(minus, row);
+            }
+        }
+        return finishColumn(boundary, errors, [&](int row) { return bitAt(plus, row) - bitAt(minus, row); });
+    }
+
+    // Above the boundary the last row is reached by leaving the remaining pattern letters out; then the
+    // last row within the budget is looked for from the boundary down (row 0 stands for "none").
+    template <class Difference>
+    int finishColumn(int boundary, int errors, Difference&& difference)
+    {
+        const int lastRowErrors = errors + (length - 1 - boundary);
+        int row = boundary;
+        while (row > 0 && errors > budget) {
+            errors -= difference(row);
+            --row;
+        }
+        lastGood = row;
+        lastGoodErrors = errors;
+        return lastRowErrors <= budget ? lastRowErrors : -1;
+    }
+
+    // The same for a pattern of at most 64 letters, the column held in registers.
+    int runOneWord(const unsigned char* text, long long base, int stride, int first, int last,
+                   std::vector<int>& actives, int& hitErrors)
+    {
+        const int ringMask = static_cast<int>(actives.size()) - 1;
+        int* ring = actives.data();
+        const Word* masks = letterMasks.data();
+        Word pv = plus[0];
+        Word mv = minus[0];
+        int good = lastGood;
+        int goodErrors = lastGoodErrors;
+        const int lastRow = length - 1;
+        const unsigned char* letter = text + base;
+        int found = last + 1;
+        for (int s = first; s <= last; ++s, letter += stride) {
+            ring[s & ringMask] = good + 1;
+            const int boundary = std::min(good + 1, lastRow);
+            int errors = goodErrors + (boundary > good ? static_cast<int>((pv >> boundary) & 1) -
+                                                             static_cast<int>((mv >> boundary) & 1)
+                                                       : 0);
+            const Word eq = masks[*letter];
+            const Word xv = eq | mv;
+            const Word xh = (((eq & pv) + pv) ^ pv) | eq;
+            const Word ph = mv | ~(xh | pv);
+            const Word mh = pv & xh;
+            errors += static_cast<int>((ph >> boundary) & 1) - static_cast<int>((mh >> boundary) & 1);
+            const Word phShifted = ph << 1;
+            const Word kept = lowBits(boundary);
+            pv = ((mh << 1) | ~(xv | phShifted)) | ~kept;
+            mv = (phShifted & xv) & kept;
+            const int lastRowErrors = errors + (lastRow - boundary);
+            int row = boundary;
+            while (row > 0 && errors > budget) {
+                errors -= static_cast<int>((pv >> row) & 1) - static_cast<int>((mv >> row) & 1);
+                --row;
+            }
+            good = row;
+            goodErrors = errors;
+            if (lastRowErrors <= budget) {
+                hitErrors = lastRowErrors;
+                found = s;
+                break;
+            }
+        }
+        plus[0] = pv;
+        minus[0] = mv;
+        lastGood = good;
+        lastGoodErrors = goodErrors;
+        return found;
+    }
+
+    // For a pattern of at most 64 letters and a small budget, the column is held another way: one word
+    // per error count e, with the rows whose cell holds at most e errors (the bit-parallel automaton of
+    // Wu and Manber). The last row within the budget is then the highest bit of one word, and the rows of
+    // the previous column beyond that row are simply left out of the next one.
+    template <int Budget>
+    int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
+                     std::vector<int>& actives, int& hitErrors)
+    {
+        const int ringMask = static_cast<int>(actives.size()) - 1;
+        int* ring = actives.data();
+        const Word* masks = letterMasks.data();
+        const int lastRow = length - 1;
+        std::array<Word, Budget + 1> level;
+        std::copy_n(levels.begin(), Budget + 1, level.begin());
+        int good = lastGood;
+        const unsigned char* letter = text + base;
+        int found = last + 1;
+        for (int s = first; s <= last; ++s, letter += stride) {
+            ring[s & ringMask] = good + 1;
+            const Word kept = lowBits(std::max(good, 0));
+            const int boundary = std::min(std::max(good + 1, 1), lastRow);
+            const Word eq = masks[*letter];
+            Word fewerBefore = 0; // the previous column's rows at one error fewer
+            Word fewerNow = 0;    // this column's rows at one error fewer
+            for (int e = 0; e <= Budget; ++e) {
+                const Word before = level[e] & kept;
+                Word now = ((before << 1) | 1) & eq; // letter matched
+                if (e > 0) {
+                    // letter replaced, text letter left out, pattern letter left out
+                    now |= (fewerBefore << 1) | fewerBefore | (fewerNow << 1) | 1;
+                }
+                level[e] = now;
+                fewerBefore = before;
+                fewerNow = now;
+            }
+            const Word candidates = level[Budget] & lowBits(boundary) & ~Word{1};
+            good = candidates != 0 ? 63 - std::countl_zero(candidates) : 0;
+            if (((level[Budget] >> lastRow) & 1) != 0) {
+                int errors = 0;
+                while (((level[errors] >> lastRow) & 1) == 0) {
+                    ++errors;
+                }
+                hitErrors = errors;
+                found = s;
+                break;
+            }
+        }
+        std::copy_n(level.begin(), Budget + 1, levels.begin());
+        lastGood = good;
+        return found;
+    }
+
+    static constexpr int kLargestAutomatonBudget = 6;
+
+    int length;
+    int budget;
+    int blocks;
+    bool automaton = length <= 64 && budget <= kLargestAutomatonBudget;
+    std::array<Word, kLargestAutomatonBudget + 1> levels{};
+    std::vector<Word> letterMasks; // per text byte, the rows whose pattern letter matches it
+    std::vector<Word> plus;        // rows whose errors are one more than the row below's
+    std::vector<Word> minus;       // rows whose errors are one less
+    int top = 0;                   // the highest block computed
+    int lastGood = 0;              // the last row within the budget (0 also when there is none)
+    int lastGoodErrors = 0;        // its errors
+    int nextFill = -1;             // a lower row above which the next column is filled, once
+};
+
+// Offsets of the hits that BitEditScan finds: the column-by-column table rebuilt from a few columns
+// before the hit, every column with the active row count the scan recorded for it. An alignment within
+// the budget spans at most length + budget text letters, so cells of earlier columns cannot change a
+// hit's cell; columns are carried on from one hit to the next when they lie close together.
+class EditHitOffsets {
+public:
+    EditHitOffsets(const std::string& letters, int budget, bool backward, const char* text, int lo, int firstIndex,
+                   bool firstMatches)
+        : letters(letters), budget(budget), span(static_cast<int>(letters.size()) + budget + 1), text(text), lo(lo),
+          firstIndex(firstIndex), direction(backward ? -1 : 1), firstMatches(firstMatches),
+          columns(static_cast<int>(letters.size()), budget, backward)
+    {
+        int size = 1;
+        while (size < span + 2) {
+            size *= 2;
+        }
+        actives.assign(size, 0);
+    }
+
+    // The active row counts of the columns, by scan step (steps count columns from the first one), for
+    // the last few steps.
+    std::vector<int>& activeRing() { return actives; }
+
+    // The hit at scan step `step`: its offset (scan index of its first text letter) and errors.
+    void at(int step, int& offset, int& errors)
+    {
+        const int mask = static_cast<int>(actives.size()) - 1;
+        if (computed < 0 || step - computed > span) {
+            const int first = step - span;
+            if (first <= 0) {
+                columns.start(firstMatches ? 0 : budget + 1, firstIndex);
+                computed = 0;
+            } else {
+                columns.startBeyondBudget(firstIndex + direction * (first - 1));
+                computed = first - 1;
+            }
+        }
+        while (computed < step) {
+            ++computed;
+            const int j = firstIndex + direction * computed;
+            const char letter = text[static_cast<long long>(lo) + j];
+            columns.setActive(actives[computed & mask]);
+            const int last = columns.advance(j, 1, [&](int row) { return matches(letters[row], letter); });
+            if (computed == step) {
+                check(last == static_cast<int>(letters.size()) - 1 && columns.withinBudgetAt(last),
+                      "line[search_string_len-1].err == err");
+                offset = columns.offsetAt(last);
+                errors = columns.errorsAt(last);
+            }
+            columns.finishColumn();
+        }
+    }
+
+private:
+    const std::string& letters;
+    int budget;
+    int span;
+    const char* text;
+    int lo;
+    int firstIndex;
+    int direction;
+    bool firstMatches;
+    EditColumns columns;
+    std::vector<int> actives;
+    int computed = -1; // the last scan step the columns hold, -1 before the first hit
 };
 
 long long answerDistance(const SFindAlgorithmAnswer& a, const SFindAlgorithmAnswer& b)
@@ -605,6 +1019,14 @@ bool FindAlgorithm::compareAminoWithMismatches(const char* pattern, const char* 
     return mismatches <= maxMismatches;
 }
 
+void FindAlgorithm::reverseComplementPattern(char* pattern, int length)
+{
+    std::reverse(pattern, pattern + length);
+    for (int i = 0; i < length; ++i) {
+        pattern[i] = kPatternComplements[static_cast<unsigned char>(pattern[i])];
+    }
+}
+
 int FindAlgorithm::maxMismatchesForPercent(int length, int percent)
 {
     const double budget = std::trunc((100.0 - percent) * kPercentUnit * length + 0.5);
@@ -690,43 +1112,62 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
 
     const int direction = backward ? -1 : 1;
     const int firstIndex = backward ? range - 1 : 0;
-    EditColumns columns(length, maxErrors, backward);
     // The first column compares bytes, and a mismatch there puts the alignment out of the budget at once.
-    columns.start(letters[0] == text[lo + firstIndex] ? 0 : maxErrors + 1, firstIndex);
+    const bool firstMatches = letters[0] == text[lo + firstIndex];
+    BitEditScan scan(letters, maxErrors);
+    scan.start(firstMatches);
+    EditHitOffsets offsets(letters, maxErrors, backward, text, lo, firstIndex, firstMatches);
+    const auto* bases = reinterpret_cast<const unsigned char*>(text);
 
+    // Columns are counted in scan steps from the first one: step s stands for scan index
+    // firstIndex + direction * s, sequence position lo + that.
     const int step = std::max(1, range / 1000);
-    int reportPoint = backward ? range - step : step;
+    int reportStep = backward ? step - 1 : step;
     int previous = -1;
-    for (int j = firstIndex + direction; backward ? j >= 0 : j < range; j += direction) {
-        const long long base = static_cast<long long>(lo) + j;
-        if (j == reportPoint) {
+    for (int s = 1; s < range;) {
+        const int j = firstIndex + direction * s;
+        if (s == reportStep) {
+            const long long base = static_cast<long long>(lo) + j;
             put(out.position, static_cast<int>(base));
             if (stopRequested(out.stop)) {
                 break;
             }
             const double share = static_cast<double>(base) * 100.0 / total;
             put(out.progress, static_cast<int>(std::trunc(std::fabs(backward ? 100.0 - share : share))));
-            reportPoint += direction * step;
+            reportStep += step;
         }
-        const char letter = text[base];
-        const int last = columns.advance(j, 1, [&](int row) { return matches(letters[row], letter); });
-        if (last == length - 1 && columns.withinBudgetAt(last)) {
-            const int offset = columns.offsetAt(last);
-            const int errors = columns.errorsAt(last);
-            const SFindAlgorithmAnswer hit = backward ? SFindAlgorithmAnswer{lo + j, offset - j + 1, errors}
-                                                      : SFindAlgorithmAnswer{lo + offset, j - offset + 1, errors};
+        // Up to the next report point; one column at a time once a first answer only is being refined.
+        int last = std::min(range - 1, reportStep > s ? reportStep - 1 : range - 1);
+        if (firstAnswerOnly && previous >= 0) {
+            last = s;
+        }
+        int hitErrors = 0;
+        const int hitStep = scan.run(bases, static_cast<long long>(lo) + j, direction, s, last, offsets.activeRing(),
+                                     hitErrors);
+        if (hitStep <= last) {
+            const int hitIndex = firstIndex + direction * hitStep;
+            int offset = 0;
+            int errors = 0;
+            offsets.at(hitStep, offset, errors);
+            const SFindAlgorithmAnswer hit = backward
+                                                 ? SFindAlgorithmAnswer{lo + hitIndex, offset - hitIndex + 1, errors}
+                                                 : SFindAlgorithmAnswer{lo + offset, hitIndex - offset + 1, errors};
             if (!addHit(answers, previous, hit, maxErrors, firstAnswerOnly,
                         "prev_answer_in_ramka == answer->at(answer->count()-1)")) {
                 break;
             }
-        } else if (firstAnswerOnly && previous >= 0) {
+            s = hitStep + 1;
+            continue;
+        }
+        if (firstAnswerOnly && previous >= 0) {
+            const long long base = static_cast<long long>(lo) + j;
             const SFindAlgorithmAnswer& found = answers[previous];
             if (backward ? base < static_cast<long long>(found.pos) - maxErrors - 1
                          : base > static_cast<long long>(found.pos) + found.len + maxErrors + 1) {
                 break;
             }
         }
-        columns.finishColumn();
+        s = last + 1;
     }
 }
 

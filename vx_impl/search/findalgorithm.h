@@ -18,8 +18,8 @@ struct SFindAlgorithmAnswer {
 // Ranges: the bases between the lower and the higher of `from` and `to`, the higher excluded; a search
 // runs forwards when `from` is below `to`, backwards otherwise. `total` is the sequence length: ranges must
 // lie inside [0, total] and an empty sequence finds nothing. Searching the complementary strand of the
-// nucleotides is the caller's business (it passes the reverse-complemented pattern); the translated
-// searches take a complement flag.
+// nucleotides is the caller's business (it passes the pattern turned by reverseComplementPattern); the
+// translated searches take a complement flag.
 //
 // Worker threads: `stop`, `progress` (0..100) and `position` belong to the caller, may each be null, and
 // are touched only at report points, one per thousandth of the range. A set stop flag ends a next-match
@@ -45,6 +45,12 @@ public:
     int findPatternNextInTranslation(const char* text, int from, int to, int total, bool complement,
                                      const char* pattern, int length, int percent, const std::atomic<bool>* stop,
                                      std::atomic<int>* progress, std::atomic<int>* position);
+
+    // Turns a nucleotide pattern into the pattern of the complementary strand: reversed, each base and each
+    // ambiguity code replaced by its complement (R and Y, K and M, B and V, D and H swap; S, W and N stay).
+    // The sequence table's complement turns every code into N, which would widen the pattern; a byte that
+    // is no code matches only itself and stays as it is.
+    static void reverseComplementPattern(char* pattern, int length);
 
     // The error budget of the edit-distance searches for a match percent; at least 1.
     static int maxMismatchesForPercent(int length, int percent);

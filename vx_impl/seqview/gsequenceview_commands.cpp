@@ -15,6 +15,7 @@
 #include <util_dna/dnadocument.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -201,6 +202,8 @@ QString GSequenceView::saveSelectionToFile()
 void GSequenceView::sl_saveSelectionAndOpenInNewWindow()
 {
     const QString path = saveSelectionToFile();
-    if (!path.isEmpty())
-        Prompts::instance().openLocalFile(path);
+    // Without a program for FASTA files on the desktop nothing would happen at all: say so.
+    if (!path.isEmpty() && !Prompts::instance().openLocalFile(path))
+        Prompts::instance().showMessage(QMessageBox::Warning, this, tr("error"),
+                                        tr("saved_file_not_opened_%1").arg(QDir::toNativeSeparators(path)));
 }

@@ -10,6 +10,7 @@
 #include <openapi/feature.h>
 #include <openapi/workspace.h>
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QImage>
 #include <QPainter>
@@ -95,6 +96,7 @@ void PanView::drawContent()
     drawRowGrid(&painter);
     drawFeatures(&painter);
     drawAllJoins(&painter);
+    drawRowLabels(&painter);
     drawRuler(&painter, rowsBottom);
 }
 
@@ -105,12 +107,24 @@ void PanView::drawRowGrid(QPainter* painter)
     for (int i = 0; i < visibleRows; ++i) {
         const int y = rowsBottom - i * rowHeight;
         painter->drawLine(0, y, width, y);
+    }
+}
+
+void PanView::drawRowLabels(QPainter* painter)
+{
+    // Drawn over the features, on a patch of background, so a row full of features keeps its label.
+    painter->setPen(QPen(Qt::lightGray, 1, Qt::DotLine));
+    const QFontMetrics metrics = painter->fontMetrics();
+    for (int i = 0; i < visibleRows; ++i) {
         const int index = firstVisibleRow + i;
-        if (index < rows->getRowCount()) {
-            const QString label =
-                QStringLiteral("%1/%2(%3)").arg(index + 1).arg(rows->getRowCount()).arg(rows->getRow(index)->getKey());
-            painter->drawText(10, y - 3, label);
-        }
+        if (index >= rows->getRowCount())
+            break;
+        const int y = rowsBottom - i * rowHeight;
+        const QString label =
+            QStringLiteral("%1/%2(%3)").arg(index + 1).arg(rows->getRowCount()).arg(rows->getRow(index)->getKey());
+        const QPoint baseline(10, y - 3);
+        painter->fillRect(metrics.boundingRect(label).translated(baseline).adjusted(-1, -1, 1, 1), getBackgroundColor());
+        painter->drawText(baseline, label);
     }
 }
 

@@ -38,8 +38,10 @@ public:
     void showFeature(Feature* feature, int locationIndex, bool force) override;
     // Features in rows outside the eight visible ones are skipped before any of their drawing.
     void drawFeature(QPainter* painter, Feature* feature, const QColor& penColor, bool highlighted) override;
-    // The dotted lines between the visible rows and their labels "number/count(key)".
+    // The dotted lines between the visible rows.
     virtual void drawRowGrid(QPainter* painter);
+    // The labels "number/count(key)" of the visible rows, drawn after the features.
+    virtual void drawRowLabels(QPainter* painter);
 
 public slots:
     void sl_onFeatureAdded(Feature* feature) override;

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
@@ -30,6 +32,12 @@ QByteArray findEmbeddedData(const QString& name)
     return data;
 }
 
+bool loadQtCatalogue(QTranslator& translator)
+{
+    return translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 QFileInfo runStartupDialog(MainWindow* mainWindow)
 {
     Settings* settings = mainWindow->getSettings();
@@ -45,8 +53,15 @@ void openFirstFile(MainWindow& mainWindow, const QStringList& arguments)
 {
     const QString fileName = arguments.size() > 1 ? arguments.at(1) : QString();
     const QFileInfo file = !fileName.isEmpty() ? QFileInfo(fileName) : runStartupDialog(&mainWindow);
-    if (!file.filePath().isEmpty() && file.exists() && !file.isDir())
-        mainWindow.openFile(file);
+    if (file.filePath().isEmpty())
+        return;
+    // No dialog at start-up for a bad argument, but not silence either: whoever typed it sees why nothing opened.
+    if (!file.exists() || file.isDir()) {
+        std::fprintf(stderr, "Velmora: %s: %s\n", qPrintable(file.filePath()),
+                     file.isDir() ? "is a folder, not a file" : "no such file");
+        return;
+    }
+    mainWindow.openFile(file);
 }
 
 int runVelmora(QApplication& app, const QByteArray& catalogue,
@@ -60,6 +75,10 @@ int runVelmora(QApplication& app, const QByteArray& catalogue,
         std::fflush(stdout);
         return 2;
     }
+    // Installed first, so that our own catalogue is asked before it.
+    auto qtTranslator = std::make_unique<QTranslator>();
+    if (loadQtCatalogue(*qtTranslator))
+        QCoreApplication::installTranslator(qtTranslator.get());
     QCoreApplication::installTranslator(translator.get());
     auto mainWindow = std::make_unique<MainWindow>();
     mainWindow->setOpenRoad(std::move(openRoad));
@@ -68,5 +87,6 @@ int runVelmora(QApplication& app, const QByteArray& catalogue,
     const int result = app.exec();
     mainWindow.reset();
     QCoreApplication::removeTranslator(translator.get());
+    QCoreApplication::removeTranslator(qtTranslator.get());
     return result;
 }

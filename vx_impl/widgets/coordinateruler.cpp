@@ -13,7 +13,8 @@ void drawCoordinateRuler(QPainter& painter, QPoint origin, int length, int first
         return;
     painter.setFont(font);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    const QFontMetrics metrics(font);
+    // Measured on the painter's device: its resolution, not the screen's, decides how wide text is drawn.
+    const QFontMetrics metrics(font, painter.device());
     const int digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
     const int lineHeight = metrics.height();
     const QString firstLabel = formatGroupedNumber(first);
@@ -31,7 +32,8 @@ void drawCoordinateRuler(QPainter& painter, QPoint origin, int length, int first
     painter.drawText(QPoint(x + 2, baseline), firstLabel);
     painter.drawText(QPoint(x + length - 2 - lastWidth, baseline), lastLabel);
 
-    const CoordinateRulerLayout layout(length, first, last, digitWidth, firstWidth, lastWidth);
+    const CoordinateRulerLayout layout(length, first, last, digitWidth, firstWidth, lastWidth,
+                                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     for (const CoordinateRulerLayout::Tick& tick : layout.getTicks()) {
         painter.drawLine(x + tick.x, y - 2, x + tick.x, y + 2);
         if (tick.labelShown)

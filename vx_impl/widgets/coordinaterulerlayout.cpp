@@ -50,7 +50,7 @@ qint64 CoordinateRulerLayout::chooseStep(int length, qint64 range, int digits, i
 }
 
 CoordinateRulerLayout::CoordinateRulerLayout(int length, int first, int last, int digitWidth, int firstLabelWidth,
-                                             int lastLabelWidth)
+                                             int lastLabelWidth, const TextWidth& drawnWidth)
 {
     const qint64 range = std::llabs(qint64(last) - first);
     if (range == 0)
@@ -72,7 +72,8 @@ CoordinateRulerLayout::CoordinateRulerLayout(int length, int first, int last, in
         tick.label = formatShortNumber(tick.value);
         const int labelWidth = int(tick.label.size()) * digitWidth;
         tick.labelX = tick.x - labelWidth / 2;
-        tick.labelShown = tick.labelX >= leftLimit && tick.labelX + labelWidth <= rightLimit;
+        const int extent = drawnWidth ? std::max(labelWidth, drawnWidth(tick.label)) : labelWidth;
+        tick.labelShown = tick.labelX >= leftLimit && tick.labelX + extent <= rightLimit;
         ticks.append(tick);
     }
 }

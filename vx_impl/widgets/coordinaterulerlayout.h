@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Where a coordinate ruler puts its ticks and which of their labels it writes, worked out from the
 // ruler's length, its two end values and the widths the font gives; drawCoordinateRuler paints the
 // result. All x values are relative to the ruler's origin.
@@ -16,8 +18,15 @@ public:
         bool labelShown; // false when the label would come within 5 pixels of an end label
     };
 
+    // The width of a text as the painter will draw it.
+    using TextWidth = std::function<int(const QString&)>;
+
     // digitWidth is the width of "0"; firstLabelWidth and lastLabelWidth those of the grouped end labels.
-    CoordinateRulerLayout(int length, int first, int last, int digitWidth, int firstLabelWidth, int lastLabelWidth);
+    // Labels are placed by their estimated width (characters times digitWidth); with drawnWidth, a
+    // label keeps its 5 pixels from the end labels by the larger of that estimate and its drawn width,
+    // so a font whose letters are wider than its digits cannot overprint an end label.
+    CoordinateRulerLayout(int length, int first, int last, int digitWidth, int firstLabelWidth, int lastLabelWidth,
+                          const TextWidth& drawnWidth = {});
 
     // The distance in values between ticks: 1, 2, 5, 10, 20, 50, ... the smallest whose labels fit.
     qint64 getStep() const { return step; }

@@ -38,6 +38,15 @@ void Prompts::showMessage(QMessageBox::Icon icon, QWidget* parent, const QString
     box.exec();
 }
 
+void Prompts::showRichMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                              const QString& richText, const QString& buttonText)
+{
+    QMessageBox box(icon, caption, richText, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::RichText);
+    box.addButton(buttonText, QMessageBox::AcceptRole);
+    box.exec();
+}
+
 bool Prompts::askYesNo(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
@@ -66,6 +75,35 @@ QString Prompts::getSaveFileName(QWidget* parent, const QString& caption, const 
     // Overwriting is asked by the callers themselves, with their own question.
     return QFileDialog::getSaveFileName(parent, caption, startPath, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString Prompts::getSaveFileNameWithFilter(const QString& caption, const QString& startPath, const QString& filter,
+                                           QString& selectedFilter, const QString& objectName)
+{
+    QFileDialog dialog(nullptr, caption, startPath, filter);
+    dialog.setObjectName(objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Overwriting is asked by the callers themselves, with their own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+QStringList Prompts::getOpenFileNames(QWidget* parent, const QString& caption, const QString& startPath,
+                                      const QString& filter, const QString& objectName)
+{
+    QFileDialog dialog(parent, caption, startPath, filter);
+    dialog.setObjectName(objectName);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 bool Prompts::openLocalFile(const QString& path)

@@ -143,15 +143,14 @@ int MultiDocOpenDialog::execute(const QList<MultiDocPartRef>& parts, const QStri
     for (qsizetype i = 0; i < records.size(); ++i) {
         const MultiDocPartRef& record = records.at(i);
         auto* row = new QTreeWidgetItem(
-            {record.name, record.length == -1 ? QStringLiteral("unknown") : QString::number(record.length)});
+            {record.name, record.length == -1 ? formText("unknown") : QString::number(record.length)});
         row->setData(0, indexRole, int(i));
         rows.append(row);
     }
     lbDocList->addTopLevelItems(rows);
     lbDocList->clearSelection();
     sl_selectionChanged();
-    setWindowTitle(windowTitle() + QLatin1Char('(') + QString::number(records.size())
-                   + QStringLiteral(" contigs found)"));
+    setWindowTitle(windowTitle() + formText("(%1 contigs found)").arg(records.size()));
     resultFlag = 1;
     chosen.clear();
     Prompts::instance().execDialog(*this);

@@ -61,13 +61,15 @@ QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
     return candidate;
 }
 
-// Hands the record's features to a new read-only annotation document of the workspace. The record
-// may be the workspace's source document, which keeps its own name and flag.
-void addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint64 offset)
+// Hands the record's features to a new read-only annotation document of the workspace and answers what
+// the record's reading found wrong. The record may be the workspace's source document, which keeps its
+// own name and flag.
+QString addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint64 offset)
 {
     const FeatureVector& features = record.getFeatures();
     if (!record.errorText.isEmpty())
-        return;
+        return QString();
+    const QString warning = record.warningText;
     if (offset != 0) {
         const int shift = static_cast<int>(offset);
         for (Feature* feature : features) {
@@ -85,6 +87,7 @@ void addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint6
     workspace.addDocument(&record);
     record.FeatureSource::setName(name);
     record.setReadOnly(readOnly);
+    return warning;
 }
 
 // The record's sequence, and for an annotated record its header and features too, in one reading of
@@ -157,13 +160,22 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         showCritical(mainWindow, failure);
         return;
     }
+    // A damaged file still opens, but the user hears what is missing before trusting what is shown.
+    QStringList warnings = doc->warningText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
-    createWorkspace(mainWindow, doc.release(), chosen, gap);
+    warnings += createWorkspace(mainWindow, doc.release(), chosen, gap);
+    warnings.removeDuplicates();
+    if (!warnings.isEmpty())
+        Prompts::instance().showMessage(QMessageBox::Warning, &mainWindow,
+                                        QCoreApplication::translate("MainWindow", "load_warning"),
+                                        warnings.join(QLatin1Char('\n')),
+                                        QCoreApplication::translate("MainWindow", "close"));
 }
 
-void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
-                               int gap)
+QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source,
+                                      const QList<MultiDocPartRef>& chosen, int gap)
 {
+    QStringList warnings;
     VX_SOFT_ASSERT(!mainWindow.hasWorkspace(), "MainWindow");
     GlobalActions* globalActions = mainWindow.getGlobalActions();
     globalActions->addHeadActions();
@@ -178,13 +190,15 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
     qint64 offset = 0;
     for (MultiDocPartRef record : chosen) {
         if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank) {
+            QString warning;
             if (sourceRecord != nullptr) {
-                addRecordDocument(*workspace, *sourceRecord, offset);
+                warning = addRecordDocument(*workspace, *sourceRecord, offset);
             } else {
                 std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
                 if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
-                    addRecordDocument(*workspace, *featured, offset);
+                    warning = addRecordDocument(*workspace, *featured, offset);
             }
+            warnings += warning.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
         offset += qMax(record.length, 0) + gap;
     }
@@ -197,4 +211,5 @@ void OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source, cons
         contigs.setName(uniqueDocumentName(*workspace, contigs.getName()));
         workspace->addDocument(&contigs);
     }
+    return warnings;
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
 
 class DNADocument;
 class MainWindow;
@@ -21,6 +22,8 @@ void openFile(MainWindow& mainWindow, const QFileInfo& file);
 // features of each GenBank or EMBL record, read-only, their positions moved by the record's offset in
 // the joined sequence, and for several records the contig document with one feature per record. A
 // single annotated record gives the features source holds; joined records are read from the file.
-void createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen, int gap);
+// Answers the warnings of the records' reading, one per line, for the caller to show.
+QStringList createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
+                            int gap);
 
 } // namespace OpenRoad

@@ -1,13 +1,16 @@
 #include "workspaceactions.h"
 
 #include "keyboardmapper.h"
+#include "workspacefiles.h"
 #include "workspaceimpl.h"
 
+#include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/featuretable/highlightfeaturesdialog.h>
 #include <vx_impl/model/featurekeys.h>
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/plugins/pluginmanagementdialog.h>
 #include <vx_impl/seqview/detview.h>
 #include <vx_impl/seqview/panview.h>
 #include <vx_impl/shell/logdialog.h>
@@ -24,6 +27,7 @@
 #include <openapi/graphalgorithm.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
+#include <openapi/settings.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,10 +46,7 @@ namespace {
 // Commands that open a part of the program that is not there yet: each stays disabled until the part
 // is connected in its slot below and its id leaves this list.
 const QStringList awaitingTarget = {
-    QStringLiteral("workspace.createNewFeature"),
     QStringLiteral("workspace.find"),
-    QStringLiteral("workspace.pluginManagement"),
-    QStringLiteral("workspace.loadFeatures"),
 };
 
 QIcon standardIcon(QMainWindow* mainWindow, QStyle::StandardPixmap which)
@@ -281,7 +282,14 @@ void WorkspaceActions::sl_focusFTView()
         table->setFocus(Qt::ShortcutFocusReason);
 }
 
-void WorkspaceActions::sl_pluginsManagement() {}
+// What the dialog registered or removed reaches the persistent store when it closes.
+void WorkspaceActions::sl_pluginsManagement()
+{
+    PluginManagementDialog dialog(workspace->getPluginLoader(), workspace->getHelpInterface(),
+                                  workspace->getMainWindow());
+    Prompts::instance().execDialog(dialog);
+    workspace->getSettings()->flush();
+}
 
 WorkspaceActions::FeaturePlace WorkspaceActions::newFeaturePlace() const
 {
@@ -299,7 +307,14 @@ WorkspaceActions::FeaturePlace WorkspaceActions::newFeaturePlace() const
     return place;
 }
 
-void WorkspaceActions::sl_showCreateFeatureDialog() {}
+void WorkspaceActions::sl_showCreateFeatureDialog()
+{
+    const FeaturePlace place = newFeaturePlace();
+    CreateFeatureDialog dialog(workspace, workspace->getMainWindow(), nullptr);
+    dialog.initialGroupPath = place.groupPath;
+    dialog.initialDocumentName = place.documentName;
+    dialog.execute();
+}
 
 bool WorkspaceActions::selectRegionPreset(int& from, int& to, bool& complement) const
 {
@@ -427,4 +442,12 @@ void WorkspaceActions::sl_showPropertiesDialog()
     Prompts::instance().execDialog(dialog);
 }
 
-void WorkspaceActions::sl_loadFeatures() {}
+void WorkspaceActions::sl_loadFeatures()
+{
+    workspace->getWorkspaceFiles()->sl_loadFeatures();
+}
+
+bool WorkspaceActions::saveDocument(Document* doc, bool interactive)
+{
+    return workspace->getWorkspaceFiles()->saveDocument(doc, interactive);
+}

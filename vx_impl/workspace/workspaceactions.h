@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class Document;
 class Feature;
 class GraphAlgorithmFactory;
 class QAction;
@@ -68,6 +69,10 @@ public:
     QAction* getFocusFeatureTableAction() const { return focusFeatureTableAction; }
     QAction* getPluginManagementAction() const { return pluginManagementAction; }
     QAction* getLoadFeaturesAction() const { return loadFeaturesAction; }
+
+    // Saves an annotation document as GenBank (the feature table's save command and the workspace's
+    // save questions); interactive tells success in a box, otherwise in the status bar.
+    bool saveDocument(Document* doc, bool interactive);
 
 public slots:
     void sl_focusPanView();

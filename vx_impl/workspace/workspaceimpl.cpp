@@ -3,12 +3,15 @@
 #include "embeddedregistryimpl.h"
 #include "keyboardmapper.h"
 #include "workspaceactions.h"
+#include "workspacefiles.h"
 
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/featureproperties.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/model/proteintablesmanager.h>
 #include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/plugins/pluginloader.h>
 #include <vx_impl/seqview/detview.h>
 #include <vx_impl/seqview/panview.h>
 #include <vx_impl/shell/globalactions.h>
@@ -36,6 +39,7 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     selection = new SelectionImpl(this);
     connect(this, &WorkspaceImpl::si_onDocumentAdded, selection, &SelectionImpl::sl_onDocumentAdded);
     connect(this, &WorkspaceImpl::si_onDocumentRemoving, selection, &SelectionImpl::sl_onDocumentRemoving);
+    pluginLoader = new PluginLoader(this);
     featureProperties = new FeatureProperties(getSettings());
     // The commands connect to the selection and the feature properties and register with the mapper.
     workspaceActions = new WorkspaceActions(this);
@@ -49,6 +53,10 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
                                    .arg(sequence != nullptr ? sequence->getLength() : 0));
     createViews();
     embeddedRegistry = new EmbeddedRegistryImpl();
+    files = std::make_unique<WorkspaceFiles>(*this);
+    documentSaver = [this](Document* doc, bool showMessage) { return files->saveDocument(doc, showMessage); };
+    // Last: plug-ins set up in a workspace that holds no document yet.
+    pluginLoader->loadFromSettings();
 }
 
 WorkspaceImpl::~WorkspaceImpl()
@@ -62,6 +70,9 @@ WorkspaceImpl::~WorkspaceImpl()
         unloadDocument(doc, false);
         removed.append(doc);
     }
+    // Plug-ins go while the views, commands and registry they registered with still exist.
+    delete pluginLoader;
+    pluginLoader = nullptr;
     // The views and the table go before the selection and the feature properties they listen to.
     featureTable = nullptr;
     panView = nullptr;
@@ -99,13 +110,17 @@ void WorkspaceImpl::askToSaveAll()
     for (Document* doc : std::as_const(documents)) {
         if (!doc->isDirty())
             continue;
-        const int answer = Prompts::instance().askChoice(
-            QMessageBox::Question, nullptr, tr("save_changes_caption"),
-            tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
-        if (answer == 2)
-            return;
-        if (answer == 0 && documentSaver)
-            documentSaver(doc, false);
+        // A save that failed or whose dialog was cancelled asks again: the document goes only on
+        // the user's No.
+        for (;;) {
+            const int answer = Prompts::instance().askChoice(
+                QMessageBox::Question, nullptr, tr("save_changes_caption"),
+                tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
+            if (answer == 2)
+                return;
+            if (answer != 0 || !documentSaver || documentSaver(doc, false))
+                break;
+        }
     }
 }
 
@@ -188,14 +203,17 @@ bool WorkspaceImpl::unloadDocument(Document* doc, bool askToSave)
     if (!documents.contains(doc))
         return false;
     if (askToSave && doc->isDirty()) {
-        const int answer = Prompts::instance().askChoice(
-            QMessageBox::Question, nullptr, tr("save_changes_caption"),
-            tr("save_changes_in_document_%1_text").arg(doc->getName()),
-            {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changes_cancel_unload")}, 2);
-        if (answer == 2)
-            return false;
-        if (answer == 0 && documentSaver)
-            documentSaver(doc, true);
+        // As at close: after a failed or cancelled save the question comes back.
+        for (;;) {
+            const int answer = Prompts::instance().askChoice(
+                QMessageBox::Question, nullptr, tr("save_changes_caption"),
+                tr("save_changes_in_document_%1_text").arg(doc->getName()),
+                {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changes_cancel_unload")}, 2);
+            if (answer == 2)
+                return false;
+            if (answer != 0 || !documentSaver || documentSaver(doc, true))
+                break;
+        }
     }
     emit si_onDocumentRemoving(doc);
     documents.removeOne(doc);
@@ -286,13 +304,19 @@ ProteinTable* WorkspaceImpl::getProteinTable()
     return proteinTablesManager->getActiveTable();
 }
 
+// The loader hears of every factory, so that it can take back what a plug-in leaves registered.
 int WorkspaceImpl::registerGraphAlgorithmFactory(GraphAlgorithmFactory* factory)
 {
-    return workspaceActions != nullptr ? workspaceActions->registerGraphFactory(factory) : 0;
+    const int id = workspaceActions != nullptr ? workspaceActions->registerGraphFactory(factory) : 0;
+    if (pluginLoader != nullptr)
+        pluginLoader->graphFactoryRegistered(id, factory);
+    return id;
 }
 
 void WorkspaceImpl::unregisterGraphAlgorithmFactory(int id)
 {
+    if (pluginLoader != nullptr)
+        pluginLoader->graphFactoryUnregistered(id);
     if (workspaceActions != nullptr)
         workspaceActions->unregisterGraphFactory(id);
 }
@@ -314,6 +338,11 @@ EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
 HelpInterface* WorkspaceImpl::getHelpInterface()
 {
     return mainWindow->getHelpInterface();
+}
+
+void WorkspaceImpl::showHelpTopic(const QString& topic)
+{
+    getHelpInterface()->showHelp(topic);
 }
 
 FeatureProperties* WorkspaceImpl::getFeatureProperties()

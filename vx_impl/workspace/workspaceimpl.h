@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vx_impl/featureedit/featureeditingservices.h>
 #include <vx_impl/model/selectionimpl.h>
 
 #include <openapi/workspace.h>
@@ -26,9 +27,11 @@ class KeyboardMapper;
 class MainMenus;
 class MainWindow;
 class PanView;
+class PluginLoader;
 class ProteinTable;
 class ProteinTablesManager;
 class ToolBars;
+class WorkspaceFiles;
 class WorkspaceActions;
 
 // Everything that belongs to one opened sequence file: the source document (whose sequence and file
@@ -45,7 +48,7 @@ class WorkspaceActions;
 //
 // Document names are unique within a workspace: callers look a name up with getDocument before they
 // create or add a document. A document taken out with unloadDocument belongs to the caller.
-class WorkspaceImpl : public Workspace {
+class WorkspaceImpl : public Workspace, public FeatureEditingServices {
     Q_OBJECT
 public:
     // Saves a document as the workspace commands do; showMessage picks a box over a status line.
@@ -86,7 +89,9 @@ public:
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
     HelpInterface* getHelpInterface();
-    FeatureProperties* getFeatureProperties();
+    FeatureProperties* getFeatureProperties() override;
+    void showHelpTopic(const QString& topic) override;
+    PluginLoader* getPluginLoader() const { return pluginLoader; }
 
     // A new annotation document made from a loaded feature source, which gives up its features to it
     // and stays the caller's. Announced after it is in the list.
@@ -121,6 +126,9 @@ public:
     // A new file name in that folder that no file has, ending in suffix; empty when there is no folder.
     QString makeTemporaryFileName(const QString& suffix);
 
+    // Saving documents and loading feature files; the workspace's save questions use its saver
+    // unless another is set.
+    WorkspaceFiles* getWorkspaceFiles() const { return files.get(); }
     void setDocumentSaver(DocumentSaver saver);
 
 private slots:
@@ -138,6 +146,7 @@ private:
     QList<Document*> documents;
     KeyboardMapper* keyboardMapper = nullptr;
     SelectionImpl* selection = nullptr;
+    PluginLoader* pluginLoader = nullptr;
     FeatureProperties* featureProperties = nullptr;
     WorkspaceActions* workspaceActions = nullptr;
     ProteinTablesManager* proteinTablesManager = nullptr;
@@ -150,5 +159,6 @@ private:
     QList<MultiDocPartRef> parts;
     int partGap = 0;
     std::unique_ptr<QTemporaryDir> temporaryDir;
+    std::unique_ptr<WorkspaceFiles> files;
     DocumentSaver documentSaver;
 };

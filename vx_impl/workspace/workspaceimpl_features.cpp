@@ -3,6 +3,7 @@
 
 #include "workspaceimpl.h"
 
+#include <vx_impl/featureedit/createfeaturesdialog.h>
 #include <vx_impl/widgets/softassert.h>
 
 #include <openapi/document.h>
@@ -10,6 +11,7 @@
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/genbankrecords.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -42,20 +44,42 @@ Feature* WorkspaceImpl::createFeature(const QString& key, int start, int end, bo
     return feature;
 }
 
-// The create-features dialog comes with the feature-editing commands; until it is there no feature
-// is created. The form is deleted as the dialog would have deleted it, so a
-// caller's ownership rules are already the final ones.
-bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider*, const QString&, const QString&)
+namespace {
+
+// The form moves into the dialog and is deleted with it, so a caller makes a new form for every call.
+template<typename Provider>
+bool runDialog(WorkspaceImpl* workspace, QWidget* form, Provider* provider, const QString& groupName,
+               const QString& defaultKey)
 {
-    delete form;
-    return false;
+    CreateFeaturesDialog dialog(workspace, provider, groupName, defaultKey);
+    if (form != nullptr) {
+        form->setParent(&dialog);
+        form->move(0, 0);
+        dialog.insertFormWidget(form);
+    }
+    return dialog.execute();
 }
 
-bool WorkspaceImpl::runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider*, const QString&,
-                                                   const QString&)
+} // namespace
+
+bool WorkspaceImpl::runCreateFeaturesDialog(QWidget* form, CFDFeatureProvider* provider, const QString& groupName,
+                                            const QString& defaultKey)
 {
-    delete form;
-    return false;
+    if (provider == nullptr) {
+        delete form;
+        return false;
+    }
+    return runDialog(this, form, provider, groupName, defaultKey);
+}
+
+bool WorkspaceImpl::runCreateLocatedFeaturesDialog(QWidget* form, CFDLocationProvider* provider,
+                                                   const QString& groupName, const QString& defaultKey)
+{
+    if (provider == nullptr) {
+        delete form;
+        return false;
+    }
+    return runDialog(this, form, provider, groupName, defaultKey);
 }
 
 QStringList WorkspaceImpl::standardFeatureKeys()
@@ -105,15 +129,12 @@ bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<S
 {
     if (!isWritableTarget(file))
         return false;
-    const QString path = file.absoluteFilePath();
-    if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::WriteOnly))
-            return false;
-        old.close();
-        if (!old.remove())
-            return false;
-    }
+    // No sequence, no file: a stale one must not be read as this call's.
+    if (sequences.isEmpty())
+        return !QFileInfo::exists(file.absoluteFilePath()) || QFile::remove(file.absoluteFilePath());
+    RecordsSaveFile all(file);
+    if (!all.open())
+        return false;
     for (qsizetype i = 0; i < sequences.size(); ++i) {
         const Sequence* sequence = sequences.at(i);
         if (sequence == nullptr)
@@ -124,7 +145,7 @@ bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<S
         if (!out.saveAs(file, true))
             return false;
     }
-    return true;
+    return all.commit();
 }
 
 bool WorkspaceImpl::writeTemporaryGenBank(const QFileInfo& file, bool withSequence)

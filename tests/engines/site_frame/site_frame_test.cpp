@@ -190,6 +190,27 @@ TEST(SiteFrameScan, FormatsScoresAsPrintfDoes)
     EXPECT_EQ(expected.substr(0, 14), " 0.062\n-1.438\n");
 }
 
+// Windows are scored in batches; both blocks must still run along the direct strand across batches.
+TEST(SiteFrameScan, KeepsTheWindowOrderAcrossScoringBatches)
+{
+    TemporaryFolder folder;
+    const std::string profile = folder.file("p");
+    std::string sequence;
+    for (std::size_t i = 0; i < 10001; ++i)
+        sequence.push_back("ACGTN"[(i * i + i / 7) % 5]);
+    ASSERT_EQ(site_frame::scan_strands(OneLetterModels(), 1, sequence, profile.c_str()), 1);
+    std::string expected;
+    for (bool complement : {false, true}) {
+        for (char letter : sequence) {
+            const char scored = complement ? "TGCAN"[std::string("ACGTN").find(letter)] : letter;
+            char line[16];
+            std::snprintf(line, sizeof line, "%6.3f\n", OneLetterModels::value(scored));
+            expected += line;
+        }
+    }
+    EXPECT_EQ(readFile(profile), expected);
+}
+
 TEST(SiteFrameScan, EndsWithoutLinesWhenTheWindowIsLongerThanTheScorableLetters)
 {
     TemporaryFolder folder;
@@ -282,6 +303,22 @@ TEST(SiteFrameRun, ReadsTheSiteTypeAsTheLowEightBitsOfALeadingNumber)
         const std::string profile = folder.file(std::string("p") + c.argument);
         EXPECT_EQ(runFrame({fasta.c_str(), c.argument, profile.c_str(), "ignored"}), site_frame::kSuccess) << c.argument;
         EXPECT_EQ(lineCount(readFile(profile)), 2 * (24 - c.windowLength + 1)) << c.argument;
+    }
+}
+
+// The profile is appended to: named like the sequence, by name or through a link, it would grow the
+// sequence file, so it is refused and the file kept.
+TEST(SiteFrameRun, RefusesAProfileThatIsTheSequenceFile)
+{
+    TemporaryFolder folder;
+    const std::string fasta = folder.file("s.fa");
+    const std::string text = ">s\n" + std::string(30, 'C') + "\n";
+    writeFile(fasta, text);
+    const std::string alias = folder.file("alias.fa");
+    std::filesystem::create_symlink(fasta, alias);
+    for (const std::string& profile : {fasta, alias, folder.path().string() + "/./s.fa"}) {
+        EXPECT_EQ(runFrame({fasta.c_str(), "1", profile.c_str()}), site_frame::kProfileNotWritten) << profile;
+        EXPECT_EQ(readFile(fasta), text);
     }
 }
 

@@ -331,6 +331,31 @@ TEST(TenselMotifs, RejectedInputs)
     }
 }
 
+// Every output named like one of the sets, by name or through a link, is refused before anything is
+// written, and the set stays as it was.
+TEST(TenselMotifs, OutputsNeverOverwriteTheSets)
+{
+    TempFolder folder;
+    writePlantedSets(folder);
+    std::filesystem::create_symlink("pos.fa", folder.file("alias.fa"));
+    const std::string positive = folder.read("pos.fa");
+    const std::string negative = folder.read("neg.seq");
+    const struct {
+        int argument; // counted from 0
+        const char *name;
+    } cases[] = {{9, "pos.fa"}, {9, "./neg.seq"}, {20, "neg.seq"}, {21, "alias.fa"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = arguments(Options{});
+        args[static_cast<size_t>(c.argument)] = c.name;
+        const auto result = runEngine(kProgram, args, folder);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.errors.find("overwrite"), std::string::npos) << result.errors;
+        EXPECT_EQ(folder.read("pos.fa"), positive);
+        EXPECT_EQ(folder.read("neg.seq"), negative);
+    }
+}
+
 TEST(TenselMotifs, WindowMustFitTheSets)
 {
     TempFolder folder;

@@ -151,6 +151,9 @@ TEST(TenselViewer, RejectedInputsEndWithStatusOne)
          "IN \nNA 1\nLA 4\nSN 1\nSQ acgt\nSN 2\nSQ acgt\n//", false},
         {"a missing limit set", parameters(5, 0, 1, 1, "absent.seq"), kMotifs, kTraining, false},
         {"a missing sequence", parameters(5, 0, 1), kMotifs, kTraining, true},
+        {"seq_start beyond the sequence", parameters(12, 0, 1), kMotifs, kTraining, false},
+        {"a step longer than the sequence", parameters(1, 0, 11), kMotifs, kTraining, false},
+        {"a huge step", parameters(1, 0, 2000000000), kMotifs, kTraining, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +179,31 @@ TEST(TenselViewer, RejectedInputsEndWithStatusOne)
     Fixture limited(">seq one\nTTGACA\nGGGGGG\n", parameters(5, 0, 3, 1, "t.db"));
     ASSERT_EQ(limited.run().status, 0);
     EXPECT_EQ(limited.lines()[5], "1.806180");
+}
+
+TEST(TenselViewer, ScanMayReachTheSequenceEnd)
+{
+    // Padding up to the last position and a step of the whole sequence are still sound.
+    Fixture f(">s\nACGTACGTAC\n", parameters(11, 0, 10));
+    const auto result = f.run();
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(f.lines().size(), 22u);
+}
+
+// The score file named like any input, by name or through a link, is refused and the input is kept.
+TEST(TenselViewer, ScoresNeverOverwriteAnInput)
+{
+    for (const char *input : {"s.seq", "t.ini", "t.db", "t.mot", "limit.db", "alias.seq"}) {
+        SCOPED_TRACE(input);
+        Fixture f(">s\nACGTACGTAC\n", parameters(1, 0, 1, 1, "limit.db"));
+        f.folder.write("limit.db", kTraining);
+        std::filesystem::create_symlink("s.seq", f.folder.file("alias.seq"));
+        const std::string before = f.folder.read(input);
+        const auto result = runEngine(kProgram, {"s.seq", "t.ini", input, "t.db", "t.mot", "0"}, f.folder);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.errors.find("overwrite"), std::string::npos) << result.errors;
+        EXPECT_EQ(f.folder.read(input), before);
+    }
 }
 
 // The scan's cursors and the per-mask values must give exactly what the direct evaluation gives.

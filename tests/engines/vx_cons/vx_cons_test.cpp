@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -127,6 +130,17 @@ TEST(ConsensusProgram, EndsWithTheStatusOfTheFirstFailedCheck)
     }
 }
 
+TEST(ConsensusProgram, RefusesToAppendTheProfileToItsSequence)
+{
+    TemporaryFolder folder;
+    const std::string text = ">s\n" + std::string(30, 'A') + "\n";
+    writeFile(folder.file("s.fa"), text);
+    const engine_test::EngineRun run = runEngine(ENGINE_PATH, {"s.fa", "1", "./s.fa"}, folder);
+    EXPECT_EQ(run.status, lowByte(site_frame::kProfileNotWritten));
+    EXPECT_NE(run.err.find("overwrite"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(folder.file("s.fa")), text);
+}
+
 // Every site type has all of its terms: a run writes two full blocks of site scores.
 TEST(ConsensusProgram, ScoresEverySiteType)
 {
@@ -172,3 +186,31 @@ TEST(ConsensusProgram, FindsAKnownCrpSiteButNotItsShuffledLetters)
 }
 
 } // namespace
+
+// The program scores through per-position tables, several windows at a time: every score must be the
+// models' own, to the last bit, on windows of every letter mix (N and stray bytes included).
+TEST(ConsensusScoreTables, GiveTheModelsOwnScoresToTheLastBit)
+{
+    const vx_cons::ConsensusSiteModels models;
+    std::mt19937 random(37);
+    const std::string alphabets[] = {"ACGT", "ACGTN", "AAAT", "GGCCN", "ACGTNx\x01"};
+    for (int siteType = 1; siteType <= 8; ++siteType) {
+        const auto& type = vx_cons::consensusSiteType(siteType);
+        const std::size_t length = static_cast<std::size_t>(type.windowLength);
+        for (const std::string& alphabet : alphabets) {
+            std::string letters(3000 + length, 'A');
+            for (char& letter : letters)
+                letter = alphabet[random() % alphabet.size()];
+            const std::size_t count = letters.size() - length + 1;
+            std::vector<double> batch(count);
+            models.combine_windows(siteType, letters.data(), count, batch.data());
+            for (std::size_t w = 0; w < count; ++w) {
+                const std::string window = letters.substr(w, length);
+                const double own = vx_cons::combine_models(type, window.c_str());
+                const double single = models.combine_models(siteType, window.c_str());
+                ASSERT_EQ(std::memcmp(&own, &single, sizeof own), 0) << "type " << siteType << " " << window;
+                ASSERT_EQ(std::memcmp(&own, &batch[w], sizeof own), 0) << "type " << siteType << " " << window;
+            }
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <climits>
+#include <sys/stat.h>
 #include <memory>
 
 #include "messagecapture.h"
@@ -126,6 +127,35 @@ TEST(DNAUtils, FindDocumentParts)
     parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(QStringLiteral("genbank/gbbct1.seq"))), true, nullptr);
     ASSERT_NE(parts, nullptr);
     EXPECT_EQ(parts->size(), 9);
+}
+
+// A FIFO would block the first read for good, so files that are not regular are refused before any
+// read; an empty file says so instead of being taken for an unknown format.
+TEST(DNAUtils, RefusesWhatIsNoRegularFileAndNamesAnEmptyOne)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.gb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString empty = writeTextFile(dir, QStringLiteral("empty.gb"), "");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, QStringLiteral("%1 is not a regular file!").arg(QFileInfo(fifo).absoluteFilePath())},
+        {dir.path(), QStringLiteral("%1 is not a regular file!").arg(QFileInfo(dir.path()).absoluteFilePath())},
+        {QStringLiteral("/dev/null"), QStringLiteral("/dev/null is not a regular file!")},
+        {empty, QStringLiteral("File %1 is empty!").arg(QFileInfo(empty).absoluteFilePath())},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DNAUtils::findDocumentParts(QFileInfo(c.path), true, nullptr), nullptr) << qPrintable(c.path);
+        EXPECT_EQ(DNAUtils::getLastErrorText(), c.message);
+    }
+    EXPECT_EQ(DNAUtils::detectFormat(QFileInfo(fifo)), DNAUtils::CannotOpen);
+    MultiDocPartRef part;
+    part.file = QFileInfo(fifo);
+    part.formatCode = DNAUtils::GenBank;
+    EXPECT_EQ(DNAUtils::openDocument(part), nullptr);
+    EXPECT_EQ(DNAUtils::getLastErrorText(), cases[0].message);
 }
 
 TEST(DNAUtils, MergePartsLayoutAndLimits)

@@ -139,13 +139,18 @@ TEST(FastaDocument, FailedSaveLeavesOldFileAndReportsIt)
 {
     QTemporaryDir dir;
     const QString path = writeTextFile(dir, QStringLiteral("keep.fa"), ">old\nAC\n");
-    FastaDocument doc(QFileInfo(path), QStringLiteral("new"), QByteArray(200000, 'G'), 0);
-    {
-        const FileSizeLimit limit(4096);
-        EXPECT_FALSE(doc.saveAs(QFileInfo(path), false));
+    // A large file fails on a write; a small one only when the last buffered bytes reach the disk.
+    for (const qsizetype size : {200000, 6000}) {
+        FastaDocument doc(QFileInfo(path), QStringLiteral("new"), QByteArray(size, 'G'), 0);
+        {
+            const FileSizeLimit limit(4096);
+            EXPECT_FALSE(doc.saveAs(QFileInfo(path), false)) << size;
+        }
+        EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa!")) << size;
+        EXPECT_EQ(readFileBytes(path), QByteArray(">old\nAC\n")) << size;
     }
-    EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa!"));
-    EXPECT_EQ(readFileBytes(path), QByteArray(">old\nAC\n"));
+
+    FastaDocument doc(QFileInfo(path), QStringLiteral("new"), "ACGT", 0);
 
     const QFileInfo nowhere(dir.filePath(QStringLiteral("no/such/folder/x.fa")));
     EXPECT_FALSE(doc.saveAs(nowhere, false));
@@ -275,3 +280,42 @@ TEST(RawDocument, LoadSkipsLineEndsAndSavesBytes)
 }
 
 } // namespace
+
+TEST(FastaDocument, ReadingAllRecordsAtOnceGivesWhatEachRecordGivesAlone)
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString handMade = writeTextFile(dir, QStringLiteral("mixed.fa"),
+                                           "\n>first  one \nacgt\n\nNNac\n>\nGG\n> protein\nMKLVWWQEEPRT\n>last\nAC");
+    for (const QString& path : {dataPath(QStringLiteral("fasta/NC_005816.ffn")), dataPath(QStringLiteral("fasta/NC_005816.faa")),
+                                dataPath(QStringLiteral("edge/fasta/dna.m-fasta-long")), handMade}) {
+        const auto records = FastaDocument::findRecords(QFileInfo(path), true, error, nullptr);
+        ASSERT_TRUE(records) << qPrintable(path);
+        QStringList headers;
+        QList<QByteArray> sequences;
+        QList<int> types;
+        ASSERT_TRUE(FastaDocument::readRecords(*records, [&](const MultiDocPartRef&, const QString& header,
+                                                             const SequenceImpl& sequence) {
+            headers.append(header);
+            sequences.append(sequence.getBytes());
+            types.append(sequence.getSequenceType());
+            return true;
+        }));
+        ASSERT_EQ(sequences.size(), records->size()) << qPrintable(path);
+        for (qsizetype i = 0; i < records->size(); ++i) {
+            FastaDocument alone((*records)[i]);
+            ASSERT_TRUE(alone.load());
+            EXPECT_EQ(headers[i], alone.getHeaderLine()) << qPrintable(path) << " record " << i;
+            EXPECT_EQ(sequences[i], sequenceOf(alone)) << qPrintable(path) << " record " << i;
+            EXPECT_EQ(types[i], alone.getSequenceImpl()->getSequenceType()) << qPrintable(path) << " record " << i;
+        }
+    }
+
+    // The taker can stop the reading.
+    const auto records = FastaDocument::findRecords(QFileInfo(handMade), false, error, nullptr);
+    int taken = 0;
+    EXPECT_FALSE(FastaDocument::readRecords(*records, [&](const MultiDocPartRef&, const QString&, const SequenceImpl&) {
+        return ++taken < 2;
+    }));
+    EXPECT_EQ(taken, 2);
+}

@@ -139,7 +139,7 @@ TEST(GenBankDocument, HeaderFields)
     EXPECT_EQ(h->keywords, QStringLiteral("a; b"));
     EXPECT_EQ(h->date, QStringLiteral("01-FEB-2001"));
     EXPECT_EQ(h->source, QStringLiteral("Escherichia coli"));
-    EXPECT_EQ(h->organism, QStringLiteral("Escherichia coli Bacteria; Proteobacteria"));
+    EXPECT_EQ(h->organism, QStringLiteral("Escherichia coli\nBacteria; Proteobacteria"));
     EXPECT_EQ(h->comment, QStringLiteral("First line of a comment and its second line."));
     ASSERT_EQ(h->extraKeys.size(), 2);
     EXPECT_EQ(h->extraKeys[0].key, QStringLiteral("DBLINK"));
@@ -259,6 +259,53 @@ TEST(FeatureTableReader, EmblLinesReadLikeTheGenBankTable)
     EXPECT_EQ(qualifier(read[0], "note"), QStringLiteral("\"a note broken over two lines\""));
     EXPECT_EQ(spansOf(read[1]), (std::vector<Span>{{4, 5}}));
     qDeleteAll(read);
+}
+
+// A file cut short still opens, but says what is missing: the two lengths and the features past the end.
+TEST(GenBankDocument, FileCutShortLoadsWithAWarning)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")));
+    const qsizetype origin = whole.indexOf("\nORIGIN") + 1;
+    const qsizetype end = whole.lastIndexOf("//");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString expected; // empty: no warning
+    };
+    const Case cases[] = {
+        {"whole", whole, QString()},
+        {"half", whole.left(origin + (end - origin) / 2), QStringLiteral("(the sequence ends early): LOCUS gives 9609 bases, ")},
+        {"no end", whole.left(end), QStringLiteral("(no closing \"//\" line): LOCUS gives 9609 bases, 9609 were read; 0 features")},
+        {"no origin", whole.left(origin), QStringLiteral("(no ORIGIN line): LOCUS gives 9609 bases, 0 were read; ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MultiDocPartRef part;
+        part.file = QFileInfo(writeTextFile(dir, QStringLiteral("%1.gb").arg(QLatin1String(c.name)), c.bytes));
+        part.formatCode = DNAUtils::GenBank;
+        GenBankDocument doc(part);
+        ASSERT_TRUE(doc.loadAll()) << doc.errorText.toStdString();
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(doc.warningText.isEmpty()) << doc.warningText.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(doc.warningText.contains(c.expected)) << doc.warningText.toStdString();
+        EXPECT_TRUE(doc.warningText.startsWith(part.file.fileName()) || doc.warningText.contains(part.file.fileName()));
+        // Every feature that reaches beyond the bases read is counted.
+        qsizetype past = 0;
+        for (const Feature* f : doc.getFeatures()) {
+            for (const FeatureLocation* l : f->getLocations()) {
+                if (l->getEnd() > doc.getSequence()->getLength()) {
+                    ++past;
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(doc.warningText.endsWith(QStringLiteral("; %1 features lie past the end.").arg(past)));
+        if (QLatin1String(c.name) == QLatin1String("half"))
+            EXPECT_GT(past, 0);
+    }
 }
 
 TEST(GenBankDocument, LineEndsDoNotMatter)
@@ -568,7 +615,8 @@ TEST(GenBankDocument, HeaderLinesAreWrittenInOrder)
           "DEFINITION  A test plasmid with a definition that goes on over two lines.\n"
           "DATE        01-FEB-2001\n"
           "SOURCE      Escherichia coli\n"
-          "  ORGANISM  Escherichia coli Bacteria; Proteobacteria\n"
+          "  ORGANISM  Escherichia coli\n"
+          "            Bacteria; Proteobacteria.\n"
           "REFERENCE   1  (bases 1 to 40)\n"
           "  AUTHORS   Smith,J., Jones,K. and Brown,L.\n"
           "  TITLE     A title\n"

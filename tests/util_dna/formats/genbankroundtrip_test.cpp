@@ -2,6 +2,7 @@
 
 #include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/sequenceimpl.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/groupimpl.h>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 
 #include <memory>
+
+#include <unistd.h>
 
 #include "messagecapture.h"
 
@@ -111,6 +114,64 @@ TEST(GenBankRoundTrip, SaveReloadSaveIsStableOnAWholeGenome)
     checkSaveReloadSave("NC_000913.gbk.gz");
 }
 
+// Tools that read GenBank take the ORGANISM line as the name and the lines below it as the lineage: folding
+// the lineage into the ORGANISM line made it part of the species name.
+TEST(GenBankRoundTrip, OrganismLineageStaysOnItsOwnLines)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("work.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Loaded first = loadAnnotation(copy);
+    ASSERT_NE(first.annotation, nullptr);
+    EXPECT_EQ(first.source->getHeader()->organism,
+              QStringLiteral("Yersinia pestis biovar Microtus str. 91001\nBacteria; Proteobacteria; "
+                             "Gammaproteobacteria; Enterobacteriales; Enterobacteriaceae; Yersinia"));
+    ASSERT_TRUE(first.annotation->save(first.source->getSequence()));
+    const QByteArray saved = readFileBytes(copy);
+    EXPECT_TRUE(saved.contains("  ORGANISM  Yersinia pestis biovar Microtus str. 91001\n"
+                               "            Bacteria; Proteobacteria; Gammaproteobacteria; Enterobacteriales; \n"
+                               "            Enterobacteriaceae; Yersinia.\n"))
+        << saved.left(1200).constData();
+    Loaded second = loadAnnotation(copy);
+    ASSERT_NE(second.annotation, nullptr);
+    EXPECT_EQ(second.source->getHeader()->organism, first.source->getHeader()->organism);
+}
+
+// A feature on another entry ("J00123.1:1..100") has no place on this sequence; it is kept as read,
+// qualifiers and all, written back after the others, and counted in a warning at load.
+TEST(GenBankRoundTrip, FeaturesOnOtherEntriesAreKeptAsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray remote = "     misc_feature    J00123.1:1..100\n"
+                              "                     /note=\"on another\n"
+                              "                     entry\"\n";
+    const QByteArray remoteJoin = "     CDS             join(J00124.1:5..10,\n"
+                                  "                     20..30)\n"
+                                  "                     /gene=\"abc\"\n";
+    QByteArray text = readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")));
+    const qsizetype firstFeature = text.indexOf("     source ");
+    text.insert(text.indexOf("     gene ", firstFeature), remote + remoteJoin);
+    const QString path = writeTextFile(dir, QStringLiteral("remote.gb"), text);
+    Loaded first = loadAnnotation(path);
+    ASSERT_NE(first.annotation, nullptr);
+    EXPECT_EQ(first.source->warningText,
+              QStringLiteral("2 features refer to other entries and cannot be shown; they are kept and saved as read."));
+    for (const Feature* f : first.annotation->getFeatures())
+        EXPECT_FALSE(f->getKey() == QLatin1String("misc_feature") && f->getLocations().isEmpty());
+    const qsizetype placed = first.annotation->getFeatures().size();
+
+    ASSERT_TRUE(first.annotation->save(first.source->getSequence()));
+    const QByteArray saved = readFileBytes(path);
+    EXPECT_TRUE(saved.contains(remote + remoteJoin)) << "written back as read";
+    Loaded second = loadAnnotation(path);
+    ASSERT_NE(second.annotation, nullptr);
+    EXPECT_EQ(second.annotation->getFeatures().size(), placed);
+    EXPECT_EQ(second.source->warningText, first.source->warningText);
+    ASSERT_TRUE(second.annotation->save(nullptr));
+    EXPECT_EQ(readFileBytes(path).count(remote), 1);
+}
+
 TEST(GenBankRoundTrip, GroupsSurviveThroughVxGroup)
 {
     QTemporaryDir dir;
@@ -157,6 +218,74 @@ TEST(GenBankRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_EQ(l.annotation->errorText, QStringLiteral("Error while writing file: a.gb!"));
     EXPECT_TRUE(l.annotation->isDirty());
     EXPECT_EQ(readFileBytes(path), before);
+}
+
+// Several records are saved into one file all or nothing: a failure after some of them, or an unfinished
+// save, leaves the old file whole instead of a file cut after the records written so far.
+TEST(GenBankRoundTrip, SeveralRecordsAreSavedAllOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray before = readFileBytes(path);
+    Loaded l = loadAnnotation(path);
+    ASSERT_NE(l.annotation, nullptr);
+    const QFileInfo target(path);
+    const auto saveThree = [&](RecordsSaveFile& all) {
+        for (int i = 0; i < 3; ++i) {
+            if (!l.source->saveAs(target, true))
+                return false;
+        }
+        return all.commit();
+    };
+    const QFileInfo single(dir.filePath(QStringLiteral("single.gb")));
+    ASSERT_TRUE(l.source->saveAs(single, false));
+    const qint64 recordSize = single.size();
+    ASSERT_GT(recordSize, 1000);
+    {
+        // The disk fills up in the second record.
+        RecordsSaveFile all(target);
+        ASSERT_TRUE(all.open());
+        const FileSizeLimit limit(rlim_t(recordSize + recordSize / 2));
+        EXPECT_FALSE(saveThree(all));
+    }
+    EXPECT_EQ(readFileBytes(path), before);
+    {
+        RecordsSaveFile all(target);
+        ASSERT_TRUE(all.open());
+        ASSERT_TRUE(l.source->saveAs(target, true));
+        EXPECT_EQ(readFileBytes(path), before) << "nothing is in place before the commit";
+    }
+    EXPECT_EQ(readFileBytes(path), before) << "a save that never commits changes nothing";
+    RecordsSaveFile all(target);
+    ASSERT_TRUE(all.open());
+    ASSERT_TRUE(saveThree(all));
+    const QByteArray saved = readFileBytes(path);
+    EXPECT_EQ(saved.count("\nLOCUS "), 2);
+    EXPECT_TRUE(saved.startsWith("LOCUS "));
+    QString error;
+    const auto records = GenBankDocument::findRecords(target, false, error, nullptr);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->size(), 3);
+}
+
+TEST(GenBankRoundTrip, SameFileMeansTheSameFileNotTheSamePath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), path));
+    const QString hardLink = dir.filePath(QStringLiteral("hard.gb"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString symbolic = dir.filePath(QStringLiteral("soft.gb"));
+    ASSERT_TRUE(QFile::link(path, symbolic));
+    const QString other = dir.filePath(QStringLiteral("b.gb"));
+    ASSERT_TRUE(QFile::copy(path, other));
+    EXPECT_NE(QFileInfo(hardLink).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_TRUE(RecordsSaveFile::sameFile(QFileInfo(hardLink), QFileInfo(path)));
+    EXPECT_TRUE(RecordsSaveFile::sameFile(QFileInfo(symbolic), QFileInfo(path)));
+    EXPECT_FALSE(RecordsSaveFile::sameFile(QFileInfo(other), QFileInfo(path)));
+    EXPECT_FALSE(RecordsSaveFile::sameFile(QFileInfo(dir.filePath(QStringLiteral("none.gb"))), QFileInfo(path)));
 }
 
 TEST(GenBankRoundTrip, SavingAnEmptiedDocumentWritesAnEmptyTable)

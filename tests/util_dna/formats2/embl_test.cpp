@@ -225,7 +225,7 @@ TEST(EMBLDocument, RecordsOfOneFileStayApart)
     const auto records = EMBLDocument::findRecords(QFileInfo(path), true, error, nullptr);
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(records->size(), 3);
-    EXPECT_EQ((*records)[0].name, QStringLiteral("ONE;"));
+    EXPECT_EQ((*records)[0].name, QStringLiteral("ONE")) << "the ID line's ';' is no part of the name";
     EXPECT_EQ((*records)[0].length, 8);
     EXPECT_EQ((*records)[1].offset, first.size());
     EXPECT_EQ((*records)[1].length, 0);
@@ -294,6 +294,7 @@ TEST(EMBLDocument, ReachedThroughTheFormatRegistry)
 {
     QTemporaryDir dir;
     auto parts = DNAUtils::findDocumentParts(QFileInfo(dataPath("embl/pro.dat")), true, nullptr);
+    EXPECT_TRUE(parts && !parts->isEmpty() && parts->first().name == QStringLiteral("J01636"));
     ASSERT_NE(parts, nullptr);
     ASSERT_EQ(parts->size(), 10);
     EXPECT_EQ(parts->first().formatCode, DNAUtils::EMBL);

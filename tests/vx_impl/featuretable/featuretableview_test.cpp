@@ -329,18 +329,27 @@ TEST_F(FeatureTableTest, CurrentRowAndSelectionFollowEachOther)
     EXPECT_EQ(table->currentItem(), qualifierRow);
     EXPECT_EQ(FTItem::cast(qualifierRow)->getGroup(), misc);
 
-    // A region selected elsewhere leaves the table alone; pressing the current row takes its
-    // feature back.
+    // A region selected elsewhere, or a cleared selection, leaves no feature row highlighted;
+    // making the row current again takes its feature back.
     table->setCurrentItem(rowOf(repeat));
     selection->setRegion(5, 8, false, true);
     EXPECT_FALSE(selection->hasFeature());
-    EXPECT_EQ(table->currentItem(), rowOf(repeat));
-    table->resize(600, 400);
-    table->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
-    const QRect rect = table->visualItemRect(rowOf(repeat));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(table->currentItem(), nullptr);
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+    EXPECT_TRUE(table->getFeaturesView()->getSelectedItems().isEmpty());
+    EXPECT_FALSE(selection->hasFeature()) << "clearing the row must not select anything";
+
+    table->setCurrentItem(rowOf(repeat));
     EXPECT_EQ(selection->getFeature(), repeat);
+
+    table->setCurrentItem(rowOf(cds));
+    selection->setRegion(0, 0, false, true);
+    EXPECT_EQ(table->currentItem(), nullptr);
+
+    // A group row selects nothing and stays current.
+    table->setCurrentItem(table->findGroupItem(genes));
+    selection->setRegion(5, 8, false, true);
+    EXPECT_EQ(table->currentItem(), table->findGroupItem(genes));
 }
 
 TEST_F(FeatureTableTest, QualifierColumnsComeFromTheSettingsAndGoBackThere)

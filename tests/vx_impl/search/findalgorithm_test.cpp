@@ -408,6 +408,61 @@ TEST(FindAlgorithmNext, AgreesWithNaiveSearchOnRandomText)
     EXPECT_EQ(compared, 300);
 }
 
+TEST(FindAlgorithmStrands, PatternComplementKeepsAmbiguityCodes)
+{
+    struct Case {
+        std::string pattern;
+        std::string complement;
+    };
+    const Case cases[] = {
+        {"AGGAGGWGAT", "ATCWCCTCCT"}, {"GGRGGYRRAT", "ATYYRCCYCC"}, {"RYKMBVDHSWN", "NWSDHBVKMRY"},
+        {"A", "T"},                   {"", ""},                     {"AC-\xC8X", "X\xC8-GT"},
+    };
+    for (const Case& c : cases) {
+        std::string turned = c.pattern;
+        FindAlgorithm::reverseComplementPattern(turned.data(), static_cast<int>(turned.size()));
+        EXPECT_EQ(turned, c.complement) << c.pattern;
+    }
+}
+
+// The hits of the turned pattern on a text are the hits of the pattern on the text's complementary strand,
+// code for code; turning codes into N would find more.
+TEST(FindAlgorithmStrands, ComplementaryStrandHitsMirrorTheDirectOnes)
+{
+    std::mt19937 random(36);
+    FindAlgorithm algorithm(nullptr);
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = randomText(random, 400, "ACGT");
+        const std::string pattern = randomText(random, 2 + static_cast<int>(random() % 6), kIupac);
+        const int total = static_cast<int>(text.size());
+        const int length = static_cast<int>(pattern.size());
+        std::string turned = pattern;
+        FindAlgorithm::reverseComplementPattern(turned.data(), length);
+
+        std::vector<int> onComplement;
+        for (int start = 0;;) {
+            const int hit = findNext(algorithm, text, start, total, turned, 100);
+            if (hit < 0) {
+                break;
+            }
+            onComplement.push_back(hit);
+            start = hit + 1;
+        }
+        const std::string mirror = reverseComplement(text);
+        std::vector<int> expected;
+        for (int start = 0;;) {
+            const int hit = findNext(algorithm, mirror, start, total, pattern, 100);
+            if (hit < 0) {
+                break;
+            }
+            expected.push_back(total - hit - length);
+            start = hit + 1;
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(onComplement, expected) << pattern;
+    }
+}
+
 TEST(FindAlgorithmTranslation, WorkedExamples)
 {
     StandardCodeTable table;

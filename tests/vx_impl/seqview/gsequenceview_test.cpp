@@ -20,6 +20,8 @@
 #include <util_dna/featureimpl.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -669,6 +671,17 @@ TEST_F(SequenceViewTest, SaveAndOpenOpensOnlyWhatWasWritten)
     prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("out.fa"))};
     det->sl_saveSelectionAndOpenInNewWindow();
     EXPECT_EQ(prompts.openedFiles, QStringList{dir.filePath(QStringLiteral("out.fa"))});
+    EXPECT_EQ(prompts.messages.size(), 1) << "opened without a word";
+
+    // A desktop without a program for the file: the file is saved, and the user hears why nothing opened.
+    prompts.openSucceeds = false;
+    prompts.chosenFiles = QStringList{dir.filePath(QStringLiteral("other.fa"))};
+    det->sl_saveSelectionAndOpenInNewWindow();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("other.fa"))));
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages.last().icon, QMessageBox::Warning);
+    EXPECT_EQ(prompts.messages.last().text,
+              QStringLiteral("saved_file_not_opened_%1").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("other.fa")))));
 }
 
 TEST_F(SequenceViewTest, TheToolTipShowsTheQualifiersOfTheFeatureUnderThePointer)

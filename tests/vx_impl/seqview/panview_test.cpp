@@ -282,6 +282,28 @@ TEST_F(PanViewTest, SelectionArrowPointsAlongItsStrand)
     }
 }
 
+// Row labels sit inside their row, where the row's features are: they are drawn last, on a patch of
+// background, so a row full of features keeps a readable label.
+TEST_F(PanViewTest, RowLabelsStayReadableOverTheirFeatures)
+{
+    add(QStringLiteral("CDS"), 0, view->getSequenceLength());
+    const QImage image = paint();
+    const QColor fill = workspace->getFeatureProperties()->getColor(QStringLiteral("CDS"));
+    const QFontMetrics metrics(view->getSequenceFont());
+    const QString label = QStringLiteral("1/%1(CDS)").arg(view->getRowsLayout()->getRowCount());
+    const QRect box = metrics.boundingRect(label).translated(10, view->getRowsBottom() - 3);
+    int background = 0;
+    int covered = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            background += image.pixelColor(x, y) == view->getBackgroundColor() ? 1 : 0;
+            covered += image.pixelColor(x, y) == fill ? 1 : 0;
+        }
+    }
+    EXPECT_GT(background, box.width() * box.height() / 3);
+    EXPECT_EQ(covered, 0) << "the feature shows through the label";
+}
+
 TEST_F(PanViewTest, DetailedViewIsOutlinedWhenItShowsLess)
 {
     PlainDetailedView detailed(workspace.get(), nullptr);

@@ -43,10 +43,7 @@ QSet<Message> messagesOf(const QString& tsPath, bool all)
 }
 
 // Contexts whose texts are English as written and have no catalogue entry.
-const QSet<QString> englishContexts = {
-    QStringLiteral("WaitDialogBase"), QStringLiteral("LogDialogBase"), QStringLiteral("ComponentManager"),
-    QStringLiteral("DNAUtils"),       QStringLiteral("DNADocument"),   QStringLiteral("FeaturedDocument"),
-};
+const QSet<QString> englishContexts = {QStringLiteral("ComponentManager")};
 
 } // namespace
 
@@ -112,4 +109,67 @@ TEST(Catalogue, TheCompiledInCatalogueTranslatesInContext)
     EXPECT_EQ(translator.translate("MainMenus", "main_menu_file"), QStringLiteral("&Файл"));
     EXPECT_EQ(translator.translate("MainWindow", "file_not_found : \"%1\""), QStringLiteral("Файл не найден: \"%1\""));
     EXPECT_TRUE(translator.translate("MainMenus", "no_such_id").isEmpty());
+}
+
+// The sequence library reports its errors in English source texts under these contexts (lupdate cannot
+// see them all: the formats pass them through small helpers); each one reaches the user in a message box.
+TEST(Catalogue, SequenceLibraryMessagesAreTranslated)
+{
+    const QByteArray catalogue = findEmbeddedData(QString::fromLatin1(catalogueName));
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(reinterpret_cast<const uchar*>(catalogue.constData()), static_cast<int>(catalogue.size())));
+    const std::pair<const char*, const char*> messages[] = {
+        {"DNAUtils", "All supported formats"},
+        {"DNAUtils", "ABIF files"},
+        {"DNAUtils", "Raw sequence files"},
+        {"DNAUtils", "DMX files"},
+        {"DNAUtils", "EMBL files"},
+        {"DNAUtils", "Fasta files"},
+        {"DNAUtils", "GenBank files"},
+        {"DNAUtils", "Standard chromatogramm files"},
+        {"DNAUtils", "All files"},
+        {"DNAUtils", "File not found %1!"},
+        {"DNAUtils", "Can't read from file %1!"},
+        {"DNAUtils", "File type not supported %1!"},
+        {"DNAUtils", "File %1 is empty!"},
+        {"DNAUtils", "%1 is not a regular file!"},
+        {"DNAUtils", "Illegal gap size %1"},
+        {"DNAUtils", "Joined sequence is too long: %1 bases"},
+        {"DNAUtils", "Inconsistent sequence types detected"},
+        {"DNAUtils", "Operation interrupted by the user."},
+        {"DNAUtils", "Can't parse file content %1!"},
+        {"DNAUtils", "Record %1 does not fit into the joined sequence"},
+        {"DNADocument", "Couldn't open file for reading: %1!"},
+        {"DNADocument", "Couldn't open file for writing: %1!"},
+        {"DNADocument", "Error while reading from file %1!"},
+        {"DNADocument", "Error while writing file: %1!"},
+        {"DNADocument", "Can't save one record over the multi-record file %1!"},
+        {"DNADocument", "Invalid feature table header: %1!"},
+        {"DNADocument", "Corrupted file: %1!"},
+        {"DNADocument", "Saving in this format is not supported"},
+        {"DNADocument", "File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end."},
+        {"DNADocument", "no ORIGIN line"},
+        {"DNADocument", "no closing \"//\" line"},
+        {"DNADocument", "the sequence ends early"},
+        {"DmxDocument", "All matches"},
+        {"FeaturedDocument", "Couldn't open file for reading: %1!"},
+        {"FeaturedDocument", "Operation aborted by user"},
+        {"FeaturedDocument",
+         "%1 features refer to other entries and cannot be shown; they are kept and saved as read."},
+        {"MultiDocOpenDialogBase", "(%1 contigs found)"},
+        {"MultiDocOpenDialogBase", "unknown"},
+    };
+    for (const auto& [context, text] : messages) {
+        const QString shown = translator.translate(context, text);
+        EXPECT_FALSE(shown.isEmpty()) << context << ": " << text;
+        EXPECT_EQ(shown.contains(QLatin1String("%1")), QByteArray(text).contains("%1")) << text;
+    }
+}
+
+// Qt's own dialogs (the file choosers above all) speak the language of ours.
+TEST(Catalogue, QtCatalogueIsLoadedBesideOurs)
+{
+    QTranslator translator;
+    ASSERT_TRUE(loadQtCatalogue(translator)) << "Qt's Russian catalogue is not installed";
+    EXPECT_EQ(translator.translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
 }

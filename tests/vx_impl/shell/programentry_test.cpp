@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 class ProgramEntryTest : public ::testing::Test {
@@ -84,8 +86,17 @@ TEST_F(ProgramEntryTest, TheFirstArgumentIsOpenedWhenItIsAnExistingFile)
     };
     for (const auto& c : cases) {
         opened.clear();
+        testing::internal::CaptureStderr();
         openFirstFile(window, c.arguments);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(opened, c.opened) << qPrintable(c.arguments.join(QLatin1Char(' ')));
+        // A bad argument is named in one line on standard error; a good one says nothing.
+        if (c.opened.isEmpty()) {
+            EXPECT_NE(said.find(c.arguments.at(1).toStdString()), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
 }

@@ -25,6 +25,12 @@ public:
     {
         messages.append({icon, caption, text});
     }
+    void showRichMessage(QMessageBox::Icon icon, QWidget*, const QString& caption, const QString& richText,
+                         const QString& buttonText) override
+    {
+        messages.append({icon, caption, richText});
+        messageButtons.append(buttonText);
+    }
     bool askYesNo(QMessageBox::Icon icon, QWidget*, const QString& caption, const QString& text) override
     {
         questions.append({icon, caption, text});
@@ -42,6 +48,24 @@ public:
         fileDialogCaptions.append(caption);
         fileDialogStartPaths.append(startPath);
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
+    QString getSaveFileNameWithFilter(const QString& caption, const QString& startPath, const QString& filter,
+                                      QString& selectedFilter, const QString&) override
+    {
+        fileDialogCaptions.append(caption);
+        fileDialogStartPaths.append(startPath);
+        fileDialogFilters.append(filter);
+        if (!chosenFilters.isEmpty())
+            selectedFilter = chosenFilters.takeFirst();
+        return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    }
+    QStringList getOpenFileNames(QWidget*, const QString& caption, const QString& startPath, const QString& filter,
+                                 const QString&) override
+    {
+        fileDialogCaptions.append(caption);
+        fileDialogStartPaths.append(startPath);
+        fileDialogFilters.append(filter);
+        return chosenFileLists.isEmpty() ? QStringList() : chosenFileLists.takeFirst();
     }
     bool openLocalFile(const QString& path) override
     {
@@ -64,11 +88,18 @@ public:
     }
 
     QList<Message> messages;
+    // The button texts of the rich-text boxes, in order.
+    QStringList messageButtons;
     QList<Message> questions;
     QList<bool> answers;
     QStringList fileDialogCaptions;
     QStringList fileDialogStartPaths;
     QStringList chosenFiles;
+    // The filter entry picked in each save dialog; the one offered stays when the queue is empty.
+    QStringList chosenFilters;
+    QStringList fileDialogFilters;
+    // The files picked in each several-files dialog.
+    QList<QStringList> chosenFileLists;
     QStringList openedFiles;
     bool openSucceeds = true;
     int dialogsRun = 0;

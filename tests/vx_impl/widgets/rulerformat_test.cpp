@@ -6,8 +6,12 @@
 #include <vx_impl/widgets/numberformat.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -105,6 +109,48 @@ TEST(CoordinateRulerLayout, TicksFallOnMultiplesOfTheStepAndLabelsKeepClearOfThe
     EXPECT_TRUE(wideStart.getTicks().front().labelShown);  // 67 >= 62 + 5
     const CoordinateRulerLayout wideStart2(800, 1, 5000000, 6, 63, 54);
     EXPECT_FALSE(wideStart2.getTicks().front().labelShown);
+}
+
+TEST(CoordinateRulerLayout, TheKeepAwayRuleHoldsForTheWidthsAsDrawn)
+{
+    // "4m" is estimated at 12 pixels from 633 and keeps clear of 800 - 80 - 5; drawn 83 wide it would not.
+    const auto drawn = [](int width) { return [width](const QString&) { return width; }; };
+    ASSERT_EQ(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80).getTicks().at(7).labelX, 633);
+    EXPECT_TRUE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(82)).getTicks().at(7).labelShown);
+    EXPECT_FALSE(CoordinateRulerLayout(800, 1, 5000000, 6, 6, 80, drawn(83)).getTicks().at(7).labelShown);
+    // A drawn width below the estimate changes nothing: placement and the rule keep the estimate.
+    const CoordinateRulerLayout narrow(800, 1, 5000000, 6, 6, 80, drawn(1));
+    EXPECT_FALSE(narrow.getTicks().back().labelShown);
+    EXPECT_EQ(narrow.getTicks().at(0).labelX, narrow.getTicks().at(0).x - 12);
+}
+
+// On a device of another resolution than the screen, text is drawn wider or narrower than the screen's
+// metrics say; the gap before the last end label must hold as drawn. The rule keeps labels 5 pixels
+// left of len - wB, and the end label starts 2 pixels right of that: 3 pixels stay blank.
+TEST(CoordinateRuler, TickLabelsKeepClearOfTheEndLabelAsDrawn)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(8);
+    for (const int dotsPerMeter : {3780, 7560}) {
+        for (int length = 300; length <= 900; length += 13) {
+            SCOPED_TRACE(std::to_string(dotsPerMeter) + " dots per metre, " + std::to_string(length) + " pixels");
+            QImage image(length + 10, 80, QImage::Format_RGB32);
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const int axis = 10;
+            drawCoordinateRuler(painter, QPoint(0, axis), length, 1, 2875649, font, 8, 4);
+            painter.end();
+            const QFontMetrics metrics(font, &image);
+            const int endLeft = length - 2 - metrics.horizontalAdvance(QStringLiteral("2 875 649"));
+            int ink = 0;
+            for (int x = std::max(endLeft - 3, 0); x < endLeft; ++x)
+                for (int y = axis + 3; y < image.height(); ++y)
+                    ink += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+            EXPECT_EQ(ink, 0);
+        }
+    }
 }
 
 TEST(CoordinateRulerLayout, NoTicksWithinOneStep)

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // One GenBank record of length bases with one gene feature per listed location.
@@ -270,6 +272,8 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
     const QString binary = writeTextFile(dir, QStringLiteral("binary.chr"), bytes);
     const QString empty = writeTextFile(dir, QStringLiteral("empty.gb"), genBankRecord("void", 0, {}));
     const QString missing = dir.filePath(QStringLiteral("missing.gb"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.gb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     struct Case {
         QString path;
@@ -281,6 +285,7 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
         {binary, QStringLiteral("file_binary_contains_binary_data"), false},
         {empty, QStringLiteral("invalid_or_corrupted_file"), false},
         {missing, QString(), true},
+        {fifo, QFileInfo(fifo).absoluteFilePath() + QStringLiteral(" is not a regular file!"), true},
         {dataPath(QStringLiteral("edge/genbank/no_origin_no_end.gb")), QStringLiteral("invalid_or_corrupted_file"),
          false},
         {dataPath(QStringLiteral("edge/genbank/blank_seq.gb")), QStringLiteral("file_blank_seq_contains_protein_data"),

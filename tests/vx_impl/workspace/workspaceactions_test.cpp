@@ -115,7 +115,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         bool enabled;
     };
     const Row rows[] = {
-        {"workspace.createNewFeature", QKeySequence(Qt::CTRL | Qt::Key_N), menus->getEditMenu(), false},
+        {"workspace.createNewFeature", QKeySequence(Qt::CTRL | Qt::Key_N), menus->getEditMenu(), true},
         {"workspace.selectRegion", QKeySequence(Qt::CTRL | Qt::Key_R), menus->getEditMenu(), true},
         {"workspace.goto", QKeySequence(Qt::CTRL | Qt::Key_G), menus->getEditMenu(), true},
         {"workspace.find", QKeySequence(Qt::CTRL | Qt::Key_F), menus->getEditMenu(), false},
@@ -125,8 +125,8 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         {"workspace.focusPanView", QKeySequence(Qt::ALT | Qt::Key_1), menus->getViewMenu(), true},
         {"workspace.focusDetailedView", QKeySequence(Qt::ALT | Qt::Key_2), menus->getViewMenu(), true},
         {"workspace.focusFeatureTableView", QKeySequence(Qt::ALT | Qt::Key_3), menus->getViewMenu(), true},
-        {"workspace.pluginManagement", QKeySequence(), menus->getToolsMenu(), false},
-        {"workspace.loadFeatures", QKeySequence(), menus->getFileMenu(), false},
+        {"workspace.pluginManagement", QKeySequence(), menus->getToolsMenu(), true},
+        {"workspace.loadFeatures", QKeySequence(), menus->getFileMenu(), true},
         {"workspace.keyboardMapper.Show", QKeySequence(), menus->getOptionsMenu(), true},
     };
     for (const Row& row : rows) {

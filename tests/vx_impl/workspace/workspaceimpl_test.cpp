@@ -301,11 +301,15 @@ TEST_F(WorkspaceTest, ViewsAndTableLiveInTheCentralWidgetAndFollowTheDocuments)
     EXPECT_EQ(mainWindow->getCentralWidget()->getPaneContainer(), nullptr);
 }
 
-TEST_F(WorkspaceTest, WithoutTheCreateFeaturesDialogTheFormIsDeleted)
+TEST_F(WorkspaceTest, WithoutAProviderNoDialogRunsAndTheFormIsDeleted)
 {
     QPointer<QWidget> form = new QWidget();
     EXPECT_FALSE(workspace->runCreateFeaturesDialog(form, nullptr, QString(), QString()));
     EXPECT_TRUE(form.isNull());
+    form = new QWidget();
+    EXPECT_FALSE(workspace->runCreateLocatedFeaturesDialog(form, nullptr, QString(), QString()));
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(prompts.dialogsRun, 0);
 }
 
 TEST_F(WorkspaceTest, TemporarySequenceFiles)
@@ -322,8 +326,9 @@ TEST_F(WorkspaceTest, TemporarySequenceFiles)
     const QString multi = writeTextFile(dir, QStringLiteral("multi.fa"), QByteArray(">old\nAAAA\n"));
     ASSERT_TRUE(workspace->writeTemporarySequences(QFileInfo(multi), {&a, &b, &c}));
     EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
+    // All or nothing: a failure after the first record leaves the old file whole.
     EXPECT_FALSE(workspace->writeTemporarySequences(QFileInfo(multi), {&a, nullptr, &c}));
-    EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n"));
+    EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
     EXPECT_TRUE(workspace->writeTemporarySequences(QFileInfo(multi), {}));
     EXPECT_FALSE(QFile::exists(multi));
 }

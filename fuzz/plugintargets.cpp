@@ -1,0 +1,63 @@
+// Fuzz entry points of the plug-in support library's readers: the plug-ins' configuration files,
+// the error tables and the engines' result tables.
+#include "fuzzsupport.h"
+
+#include <plugins/qlx/util/configfile.h>
+#include <plugins/qlx/util/errortable.h>
+#include <plugins/qlx/util/resulttablefile.h>
+
+#include <QBuffer>
+
+namespace {
+
+QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+} // namespace
+
+int fuzzPluginConfig(const uint8_t* data, size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(bytesOf(data, size));
+    buffer.open(QIODevice::ReadOnly);
+    qlx::util::ConfigFile config;
+    qlx::util::readConfig(buffer, config);
+    const qlx::util::SiteSections sites = qlx::util::toSiteSections(config);
+    for (const QString& id : sites.siteIds())
+        (void)sites.section(id).value(QStringLiteral("win")).size();
+    return 0;
+}
+
+int fuzzErrorTable(const uint8_t* data, size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(bytesOf(data, size));
+    buffer.open(QIODevice::ReadOnly);
+    for (const qlx::util::ThresholdRow& row : qlx::util::readErrorTable(buffer))
+        (void)(row.threshold.size() + row.fnRate.size() + row.fpRate.size());
+    return 0;
+}
+
+int fuzzResultTable(const uint8_t* data, size_t size)
+{
+    qlx::util::ResultTableFile table(scratchFile(data, size, "txt"));
+    long long sum = 0;
+    const qlx::util::IntRows& rows = table.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int value : rows[i])
+            sum += value;
+    }
+    QBuffer buffer;
+    buffer.setData(bytesOf(data, size));
+    buffer.open(QIODevice::ReadOnly);
+    qlx::util::WordRows words;
+    qlx::util::readWordRows(buffer, words);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (const QByteArray& word : words[i])
+            sum += word.size();
+    }
+    (void)sum;
+    return 0;
+}

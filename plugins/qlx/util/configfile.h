@@ -1,0 +1,58 @@
+#pragma once
+
+#include "qlx_util_global.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+namespace qlx::util {
+
+// A configuration file of INI form as read: section name -> option name -> value, all as the
+// file's bytes, sorted by byte order. Options before the first section line belong to the section
+// with the empty name.
+struct ConfigFile {
+    QMap<QByteArray, QMap<QByteArray, QByteArray>> sections;
+};
+
+// Reads the whole device (lines of any length; "#" starts a comment; "[name]" starts a section; the
+// first "=" parts name from value) and replaces out's content with what was read. Reports nothing:
+// a device that yields no line gives an empty configuration.
+QLX_UTIL_EXPORT void readConfig(QIODevice& device, ConfigFile& out);
+
+// The options of one site. Reading an absent option gives an empty text.
+using OptionMap = QMap<QString, QString>;
+
+// The option map of a text of name=value pairs joined by "|"; a part without "=" adds nothing.
+QLX_UTIL_EXPORT OptionMap optionMapFromText(const QString& text);
+
+// The sites of a configuration, by section name: each section's options with "id" (the section name
+// unless the file gives one) and "step" (always "1").
+class QLX_UTIL_EXPORT SiteSections {
+public:
+    bool isEmpty() const { return sections.isEmpty(); }
+    qsizetype size() const { return sections.size(); }
+    const QMap<QString, OptionMap>& all() const { return sections; }
+    void insert(const QString& name, const OptionMap& options) { sections.insert(name, options); }
+    void clear() { sections.clear(); }
+
+    // The section's options; the shared empty map for a section that does not exist.
+    const OptionMap& section(const QString& name) const;
+    // The section's options for changing them; null for a section that does not exist, so that no
+    // write ever reaches the shared empty map.
+    OptionMap* findSection(const QString& name);
+    // The "id" of every section, in the order of the section names.
+    QStringList siteIds() const;
+
+    static const OptionMap& emptyOptions();
+
+private:
+    QMap<QString, OptionMap> sections;
+};
+
+QLX_UTIL_EXPORT SiteSections toSiteSections(const ConfigFile& config);
+
+} // namespace qlx::util

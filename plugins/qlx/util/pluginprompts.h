@@ -1,0 +1,44 @@
+#pragma once
+
+#include "qlx_util_global.h"
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace qlx::util {
+
+// Every modal message box, file or folder chooser and dialog of the plug-ins goes through this seam.
+// The plug-ins get the real widgets; tests install a recording stand-in so that nothing waits for a
+// user. The texts arrive exactly as the user would read them.
+class QLX_UTIL_EXPORT PluginPrompts {
+public:
+    virtual ~PluginPrompts();
+
+    // The installed seam, or the one that shows real dialogs.
+    static PluginPrompts& instance();
+    // Installs a seam that the caller keeps alive; null restores the real dialogs.
+    static void install(PluginPrompts* prompts);
+
+    // A message box with the given buttons; answers the button pressed, escapeButton when the box
+    // is closed otherwise. NoButton as default or escape leaves the choice to the box.
+    virtual QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                                    const QString& text,
+                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                                    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
+    // An existing folder (links resolved); an empty text when cancelled.
+    virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& startFolder);
+    // A file to write; an empty text when cancelled.
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter);
+    // An existing file; an empty text when cancelled.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                    const QString& filter);
+    // Runs one of the plug-ins' own dialogs modally; answers its result code.
+    virtual int execDialog(QDialog& dialog);
+};
+
+} // namespace qlx::util

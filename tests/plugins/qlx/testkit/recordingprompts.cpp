@@ -1,0 +1,51 @@
+#include "recordingprompts.h"
+
+#include <QDialog>
+
+RecordingPluginPrompts::RecordingPluginPrompts()
+{
+    install(this);
+}
+
+RecordingPluginPrompts::~RecordingPluginPrompts()
+{
+    install(nullptr);
+}
+
+QMessageBox::StandardButton RecordingPluginPrompts::showMessage(QMessageBox::Icon icon, QWidget*,
+                                                                const QString& caption, const QString& text,
+                                                                QMessageBox::StandardButtons buttons,
+                                                                QMessageBox::StandardButton,
+                                                                QMessageBox::StandardButton escapeButton)
+{
+    shown.append({QStringLiteral("message"), icon, caption, text, QString(), buttons});
+    if (!buttonAnswers.isEmpty())
+        return buttonAnswers.dequeue();
+    return escapeButton != QMessageBox::NoButton ? escapeButton : QMessageBox::Ok;
+}
+
+QString RecordingPluginPrompts::getExistingDirectory(QWidget*, const QString& caption, const QString& startFolder)
+{
+    shown.append({QStringLiteral("directory"), QMessageBox::NoIcon, caption, QString(), startFolder, {}});
+    return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
+}
+
+QString RecordingPluginPrompts::getSaveFileName(QWidget*, const QString& caption, const QString& startPath,
+                                                const QString& filter)
+{
+    shown.append({QStringLiteral("save"), QMessageBox::NoIcon, caption, filter, startPath, {}});
+    return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
+}
+
+QString RecordingPluginPrompts::getOpenFileName(QWidget*, const QString& caption, const QString& startPath,
+                                                const QString& filter)
+{
+    shown.append({QStringLiteral("open"), QMessageBox::NoIcon, caption, filter, startPath, {}});
+    return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
+}
+
+int RecordingPluginPrompts::execDialog(QDialog& dialog)
+{
+    shown.append({QStringLiteral("dialog"), QMessageBox::NoIcon, dialog.windowTitle(), QString(), QString(), {}});
+    return dialogAnswer ? dialogAnswer(dialog) : QDialog::Rejected;
+}

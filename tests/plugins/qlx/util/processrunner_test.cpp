@@ -1,0 +1,179 @@
+#include <plugins/qlx/util/processrunner.h>
+
+#include <tests/plugins/qlx/testkit/enginehome.h>
+
+#include <tests/vx_impl/qtapplication.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+using namespace qlx::util;
+
+namespace {
+
+// Presses Cancel on the runner's progress dialog as soon as it shows, as a user would.
+class CancelPresser {
+public:
+    explicit CancelPresser(const QString& objectName)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, objectName] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog != nullptr && dialog->objectName() == objectName && dialog->isVisible()) {
+                    label = dialog->labelText();
+                    modal = dialog->isModal();
+                    dialog->cancel();
+                    timer.stop();
+                }
+            }
+        });
+        timer.start(20);
+    }
+    QString label;
+    bool modal = false;
+
+private:
+    QTimer timer;
+};
+
+struct RunnerFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.installEngine("engine"));
+    }
+    bool script(const QString& text) { return home.setScript("engine", text); }
+
+    EngineHome home;
+    ProcessRunner runner{QDir(home.path()), QStringLiteral("engine")};
+};
+
+TEST_F(RunnerFixture, RunsWithArgumentsInTheWorkingFolderWithoutAShell)
+{
+    ASSERT_TRUE(script("args args.txt\nprint done\nexit 3\n"));
+    const QStringList arguments{"with blank", "$HOME", "a;b|c", "*", "", "quote\"d"};
+    runner.prepare(arguments);
+    ASSERT_TRUE(runner.start());
+    EXPECT_TRUE(runner.waitWithProgress());
+    EXPECT_TRUE(runner.normalExit());
+    EXPECT_EQ(runner.exitStatus(), 3);
+    EXPECT_EQ(runner.readOutput(), "done\n");
+    EXPECT_EQ(runner.programPath(), QDir(home.path()).absolutePath() + "/engine");
+
+    const QList<QByteArray> lines = home.readFile("args.txt").split('\n');
+    ASSERT_EQ(lines.size(), arguments.size() + 2);
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(), QDir(home.path()).canonicalPath());
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        EXPECT_EQ(QString::fromLocal8Bit(lines[i + 1]), arguments[i]);
+}
+
+TEST_F(RunnerFixture, ErrorStreamIsMergedInOrder)
+{
+    ASSERT_TRUE(script("print one\nerror two\nprint three\nerror four\nexit 0\n"));
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    EXPECT_TRUE(runner.waitWithProgress());
+    EXPECT_EQ(runner.exitStatus(), 0);
+    EXPECT_EQ(runner.readOutput(), "one\ntwo\nthree\nfour\n");
+    // Reading again gives the same text.
+    EXPECT_EQ(runner.readOutput(), "one\ntwo\nthree\nfour\n");
+}
+
+TEST_F(RunnerFixture, NoRunAnswersMinusOneAndNull)
+{
+    EXPECT_FALSE(runner.start());
+    EXPECT_FALSE(runner.normalExit());
+    EXPECT_EQ(runner.exitStatus(), -1);
+    EXPECT_TRUE(runner.readOutput().isNull());
+    runner.prepare({});
+    EXPECT_EQ(runner.exitStatus(), -1);
+    EXPECT_TRUE(runner.readOutput().isNull());
+}
+
+TEST_F(RunnerFixture, MissingOrNotExecutableProgramDoesNotStart)
+{
+    ProcessRunner missing(QDir(home.path()), "no_such_engine");
+    missing.prepare({"x"});
+    EXPECT_FALSE(missing.start());
+    EXPECT_FALSE(missing.errorString().isEmpty());
+    EXPECT_TRUE(missing.waitWithProgress());
+    EXPECT_FALSE(missing.normalExit());
+    EXPECT_EQ(missing.exitStatus(), -1);
+
+    ASSERT_TRUE(home.writeFile("plain", "#!/bin/sh\nexit 0\n"));
+    ProcessRunner plain(QDir(home.path()), "plain");
+    plain.prepare({});
+    EXPECT_FALSE(plain.start());
+}
+
+TEST_F(RunnerFixture, EndedEngineNeedsNoWaiting)
+{
+    ASSERT_TRUE(script("print quick\nwrite done.txt x\n"));
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    // Let it end before the wait begins.
+    while (!QFile::exists(home.filePath("done.txt")))
+        QThread::msleep(10);
+    QThread::msleep(100);
+    EXPECT_TRUE(runner.waitWithProgress());
+    EXPECT_TRUE(runner.normalExit());
+    EXPECT_EQ(runner.readOutput(), "quick\n");
+}
+
+TEST_F(RunnerFixture, CrashIsNoNormalExit)
+{
+    ASSERT_TRUE(script("print before\ncrash\n"));
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    EXPECT_TRUE(runner.waitWithProgress());
+    EXPECT_FALSE(runner.normalExit());
+    EXPECT_EQ(runner.readOutput(), "before\n");
+}
+
+TEST_F(RunnerFixture, CancelKillsTheEngineAndASecondRunFollowsAtOnce)
+{
+    ASSERT_TRUE(script("print started\nsleep 60000\nwrite late.txt too late\n"));
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    {
+        CancelPresser user("process_progress");
+        EXPECT_FALSE(runner.waitWithProgress());
+        EXPECT_EQ(user.label, "Running engine ...");
+        EXPECT_TRUE(user.modal);
+    }
+    // Killed, not waited for: the engine never got to its last command.
+    EXPECT_FALSE(runner.normalExit());
+    EXPECT_NE(runner.exitStatus(), -1);
+    EXPECT_TRUE(home.readFile("late.txt").isEmpty());
+
+    // The next run gets a process of its own, with none of the first run's output.
+    ASSERT_TRUE(script("print second\nexit 4\n"));
+    runner.prepare({});
+    EXPECT_EQ(runner.exitStatus(), -1);
+    ASSERT_TRUE(runner.start());
+    EXPECT_TRUE(runner.waitWithProgress());
+    EXPECT_TRUE(runner.normalExit());
+    EXPECT_EQ(runner.exitStatus(), 4);
+    EXPECT_EQ(runner.readOutput(), "second\n");
+}
+
+TEST_F(RunnerFixture, TerminateThenKillStopsAnEngineThatIgnoresTheRequest)
+{
+    ASSERT_TRUE(script("ignore-term\nsleep 60000\n"));
+    runner.setCancelMode(ProcessRunner::CancelMode::TerminateThenKill);
+    runner.setProgressTexts("Running Consensus...", "consensus_progress");
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    CancelPresser user("consensus_progress");
+    EXPECT_FALSE(runner.waitWithProgress());
+    EXPECT_EQ(user.label, "Running Consensus...");
+    EXPECT_FALSE(runner.normalExit());
+    EXPECT_NE(runner.exitStatus(), -1);
+}
+
+} // namespace

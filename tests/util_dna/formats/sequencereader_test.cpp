@@ -1,0 +1,56 @@
+// The sequence letter reader against the plain byte-by-byte rule it implements, on random files that put
+// skipped bytes, stop bytes and block ends everywhere.
+#include <util_dna/formats/sequencereader_p.h>
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+namespace {
+
+QByteArray byTheRule(const QByteArray& file, const char* skip, char stop, const char* table)
+{
+    QByteArray letters;
+    for (char c : file) {
+        const auto b = static_cast<unsigned char>(c);
+        if (skip[b] != 0)
+            continue;
+        if (c == stop)
+            break;
+        letters.append(table[b]);
+    }
+    return letters;
+}
+
+} // namespace
+
+TEST(SequenceReader, KeepsWhatTheByteRuleKeeps)
+{
+    std::array<char, 256> skip{};
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<char>(b ^ 0x20); // any mapping will do: it must be applied to kept bytes only
+    for (char c : QByteArray(" \n\r0123456789"))
+        skip[static_cast<unsigned char>(c)] = 1;
+    std::mt19937 random(2026);
+    const QByteArray alphabet("acgtnACGT 0123456789\n/>\r\x01\xff");
+    for (int round = 0; round < 60; ++round) {
+        // Some files span several of the reader's 1 MB blocks.
+        const int size = round % 10 == 0 ? 1'500'000 + static_cast<int>(random() % 1'500'000)
+                                         : static_cast<int>(random() % 5000);
+        QByteArray file(size, 'a');
+        for (char& c : file)
+            c = random() % 50 == 0 ? alphabet[static_cast<int>(random() % alphabet.size())] : "acgt "[random() % 5];
+        for (char stop : {'/', '>', ' '}) { // a skipped stop byte never stops
+            QBuffer device(&file);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            QByteArray letters;
+            ASSERT_TRUE(readSequenceLetters(device, skip.data(), stop, table.data(), random() % 3000, letters));
+            EXPECT_EQ(letters, byTheRule(file, skip.data(), stop, table.data())) << "round " << round;
+        }
+    }
+}

@@ -1,0 +1,353 @@
+#include "pluginloader.h"
+
+#include "currentdirguard.h"
+#include "librarycode.h"
+#include "pluginref.h"
+
+#include <vx_impl/widgets/prompts.h>
+
+#include <openapi/embeddedtask.h>
+#include <openapi/graphalgorithm.h>
+#include <openapi/settings.h>
+#include <openapi/velmoraplugin.h>
+#include <openapi/workspace.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString absoluteFile(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// QLibrary leaves a library in memory when the handle is deleted; a refused one must not stay.
+void discard(std::unique_ptr<QLibrary>& library)
+{
+    if (library->isLoaded())
+        library->unload();
+    library.reset();
+}
+
+} // namespace
+
+PluginLoader::PluginLoader(Workspace* workspace)
+    : workspace(workspace)
+    , shippedPluginsDir(defaultShippedPluginsDir())
+{
+}
+
+PluginLoader::~PluginLoader()
+{
+    for (std::unique_ptr<PluginRef>& ref : plugins) {
+        takeBack(*ref);
+        ref.reset();
+    }
+    plugins.clear();
+}
+
+Settings* PluginLoader::getSettings() const
+{
+    return workspace != nullptr ? workspace->getSettings() : nullptr;
+}
+
+PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
+{
+    const QFileInfo file(path);
+    const QString absolute = absoluteFile(path);
+    const CurrentDirGuard currentDir(file);
+    auto library = std::make_unique<QLibrary>(absolute);
+    const QString baseName = file.baseName();
+
+    for (const std::unique_ptr<PluginRef>& ref : plugins) {
+        if (ref->library != nullptr && QFileInfo(ref->library->fileName()).baseName() == baseName) {
+            library.reset();
+            refuse(Failure::AlreadyLoaded, path, baseName, QString(), fromSettings);
+            return nullptr;
+        }
+    }
+    // Only the named file is ever loaded: no search of other folders or other names for a path
+    // that has gone.
+    if (absolute.isEmpty() || !QFileInfo(absolute).isFile() || !library->load()) {
+        discard(library);
+        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        return nullptr;
+    }
+    std::printf("loaded!\n");
+    std::fflush(stdout);
+
+    const auto version = reinterpret_cast<VxPluginVersionFunction>(library->resolve("vxplugin_open_api_version_str"));
+    const auto instantiate = reinterpret_cast<VxPluginInstantiateFunction>(library->resolve("vxplugin_instantiate"));
+    const char* versionText = version != nullptr ? version() : nullptr;
+    // Equal texts compare their terminating zeros too, so "1.3.10" and "1.3" are both refused.
+    if (versionText == nullptr || std::strcmp(versionText, VX_OPENAPI_VERSION) != 0) {
+        const QString shown = versionText != nullptr ? QString::fromLatin1(versionText) : QStringLiteral("unknown");
+        discard(library);
+        refuse(Failure::Version, path, baseName, shown, fromSettings);
+        return nullptr;
+    }
+    if (instantiate == nullptr) {
+        discard(library);
+        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        return nullptr;
+    }
+
+    EmbeddedRegistry* registry = workspace != nullptr ? workspace->getEmbeddedRegistry() : nullptr;
+    const QList<QAction*> actionsBefore = pluginActions();
+    const QList<int> factoriesBefore = graphFactories.keys();
+    const QList<EmbeddedTask*> tasksBefore = registry != nullptr ? registry->getTasks() : QList<EmbeddedTask*>();
+    VelmoraPlugin* plugin = nullptr;
+    try {
+        plugin = instantiate(workspace);
+    } catch (...) {
+        plugin = nullptr;
+    }
+    QList<QPointer<QAction>> added;
+    for (QAction* action : pluginActions()) {
+        if (!actionsBefore.contains(action))
+            added.append(action);
+    }
+
+    // What it registered during the call is known by comparison, without looking at its objects,
+    // which after a failed set-up may be gone already.
+    QList<int> addedFactories;
+    for (int id : graphFactories.keys()) {
+        if (!factoriesBefore.contains(id))
+            addedFactories.append(id);
+    }
+    QList<EmbeddedTask*> addedTasks;
+    if (registry != nullptr) {
+        for (EmbeddedTask* task : registry->getTasks()) {
+            if (!tasksBefore.contains(task) && !addedTasks.contains(task))
+                addedTasks.append(task);
+        }
+    }
+
+    if (plugin == nullptr) {
+        for (int id : std::as_const(addedFactories)) {
+            graphFactories.remove(id);
+            workspace->unregisterGraphAlgorithmFactory(id);
+        }
+        for (EmbeddedTask* task : std::as_const(addedTasks))
+            registry->removeTask(task);
+        for (const QPointer<QAction>& action : std::as_const(added))
+            delete action.data();
+        discard(library);
+        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        return nullptr;
+    }
+
+    auto ref = std::make_unique<PluginRef>(plugin, library.release());
+    ref->codeAnchor = reinterpret_cast<const void*>(instantiate);
+    ref->graphFactoryIds = addedFactories;
+    ref->tasks = addedTasks;
+    ref->actions = added;
+    plugins.push_back(std::move(ref));
+    return plugins.back().get();
+}
+
+void PluginLoader::refuse(Failure failure, const QString& path, const QString& baseName, const QString& version,
+                          bool fromSettings)
+{
+    const QString caption = tr("plugin_loading_error");
+    const QString couldNotLoad = tr("plugin_could_not_be_loaded_%1").arg(path);
+    if (fromSettings) {
+        const int answer = Prompts::instance().askChoice(
+            QMessageBox::Critical, nullptr, caption, couldNotLoad,
+            {tr("plugin_load_ignore_once"), tr("plugin_load_never_load")}, 0);
+        if (answer == 1)
+            removeFromSettings(absoluteFile(path));
+        return;
+    }
+    QString text = couldNotLoad;
+    if (failure == Failure::AlreadyLoaded)
+        text = tr("plugin_already_loaded_%1").arg(baseName);
+    else if (failure == Failure::Version)
+        text = tr("plugin_%1_illegal_version_%2_vx_version_%3")
+                   .arg(baseName, version, QString::fromLatin1(VX_OPENAPI_VERSION));
+    Prompts::instance().showMessage(QMessageBox::Critical, nullptr, caption, text);
+}
+
+void PluginLoader::loadFromSettings()
+{
+    Settings* settings = getSettings();
+    if (settings == nullptr)
+        return;
+    const QStringList shipped = registerShippedPlugins();
+    const QStringList names = settings->getEntryList(listKey());
+    for (const QString& name : names) {
+        // A "never load" answer may have taken later registrations of the same file already.
+        if (!settings->hasEntry(listKey() + name))
+            continue;
+        const QString path = settings->getString(listKey() + name, QString());
+        PluginRef* ref = loadPlugin(path, true);
+        // A shipped plug-in is registered under its folder's name until it has told its own.
+        if (ref != nullptr && shipped.contains(name) && settingsName(ref->plugin->getName()) != name) {
+            settings->removeEntry(listKey() + name);
+            addToSettings(ref->plugin->getName(), absoluteFile(path));
+        }
+    }
+}
+
+// A fresh install works without questions: the first workspace registers every plug-in shipped
+// beside the program. It happens once, so a plug-in the user removed later stays removed.
+QStringList PluginLoader::registerShippedPlugins()
+{
+    Settings* settings = getSettings();
+    if (!settings->getEntryList(listKey()).isEmpty() || settings->getBool(shippedRegisteredKey(), false))
+        return {};
+    const QStringList found = findShippedPlugins(shippedPluginsDir);
+    if (found.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString& path : found) {
+        const QString name = QFileInfo(path).baseName();
+        addToSettings(name, path);
+        names.append(settingsName(name));
+    }
+    settings->setBool(shippedRegisteredKey(), true);
+    settings->flush();
+    return names;
+}
+
+// The store lists only what has been flushed, so a registration is flushed at once: otherwise a
+// plug-in added and removed again in the same dialog would come back at the next start.
+void PluginLoader::addToSettings(const QString& name, const QString& path)
+{
+    Settings* settings = getSettings();
+    if (settings == nullptr)
+        return;
+    settings->setString(listKey() + settingsName(name), path);
+    settings->flush();
+}
+
+void PluginLoader::removeFromSettings(const QString& path)
+{
+    Settings* settings = getSettings();
+    const QString target = absoluteFile(path);
+    if (settings == nullptr || target.isEmpty())
+        return;
+    const QStringList names = settings->getEntryList(listKey());
+    for (const QString& name : names) {
+        const QString key = listKey() + name;
+        if (absoluteFile(settings->getString(key, QString())) == target)
+            settings->removeEntry(key);
+    }
+}
+
+void PluginLoader::unloadPlugin(PluginRef* ref)
+{
+    for (auto it = plugins.begin(); it != plugins.end(); ++it) {
+        if (it->get() == ref) {
+            takeBack(*ref);
+            plugins.erase(it);
+            return;
+        }
+    }
+}
+
+// What the plug-in registered while it set up, and whatever else is registered whose type is code of
+// its library (registered later, from one of its actions), goes before the plug-in object does.
+void PluginLoader::takeBack(PluginRef& ref)
+{
+    if (workspace != nullptr) {
+        QList<int> ids;
+        for (auto it = graphFactories.cbegin(); it != graphFactories.cend(); ++it) {
+            if (ref.graphFactoryIds.contains(it.key()) || isObjectOfLibrary(it.value(), ref.codeAnchor))
+                ids.append(it.key());
+        }
+        for (int id : std::as_const(ids)) {
+            graphFactories.remove(id);
+            workspace->unregisterGraphAlgorithmFactory(id);
+        }
+        if (EmbeddedRegistry* registry = workspace->getEmbeddedRegistry()) {
+            const QList<EmbeddedTask*> tasks = registry->getTasks();
+            QSet<EmbeddedTask*> removed;
+            for (EmbeddedTask* task : tasks) {
+                if (removed.contains(task))
+                    continue;
+                if (ref.tasks.contains(task) || isObjectOfLibrary(task, ref.codeAnchor)) {
+                    removed.insert(task);
+                    registry->removeTask(task);
+                }
+            }
+        }
+    }
+    // Out of the menus now; deleted after the plug-in, which may delete them itself.
+    for (const QPointer<QAction>& action : std::as_const(ref.actions)) {
+        if (action.isNull())
+            continue;
+        const QList<QObject*> users = action->associatedObjects();
+        for (QObject* user : users) {
+            if (auto* widget = qobject_cast<QWidget*>(user))
+                widget->removeAction(action);
+        }
+    }
+}
+
+QList<QAction*> PluginLoader::pluginActions() const
+{
+    QList<QAction*> actions;
+    if (workspace == nullptr)
+        return actions;
+    if (QMenu* tools = workspace->getToolsMenu())
+        actions += tools->actions();
+    if (QToolBar* toolBar = workspace->getPluginsToolBar())
+        actions += toolBar->actions();
+    return actions;
+}
+
+void PluginLoader::graphFactoryRegistered(int id, GraphAlgorithmFactory* factory)
+{
+    if (id != 0)
+        graphFactories.insert(id, factory);
+}
+
+void PluginLoader::graphFactoryUnregistered(int id)
+{
+    graphFactories.remove(id);
+}
+
+QString PluginLoader::defaultShippedPluginsDir()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (programDir.dirName() != QLatin1String("bin"))
+        return QString();
+    return QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral("../plugins")));
+}
+
+QStringList PluginLoader::findShippedPlugins(const QString& dir)
+{
+    QStringList found;
+    if (dir.isEmpty())
+        return found;
+    const QDir root(dir);
+    const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        const QFileInfo library(root.filePath(folder + QLatin1Char('/') + folder + QStringLiteral(".vxp")));
+        if (library.isFile())
+            found.append(QDir::cleanPath(library.absoluteFilePath()));
+    }
+    return found;
+}
+
+QString PluginLoader::settingsName(const QString& pluginName)
+{
+    if (pluginName.isEmpty())
+        return QStringLiteral("%");
+    QString name = pluginName;
+    name.replace(QLatin1Char('%'), QLatin1String("%25"));
+    name.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    name.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return name;
+}
