@@ -20,7 +20,8 @@ rate, then a fourth column the plug-ins do not read.
   threshold is a hit, as in the plug-ins.
 - FN: the share of held-out known sites scoring below the threshold, cross-validated as in
   measure_site_models.py (five folds; each fold's models are trained without its sites, and the
-  fold's threshold is the one that gives the fold's models the same rate of background hits). A
+  fold's threshold is the one that gives the fold's models the same rate of hits on the first 100 kb
+  of the background). A
   site's score is the better of its two strands. zarup1 "Frur" is given in full, so every site is
   held out and scored with its best placement near the site's centre.
 - FP: hits per base on the background, both strands counted (a plug-in makes a feature of every
@@ -43,6 +44,9 @@ import train_site_models as T
 HERE = os.path.dirname(os.path.abspath(__file__))
 RATES = [5e-2, 2e-2, 1e-2, 5e-3, 2e-3, 1e-3, 5e-4, 2e-4, 1e-4, 5e-5, 2e-5, 1e-5]
 SEQ_NAME = "sequence.fasta"
+# Background letters scored by each fold's models, as in measure_site_models.py; the shipped models'
+# FP rates use the whole measuring half.
+FOLD_LETTERS = 100000
 DATA = None
 
 
@@ -51,9 +55,9 @@ def load():
     DATA = T.Data()
 
 
-def measuring_background(factor):
-    """The whole measuring half of the intergenic regions, the factor's known sites masked."""
-    return DATA.test_background(factor, letters=10 ** 9)
+def measuring_background(factor, letters=10 ** 9):
+    """The measuring half of the intergenic regions (all of it by default), the factor's known sites masked."""
+    return DATA.test_background(factor, letters=letters)
 
 
 def shuffled_background():
@@ -166,6 +170,7 @@ def measure_site_type(t):
     windows = DATA.site_type_windows(t, lengths[t])
     backgrounds = T.background_frequencies(DATA.train_background(factor))
     sequence = M.Sequence(measuring_background(factor), lengths[t])
+    fold_sequence = M.Sequence(measuring_background(factor, FOLD_LETTERS), lengths[t])
     shuffled = M.Sequence(shuffled_background(), lengths[t])
     measured = {engine: Measured(0.001, 3) for engine in ("vxm_cons", "vx_cons")}
     factor_sites = T.Factor(windows, M.FOLDS)
@@ -175,7 +180,7 @@ def measure_site_type(t):
             continue
         for engine, models in M.trained_site_type(t, train, backgrounds).items():
             held = rounded(M.window_scores(tests, models), 3)
-            measured[engine].folds.append((held, *strand_site_scores(sequence, models)))
+            measured[engine].folds.append((held, *strand_site_scores(fold_sequence, models)))
     for engine, models in M.trained_site_type(t, windows, backgrounds).items():
         measured[engine].full = strand_site_scores(sequence, models)
         measured[engine].shuffled = strand_site_scores(shuffled, models)
@@ -191,9 +196,11 @@ def measure_key(key):
     length, intercept = model["window"], model["intercept"]
     if source[0] == "regulondb":
         test = measuring_background(source[1])
+        fold_test = measuring_background(source[1], FOLD_LETTERS)
     else:
         positives = DATA.zarup1_positives(model)
         test = "".join(T.shuffled_windows(positives, 263000 // length + 1, T.Rng("evaluation " + key)))
+        fold_test = test[:FOLD_LETTERS]
     shuffled = shuffled_background()
     measured = Measured(0.000001, 6)
     if len(model["given"]) == model["features"]:
@@ -216,7 +223,7 @@ def measure_key(key):
                 continue
             features = T.train_zarup1(train, negatives, model, model["given"])
             held = rounded(M.zarup1_window_scores(tests, length, intercept, features), 6)
-            measured.folds.append((held, *strand_zarup1_scores(test, length, intercept, features)))
+            measured.folds.append((held, *strand_zarup1_scores(fold_test, length, intercept, features)))
         features = T.train_zarup1(positives, negatives, model, model["given"])
         measured.full = strand_zarup1_scores(test, length, intercept, features)
         what = f"zarup1 {key}, {T.zarup1_source_text(key)}, {len(positives)} sites"
@@ -265,16 +272,20 @@ def main():
     for plugin in plugins:
         os.makedirs(os.path.join(args.output, plugin), exist_ok=True)
         T.write(os.path.join(args.output, plugin, f"{plugin}.conf"), configuration(plugin))
-    if args.jobs > 1:
-        with multiprocessing.Pool(args.jobs, initializer=load) as pool:
-            results = pool.map(run, jobs, chunksize=1)
-    else:
-        load()
-        results = [run(job) for job in jobs]
-    for rows in results:
+    def save(rows):
         for plugin, site, text in rows:
             if plugin in plugins:
                 T.write(os.path.join(args.output, plugin, f"{site}.ert"), text)
+                print(f"{plugin}/{site}.ert", flush=True)
+
+    if args.jobs > 1:
+        with multiprocessing.Pool(args.jobs, initializer=load) as pool:
+            for rows in pool.imap_unordered(run, jobs, chunksize=1):
+                save(rows)
+    else:
+        load()
+        for job in jobs:
+            save(run(job))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "profilereader.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace qlx::profilescan {
 
@@ -8,9 +10,60 @@ namespace {
 
 constexpr std::size_t bufferBytes = 1 << 20;
 
+constexpr std::array<bool, 256> makeSpaceTable()
+{
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\n', '\t', '\r', '\v', '\f'})
+        table[c] = true;
+    return table;
+}
+
+constexpr std::array<bool, 256> spaceTable = makeSpaceTable();
+
 inline bool isSpace(char c)
 {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return spaceTable[static_cast<unsigned char>(c)];
+}
+
+// Powers of ten that a float holds exactly.
+constexpr float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The largest integer up to which every integer is a float.
+constexpr std::uint32_t exactFloatIntegers = 1u << 24;
+
+// The words the engines write ("-1.234", "0.997123"): a sign, digits, a point and digits, followed by
+// white space. When the digits make an integer m below 2^24 with at most ten of them after the point,
+// m / 10^k of two exact floats is the correctly rounded value, the same float from_chars gives, at a
+// fraction of its cost. Anything else (exponents, long mantissas, a word at the end of the buffer)
+// answers false and goes the general way.
+inline bool parseSimple(const char* first, const char* last, float& value, const char*& wordEnd)
+{
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (negative)
+        ++p;
+    std::uint32_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p != last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 9)
+                return false;
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (p == last || !isSpace(*p) || digits == 0 || mantissa >= exactFloatIntegers || decimals > 10)
+        return false;
+    const float magnitude = static_cast<float>(mantissa) / exactPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    wordEnd = p;
+    return true;
 }
 
 } // namespace
@@ -59,6 +112,11 @@ bool ProfileReader::next(float& value)
             if (atEnd || !fill())
                 return false;
             continue;
+        }
+        const char* simpleEnd = nullptr;
+        if (parseSimple(buffer.data() + cursor, buffer.data() + end, value, simpleEnd)) {
+            cursor = static_cast<std::size_t>(simpleEnd - buffer.data());
+            return true;
         }
         std::size_t wordEnd = cursor;
         while (wordEnd < end && !isSpace(buffer[wordEnd]))

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -334,6 +336,41 @@ TEST(ProfileReader, ReadsWordsAcrossBlocksAndStopsAtTheFirstWordThatIsNoNumber)
     EXPECT_FALSE(reader.next(value));
     EXPECT_FALSE(reader.next(value)); // stays at the word
     EXPECT_EQ(reader.position(), text.size() - 4); // at the "x"
+}
+
+TEST(ProfileReader, ScoresReadAsTheSameFloatsAsFromChars)
+{
+    // The engines' words ("%6.3f", "%f") take a shortcut; each must give the float from_chars gives,
+    // since a score equal to the threshold text is a hit.
+    QByteArray text;
+    std::vector<QByteArray> words;
+    for (int i = -2000; i <= 2000; ++i) {
+        words.push_back(QString::asprintf("%.3f", i * 0.001).toLatin1());
+        words.push_back(QString::asprintf("%f", i * 0.000487 + 0.5).toLatin1());
+    }
+    for (const char* word : {"0.1", "16777215", "16777216.5", "-1000.000000", "0.0000001", "1.", ".5", "-.25", "1e-3",
+                             "123456789", "0.1234567891", "3.4028235e38"})
+        words.push_back(word);
+    for (const QByteArray& word : words)
+        text += word + '\n';
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.prf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    ProfileReader reader(path);
+    ASSERT_TRUE(reader.open());
+    for (const QByteArray& word : words) {
+        float expected = 0;
+        std::from_chars(word.constData(), word.constData() + word.size(), expected);
+        float value = 0;
+        ASSERT_TRUE(reader.next(value)) << word.constData();
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << word.constData() << " " << value;
+    }
+    float value;
+    EXPECT_FALSE(reader.next(value));
 }
 
 TEST(ProfileReader, AWordLongerThanTheBufferIsNoNumber)
