@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the site data of the tensel_viewer plug-in from RegulonDB sites, with our own motif engines.
 
-    make_tensel_data.py --engines DIR [--out DIR] [--factors CRP,...]
+    make_tensel_data.py --engines DIR [DIR ...] [--out DIR] [--factors CRP,FNR]
 
 For every factor it writes, into the output folder (default: data/motifs/tensel_viewer):
 
@@ -16,8 +16,8 @@ For every factor it writes, into the output folder (default: data/motifs/tensel_
   score near their centre stays below the threshold, FP the number of features (runs of positions at
   or above the threshold, both strands) per background base;
 
-and "tensel_viewer.conf" with a section per factor. DIR holds the engine programs tensel_motifs and
-tensel_viewer (a build tree's plugins/tensel_viewer folder does). Python 3 standard library only; the
+and "tensel_viewer.conf" with a section per factor. The folders DIR hold the engine programs
+tensel_motifs and tensel_viewer (a build tree's plugins/tensel_motifs and plugins/tensel_viewer). Python 3 standard library only; the
 genome and the sources are those of data/sites (see its README). Running it again gives the same files:
 every random draw comes from a seeded generator and the engines are deterministic on their inputs.
 """
@@ -61,6 +61,14 @@ THRESHOLDS = [x / 2 for x in range(2, 61)]
 COMMENTS = [  # the option names of the configuration, in the order of the parameter file
     "seq_start", "complement", "win_start", "win_size", "real_freq", "step", "random_seq_limit",
     "limit_seq_file", "confidence_limit"]
+
+
+def program(folders, name):
+    for folder in folders:
+        path = os.path.abspath(os.path.join(folder, name))
+        if os.access(path, os.X_OK):
+            return path
+    raise SystemExit(f"{name} is in none of {folders}")
 
 
 def placed_sites(factor, genome):
@@ -129,7 +137,7 @@ def find_motifs(engines, records, rng, work):
             f.write(f">site{k}\n{text}\n")
     with open(os.path.join(work, "neg.seq"), "w", encoding="ascii") as f:
         f.write(tagged_set(negative_set(records, rng)))
-    args = [os.path.join(engines, "tensel_motifs"), str(MOTIF_LENGTH), str(MISMATCHES), str(MOTIF_SHARE),
+    args = [program(engines, "tensel_motifs"), str(MOTIF_LENGTH), str(MISMATCHES), str(MOTIF_SHARE),
             str(SIGNIFICANCE), "1", str(RECORD), "2", positive, "neg.seq", "1.oli", "0", "0", "14", "0", "1",
             "0", "1", str(NEGATIVE_SHARE), "20", "0", "pos.tmp", "temp.tmp"]
     done = subprocess.run(args, cwd=work, capture_output=True, text=True)
@@ -181,7 +189,7 @@ def scan(engines, work, factor, sequence, motifs, records):
         f.write(tagged_set(records))
     with open(os.path.join(work, "scan.mot"), "w", encoding="ascii") as f:
         f.write(motif_file(motifs))
-    args = [os.path.join(engines, "tensel_viewer"), "scan.seq", "scan.ini", "scan.prf", "scan.db", "scan.mot", "0"]
+    args = [program(engines, "tensel_viewer"), "scan.seq", "scan.ini", "scan.prf", "scan.db", "scan.mot", "0"]
     done = subprocess.run(args, cwd=work, capture_output=True, text=True)
     if done.returncode != 0:
         raise SystemExit(f"tensel_viewer failed ({done.returncode}): {done.stderr}")
@@ -245,9 +253,9 @@ def error_table(rows):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--engines", required=True)
+    parser.add_argument("--engines", required=True, nargs="+")
     parser.add_argument("--out", default=os.path.join(HERE, "tensel_viewer"))
-    parser.add_argument("--factors", default="CRP")
+    parser.add_argument("--factors", default="CRP,FNR")
     args = parser.parse_args()
     genome = T.read_genome()
     _, measuring = T.background_halves()
