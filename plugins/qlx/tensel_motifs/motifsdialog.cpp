@@ -1,9 +1,12 @@
 #include "motifsdialog.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,7 +27,6 @@ MotifsDialogBase::MotifsDialogBase(QWidget* parent, const char* name) : QDialog(
     motifsListView->setSortingEnabled(true);
     motifsListView->sortByColumn(0, Qt::AscendingOrder);
     motifsListView->header()->setSortIndicatorShown(true);
-    motifsListView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     motifsListView->setMinimumSize(520, 300);
     layout->addWidget(motifsListView);
 
@@ -86,6 +88,14 @@ void MotifsDialog::fillList()
         items.append(new MotifItem(nullptr, texts));
     }
     motifsListView->addTopLevelItems(items);
+
+    // The columns are as wide as their contents; the list grows so that all four show side by side.
+    int width = 2 * motifsListView->frameWidth() + motifsListView->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < motifsListView->columnCount(); ++column) {
+        motifsListView->resizeColumnToContents(column);
+        width += motifsListView->header()->sectionSize(column);
+    }
+    motifsListView->setMinimumWidth(std::min(width, 1200));
 }
 
 } // namespace qlx::tensel_motifs
