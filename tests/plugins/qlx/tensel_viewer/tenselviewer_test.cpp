@@ -382,6 +382,18 @@ TEST_F(ViewerRun, ValidationRefusesAMissingProfileNameADirectoryAndAnUnchosenThr
     }
 }
 
+TEST_F(ViewerRun, AWorkspaceWithoutSequenceGetsAMessageAndNoEngineRun)
+{
+    ASSERT_TRUE(home.setScript("tensel_viewer", "args args.txt\n"));
+    useSequence(QByteArray());
+    plugin->run();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "TenselViewer error");
+    EXPECT_EQ(prompts.shown[0].text, "The workspace holds no sequence to scan.");
+    EXPECT_FALSE(QFile::exists(home.filePath("args.txt")));
+    EXPECT_TRUE(made().isEmpty());
+}
+
 TEST(ShippedViewerData, EverySiteHasItsFilesAndAnErrorTableThatTradesMissesForFalseHits)
 {
     const QDir folder(QStringLiteral(TENSEL_VIEWER_PLUGIN_DIR));
