@@ -53,6 +53,21 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The algorithm alone over the windows of the chart's last computation.
+double calculate(Chart& chart)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<GraphData*> series;
+        QElapsedTimer timer;
+        timer.start();
+        chart.getAlgorithm()->calculate(chart.getLastWindowParams(), series);
+        times.push_back(milliseconds(timer));
+        qDeleteAll(series);
+    }
+    return median(times);
+}
+
 // One recomputation and redraw, as the algorithm's change signal starts it.
 double recompute(Chart& chart)
 {
@@ -111,22 +126,34 @@ int main(int argc, char** argv)
         // GC content, GC skew, relative abundance, Karlin signature difference.
         for (int id : {1, 4, 5, 6}) {
             auto* action = qobject_cast<ChartAction*>(workspace->getWorkspaceActions()->getGraphAction(id));
-            QElapsedTimer timer;
-            timer.start();
-            action->setChecked(true);
-            const double switchOn = milliseconds(timer);
-            Chart* chart = action->getChart();
-            wait(300);
-            emit pan->si_positionChanged(0, length);
-            wait(300);
-            const double widest = recompute(*chart);
-            const int widestWindow = chart->getWindowSize();
-            emit pan->si_positionChanged(length / 2, 10000);
-            wait(300);
-            const double narrow = recompute(*chart);
+            double switchOn = 0;
+            double widest = 0;
+            double narrow = 0;
+            double widestCalculate = 0;
+            int widestWindow = 0;
+            Chart* chart = nullptr;
+            {
+                QuietStdout quiet;
+                QElapsedTimer timer;
+                timer.start();
+                action->setChecked(true);
+                switchOn = milliseconds(timer);
+                chart = action->getChart();
+                wait(300);
+                emit pan->si_positionChanged(0, length);
+                wait(300);
+                widest = recompute(*chart);
+                widestCalculate = calculate(*chart);
+                widestWindow = chart->getWindowSize();
+                emit pan->si_positionChanged(length / 2, 10000);
+                wait(300);
+                narrow = recompute(*chart);
+                std::fflush(stdout);
+            }
             std::printf("chart_bench NC_004463 %s (chart %d px): switch on %.2f ms; recompute and redraw at the "
-                        "widest zoom (%d bases, window %d) %.2f ms, over 10 kb (window %d) %.2f ms\n",
+                        "widest zoom (%d bases, window %d) %.2f ms (of which the algorithm %.2f ms), over 10 kb (window %d) %.2f ms\n",
                         qPrintable(action->text()), chart->drawWidth(), switchOn, length, widestWindow, widest,
+                        widestCalculate,
                         chart->getWindowSize(), narrow);
             action->setChecked(false);
         }

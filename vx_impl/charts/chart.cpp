@@ -276,6 +276,9 @@ void Chart::paintEvent(QPaintEvent*)
     }
     QPainter widgetPainter(this);
     widgetPainter.drawImage(0, 0, image);
+    // The strip behind the slider bar: nothing erases it, and the slider bar does not cover all of it.
+    if (width() > image.width())
+        widgetPainter.fillRect(image.width(), 0, width() - image.width(), height(), palette().window());
 }
 
 void Chart::drawChart(QPainter& painter)
@@ -283,7 +286,7 @@ void Chart::drawChart(QPainter& painter)
     drawTitle(painter);
     drawGraphs(painter);
     drawSelectionMarks(painter);
-    if (hasFocus) {
+    if (focused) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(0, 0, image.width() - 1, image.height() - 1);

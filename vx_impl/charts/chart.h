@@ -71,7 +71,7 @@ public:
     const WindowParams& getLastWindowParams() const { return lastParams; }
     int getRepaintLevel() const { return repaintLevel; }
     int getAnchor() const { return anchor; }
-    bool isFocused() const { return hasFocus; }
+    bool isFocused() const { return focused; }
     SliderBar* getSliderBar() const { return sliderBar; }
     const QImage& getImage() const { return image; }
     const QRect& getCloseIconArea() const { return closeIconArea; }
@@ -141,7 +141,7 @@ private:
     float minimum = 0;
     float maximum = 0;
     float mean = 0;
-    bool hasFocus = false;
+    bool focused = false;
     QImage image;
     QFont font;
     QColor backgroundColor;

@@ -97,7 +97,7 @@ int Chart::positionAtX(int x) const
 
 void Chart::mousePressEvent(QMouseEvent* event)
 {
-    hasFocus = true;
+    focused = true;
     SelectionImpl* selection = context.selection;
     if (event->button() != Qt::LeftButton || selection == nullptr)
         return;
@@ -177,13 +177,13 @@ void Chart::focusInEvent(QFocusEvent*)
 {
     if (context.centralWidget != nullptr)
         context.centralWidget->ensurePaneVisible(this);
-    hasFocus = true;
+    focused = true;
     repaintNow(1);
 }
 
 void Chart::focusOutEvent(QFocusEvent*)
 {
-    hasFocus = false;
+    focused = false;
     repaintNow(1);
 }
 

@@ -29,20 +29,21 @@ void resampleToPixels(const std::vector<float>& values, int firstCenter, int las
         out.insert(out.end(), static_cast<std::size_t>(widthPx), noValue);
         return;
     }
-    const float bpp = static_cast<float>(visibleEnd - visibleStart) / static_cast<float>(widthPx);
-    const float spacing = static_cast<float>(lastCenter - firstCenter) / static_cast<float>(n - 1);
-    const float lastIndex = static_cast<float>(n - 1);
-    float x = static_cast<float>(visibleStart);
+    // Positions in double precision: a float holds a position of a few million bases only to a
+    // quarter of a base, and at the base level a pixel column is less than that.
+    const double bpp = static_cast<double>(visibleEnd - visibleStart) / widthPx;
+    const double spacing = static_cast<double>(lastCenter - firstCenter) / (n - 1);
+    const double lastIndex = n - 1;
     for (int column = 0; column < widthPx; ++column) {
-        float a = (x - bpp * 0.5f - static_cast<float>(firstCenter)) / spacing;
-        float b = (x + bpp * 0.5f - static_cast<float>(firstCenter)) / spacing;
+        const double x = visibleStart + column * bpp;
+        double a = (x - bpp * 0.5 - firstCenter) / spacing;
+        double b = (x + bpp * 0.5 - firstCenter) / spacing;
         if (a < 0)
             a = 0;
         if (b > lastIndex)
             b = lastIndex;
-        const float d = b - a;
-        out.push_back(d < 0.0001f ? noValue : areaAverage(values, a, d));
-        x += bpp;
+        const float d = static_cast<float>(b - a);
+        out.push_back(d < 0.0001f ? noValue : areaAverage(values, static_cast<float>(a), d));
     }
 }
 

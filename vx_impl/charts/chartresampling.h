@@ -3,8 +3,8 @@
 #include <vector>
 
 // Turns the values of a chart series, one per window, into one value per pixel column: each column
-// averages the line through the window centres over the stretch of sequence it covers. Single
-// precision throughout, as the series are.
+// averages the line through the window centres over the stretch of sequence it covers. Values are
+// single precision, as the series are; positions are measured in double precision.
 namespace ChartResampling {
 
 // Appends widthPx values to out, one per pixel column of [visibleStart, visibleEnd); a column before

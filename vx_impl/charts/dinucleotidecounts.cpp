@@ -19,12 +19,24 @@ constexpr std::array<quint8, 256> makeClasses()
     return table;
 }
 
+constexpr std::array<quint8, 65536> makePairCells()
+{
+    constexpr std::array<quint8, 256> classes = makeClasses();
+    std::array<quint8, 65536> table{};
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second)
+            table[first << 8 | second] = static_cast<quint8>(classes[first] * 9 + classes[second]);
+    }
+    return table;
+}
+
 // The index of the complement of a letter class of either case: A-T, C-G.
 constexpr int complementIndex[4] = {2, 3, 0, 1};
 
 } // namespace
 
-const std::array<quint8, 256> DinucleotideCounts::classes = makeClasses();
+constinit const std::array<quint8, 256> DinucleotideCounts::classes = makeClasses();
+constinit const std::array<quint8, 65536> DinucleotideCounts::pairCells = makePairCells();
 
 std::array<float, 16> DinucleotideCounts::relativeAbundances(char firstByte, char lastByte, int length) const
 {

@@ -31,11 +31,14 @@ public:
     static std::array<float, 16> ofStretch(const char* data, int start, int length);
 
 private:
+    // One look-up per pair: the cell of the two bytes read as one 16-bit number.
     static int cell(const char* data, qint64 q)
     {
-        return byteClass(data[q]) * classCount + byteClass(data[q + 1]);
+        return pairCells[static_cast<unsigned char>(data[q]) << 8 | static_cast<unsigned char>(data[q + 1])];
     }
 
     static const std::array<quint8, 256> classes;
-    std::array<qint64, classCount * classCount> cells{};
+    static const std::array<quint8, 65536> pairCells;
+    // A window holds fewer than 2^31 pairs.
+    std::array<qint32, classCount * classCount> cells{};
 };

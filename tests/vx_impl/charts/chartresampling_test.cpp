@@ -37,6 +37,9 @@ TEST(ChartResampling, OneValuePerPixelColumnWithGapsOutsideTheCentres)
         {{0, 10, 20, 30}, 5, 35, 0, 40, 10, {none, 0.5f, 3.0f, 7.0f, 11.0f, 15.0f, 19.0f, 23.0f, 27.0f, 29.5f}},
         // One column of 40 bases centred on the visible start: the line from the first centre to 20.
         {{0, 10, 20, 30}, 5, 35, 0, 40, 1, {7.5f}},
+        // Far into a genome at the base level a column is a fraction of a base, finer than a float
+        // can place a position of millions.
+        {{0, 4, 8}, 2319740, 2319748, 2319740, 2319741, 4, {0.0625f, 0.25f, 0.5f, 0.75f}},
         // Fewer than two values: every column is a gap.
         {{7}, 5, 5, 0, 40, 3, {none, none, none}},
         {{}, 0, 0, 0, 40, 2, {none, none}},
