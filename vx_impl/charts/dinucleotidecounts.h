@@ -20,8 +20,14 @@ public:
 
     // The pair of bytes at q and q + 1 of data enters or leaves the stretch.
     void addPair(const char* data, qint64 q) { ++cells[cell(data, q)]; }
-    void removePair(const char* data, qint64 q) { --cells[cell(data, q)]; }
-    void clear() { cells.fill(0); }
+    // The pairs of this stretch that are not in other, a stretch at its start.
+    DinucleotideCounts operator-(const DinucleotideCounts& other) const
+    {
+        DinucleotideCounts difference;
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            difference.cells[k] = cells[k] - other.cells[k];
+        return difference;
+    }
 
     // ρ* of the 16 dinucleotides (order AA AC AT AG CA ... GG) of the stretch of length bytes whose
     // pairs have entered, given its first and last byte; all 0 for a stretch shorter than two bytes.
@@ -39,6 +45,6 @@ private:
 
     static const std::array<quint8, 256> classes;
     static const std::array<quint8, 65536> pairCells;
-    // A window holds fewer than 2^31 pairs.
+    // A sequence holds fewer than 2^31 pairs.
     std::array<qint32, classCount * classCount> cells{};
 };

@@ -27,8 +27,7 @@ void GA_GCContent::calculate(const WindowParams& params, std::vector<GraphData*>
     counted[static_cast<unsigned char>(first)] = 1;
     counted[static_cast<unsigned char>(second)] = 1;
     const double windowSize = static_cast<unsigned>(params.windowSize);
-    qint64 n = 0;
-    SlidingWindows::forEach(
-        params, params.windowSize, [&](qint64 p) { n += counted[data[p]]; }, [&](qint64 p) { n -= counted[data[p]]; },
-        [&](int i) { series->values[i] = static_cast<float>(n / windowSize * 100); });
+    SlidingWindows::forEach<qint64>(
+        params, params.windowSize, [&](qint64& n, qint64 p) { n += counted[data[p]]; },
+        [&](int i, qint64 n) { series->values[i] = static_cast<float>(n / windowSize * 100); });
 }

@@ -29,11 +29,9 @@ void GA_GCDeviationAlgorithm::calculate(const WindowParams& params, std::vector<
     std::array<qint64, 256> weight{};
     weight[static_cast<unsigned char>(second)] = bUnit;
     weight[static_cast<unsigned char>(first)] = 1;
-    qint64 packed = 0;
-    SlidingWindows::forEach(
-        params, params.windowSize, [&](qint64 p) { packed += weight[data[p]]; },
-        [&](qint64 p) { packed -= weight[data[p]]; },
-        [&](int i) {
+    SlidingWindows::forEach<qint64>(
+        params, params.windowSize, [&](qint64& packed, qint64 p) { packed += weight[data[p]]; },
+        [&](int i, qint64 packed) {
             const double a = static_cast<double>(packed & (bUnit - 1));
             const double b = static_cast<double>(packed >> 32);
             series->values[i] = static_cast<float>((a - b) / std::max(a + b, static_cast<double>(0.001f)));

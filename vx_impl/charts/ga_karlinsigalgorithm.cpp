@@ -85,12 +85,10 @@ void GA_KarlinSigAlgorithm::calculate(const WindowParams& params, std::vector<Gr
         return;
     const char* data = sequence->getData();
     const int chosen = letterIndex(first) * 4 + letterIndex(second);
-    DinucleotideCounts counts;
     // The units are the pairs of neighbouring bytes: a window of w bytes holds w - 1 of them.
-    SlidingWindows::forEach(
-        params, params.windowSize - 1, [&](qint64 q) { counts.addPair(data, q); },
-        [&](qint64 q) { counts.removePair(data, q); },
-        [&](int i) {
+    SlidingWindows::forEach<DinucleotideCounts>(
+        params, params.windowSize - 1, [&](DinucleotideCounts& counts, qint64 q) { counts.addPair(data, q); },
+        [&](int i, const DinucleotideCounts& counts) {
             const qint64 start = params.start + static_cast<qint64>(i) * params.step;
             const std::array<float, 16> rho =
                 counts.relativeAbundances(data[start], data[start + params.windowSize - 1], params.windowSize);
