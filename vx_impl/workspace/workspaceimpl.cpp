@@ -279,6 +279,11 @@ DetView* WorkspaceImpl::getDetailedView() const
     return detView;
 }
 
+CentralWidget* WorkspaceImpl::getCentralWidget() const
+{
+    return mainWindow->getCentralWidget();
+}
+
 FeatureTableView* WorkspaceImpl::getFeatureTable() const
 {
     return featureTable;
