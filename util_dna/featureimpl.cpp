@@ -20,9 +20,11 @@ QString sharedName(const QString& name)
     const auto it = pool.constFind(name);
     if (it != pool.constEnd())
         return it.value();
+    // The pool outlives every plug-in, so it never keeps a plug-in's literal.
+    const QString owned = ownedText(name);
     if (pool.size() < kMaxPooled)
-        pool.insert(name, name);
-    return name;
+        pool.insert(owned, owned);
+    return owned;
 }
 
 FeatureLocationImpl::FeatureLocationImpl(int x1, int x2, FeatureImpl* owner)
