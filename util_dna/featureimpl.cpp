@@ -20,12 +20,10 @@ QString sharedName(const QString& name)
     const auto it = pool.constFind(name);
     if (it != pool.constEnd())
         return it.value();
-    if (pool.size() >= kMaxPooled)
-        return name;
-    // The pool keeps its own copy: a name may be a literal in a plug-in's library, whose bytes
-    // go when the plug-in is unloaded while the pool lives on.
-    const QString owned(name.constData(), name.size());
-    pool.insert(owned, owned);
+    // The pool outlives every plug-in, so it never keeps a plug-in's literal.
+    const QString owned = ownedText(name);
+    if (pool.size() < kMaxPooled)
+        pool.insert(owned, owned);
     return owned;
 }
 

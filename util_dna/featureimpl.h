@@ -6,6 +6,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/featurequalifier.h>
 #include <openapi/featureref.h>
+#include <openapi/ownedtext.h>
 
 #include <QList>
 #include <QPair>
@@ -39,10 +40,10 @@ UTIL_DNA_EXPORT QString sharedName(const QString& name);
 
 class UTIL_DNA_EXPORT FeatureQualifierImpl : public FeatureQualifier {
 public:
-    FeatureQualifierImpl(const QString& name, const QString& value) : name(sharedName(name)), value(value) {}
+    FeatureQualifierImpl(const QString& name, const QString& value) : name(sharedName(name)), value(ownedText(value)) {}
     // `name` is already the shared text.
     struct SharedName {};
-    FeatureQualifierImpl(SharedName, const QString& name, const QString& value) : name(name), value(value) {}
+    FeatureQualifierImpl(SharedName, const QString& name, const QString& value) : name(name), value(ownedText(value)) {}
 
     const QString& getName() const override { return name; }
     const QString& getValue() const override { return value; }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include <QPair>
 #include <QSignalSpy>
 #include <QStringList>
@@ -206,6 +210,31 @@ TEST(FeatureQualifiers, RemoveQualifiersMovesTheLastIntoPlace)
     // Its own list, which the removal changes while it runs.
     f.removeQualifiers(f.getQualifiers());
     EXPECT_TRUE(f.getQualifiers().isEmpty());
+}
+
+// A plug-in makes features with literal keys and qualifiers, whose characters lie in its library; the
+// features and the pool of shared names outlive that library. The buffer overwritten below stands
+// for the unloaded library.
+TEST(FeatureQualifiers, KeepNoTextOfTheCaller)
+{
+    char16_t key[] = u"kitplugin_key";
+    char16_t name[] = u"kitplugin_name";
+    char16_t value[] = u"kitplugin value";
+    const auto foreign = [](const char16_t* text) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(text), std::char_traits<char16_t>::length(text));
+    };
+    FeatureImpl f;
+    f.setKey(foreign(key));
+    f.addQualifier(foreign(name), foreign(value));
+    std::fill(std::begin(key), std::end(key) - 1, u'x');
+    std::fill(std::begin(name), std::end(name) - 1, u'x');
+    std::fill(std::begin(value), std::end(value) - 1, u'x');
+
+    EXPECT_EQ(f.getKey(), "kitplugin_key");
+    EXPECT_EQ(qualifiersOf(f), (QList<Pair>{{"kitplugin_name", "kitplugin value"}}));
+    FeatureImpl later;
+    later.setKey(QString::fromLatin1("kitplugin_key"));
+    EXPECT_EQ(later.getKey(), "kitplugin_key");
 }
 
 TEST(FeatureQualifiers, CopyQualifiersFromSynchronisesPairs)

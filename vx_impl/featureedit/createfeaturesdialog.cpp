@@ -10,6 +10,7 @@
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/group.h>
+#include <openapi/ownedtext.h>
 #include <openapi/selection.h>
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
@@ -27,8 +28,9 @@ CreateFeaturesDialog::CreateFeaturesDialog(Workspace* workspace, const QString& 
     : CreateFeaturesDialogBase(workspace->getMainWindow())
     , workspace(workspace)
     , services(FeatureEditingServices::of(workspace))
-    , groupName(groupName)
-    , defaultKey(defaultKey)
+    // The group and key may come from a plug-in whose library goes before the groups it named.
+    , groupName(ownedText(groupName))
+    , defaultKey(ownedText(defaultKey))
     , autoGroupMarker(tr("auto_group_name"))
     , documentPlaceholder(tr("type_new_document_name_here_text"))
 {

@@ -2,6 +2,8 @@
 
 #include <vx_impl/widgets/softassert.h>
 
+#include <openapi/ownedtext.h>
+
 #include <cmath>
 #include <limits>
 
@@ -76,7 +78,8 @@ QString SettingsImpl::normalizeKey(const QString& key)
     k.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (k.endsWith(QLatin1Char('/')))
         k.chop(1);
-    return k;
+    // Keys are kept in the caches and the store for the whole session, beyond any plug-in's library.
+    return ownedText(k);
 }
 
 const QVariant* SettingsImpl::cached(const QString& key, QMetaType::Type type, const char* condition) const
@@ -135,13 +138,13 @@ QString SettingsImpl::getString(const QString& key, const QString& defaultValue)
     const QVariant stored = store.value(k);
     if (stored.isValid() && storedIsText(stored))
         result = stored.toString();
-    cachedSettings.insert(k, QVariant(result));
+    cachedSettings.insert(k, QVariant(ownedText(result)));
     return result;
 }
 
 void SettingsImpl::setString(const QString& key, const QString& value)
 {
-    write(normalizeKey(key), QVariant(value));
+    write(normalizeKey(key), QVariant(ownedText(value)));
 }
 
 bool SettingsImpl::getBool(const QString& key, bool defaultValue) const

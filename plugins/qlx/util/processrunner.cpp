@@ -40,6 +40,8 @@ void ProcessRunner::setCancelMode(CancelMode mode)
 
 QString ProcessRunner::programPath() const
 {
+    if (QDir::isAbsolutePath(program))
+        return program;
     return workingDirectory.absolutePath() + QLatin1Char('/') + program;
 }
 

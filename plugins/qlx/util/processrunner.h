@@ -26,7 +26,8 @@ public:
     // ended within two seconds.
     enum class CancelMode { Kill, TerminateThenKill };
 
-    // program is a file name taken relative to the working folder.
+    // program is a file name taken relative to the working folder, or an absolute path (an engine the
+    // user located elsewhere).
     ProcessRunner(const QDir& workingDirectory, const QString& program);
     ~ProcessRunner();
     ProcessRunner(const ProcessRunner&) = delete;
@@ -37,7 +38,7 @@ public:
     void setProgressTexts(const QString& label, const QString& objectName);
     void setCancelMode(CancelMode mode);
 
-    // The absolute working folder joined with the program name.
+    // The absolute working folder joined with the program name; an absolute program as it is.
     QString programPath() const;
 
     // Replaces the process of an earlier run by a new, unstarted one with these arguments.

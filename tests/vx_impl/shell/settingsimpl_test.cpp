@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -203,4 +205,27 @@ TEST_F(SettingsImplTest, AFailedFlushKeepsItsKeysForTheNextFlush)
     ASSERT_TRUE(QDir(fileName).removeRecursively());
     settings->flush();
     EXPECT_EQ(store()->value(QStringLiteral("recent_files/rf1")).toString(), QStringLiteral("/data/a.gb"));
+}
+
+// A plug-in's literal keys and values point into its library, which is unloaded long before the
+// store is flushed or closed: the store keeps copies of its own. The buffer overwritten below stands
+// for the unloaded library.
+TEST_F(SettingsImplTest, KeepsNoTextOfTheCaller)
+{
+    char16_t key[] = u"plugin/kit/config";
+    char16_t value[] = u"kit.conf";
+    char16_t fallback[] = u"fallback";
+    const auto foreign = [](const char16_t* text, qsizetype size) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(text), size);
+    };
+    settings->setString(foreign(key, 17), foreign(value, 8));
+    EXPECT_EQ(settings->getString(foreign(u"plugin/kit/other", 16), foreign(fallback, 8)), "fallback");
+    std::fill(std::begin(key), std::end(key) - 1, u'x');
+    std::fill(std::begin(value), std::end(value) - 1, u'x');
+    std::fill(std::begin(fallback), std::end(fallback) - 1, u'x');
+
+    EXPECT_EQ(settings->getString(QStringLiteral("plugin/kit/config"), QString()), "kit.conf");
+    EXPECT_EQ(settings->getString(QStringLiteral("plugin/kit/other"), QString()), "fallback");
+    settings->flush();
+    EXPECT_EQ(store()->value(QStringLiteral("plugin/kit/config")).toString(), "kit.conf");
 }

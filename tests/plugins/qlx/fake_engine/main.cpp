@@ -7,12 +7,13 @@
 //   error TEXT       TEXT and a line end on standard error
 //   write FILE TEXT  FILE made anew with TEXT, "\n" in TEXT standing for a line end
 //   args FILE        FILE made anew with the working folder, then each argument, one a line
+//   copy FROM TO     TO made anew with the bytes of FROM (to keep an input the plug-in removes later)
 //   sleep MS         waits MS milliseconds
 //   ignore-term      from now on, a request to terminate is ignored
 //   exit N           ends with status N
 //   crash            ends abnormally
 //
-// FILE may be $N, the N-th argument (from 1).
+// FILE, FROM and TO may be $N, the N-th argument (from 1).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -104,6 +105,16 @@ int main(int argc, char** argv)
                     text += argument + "\n";
             }
             if (!writeFile(fileName(target, arguments), text))
+                return 90;
+        } else if (command == "copy") {
+            std::istringstream parts(rest);
+            std::string from;
+            std::string to;
+            parts >> from >> to;
+            std::ifstream in(fileName(from, arguments), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (!in || !writeFile(fileName(to, arguments), bytes.str()))
                 return 90;
         } else if (command == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(rest)));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -70,6 +71,23 @@ TEST_F(RunnerFixture, RunsWithArgumentsInTheWorkingFolderWithoutAShell)
     EXPECT_EQ(QDir(QString::fromLocal8Bit(lines[0])).canonicalPath(), QDir(home.path()).canonicalPath());
     for (qsizetype i = 0; i < arguments.size(); ++i)
         EXPECT_EQ(QString::fromLocal8Bit(lines[i + 1]), arguments[i]);
+}
+
+// An engine the user located elsewhere runs by its absolute path, still in the working folder.
+TEST_F(RunnerFixture, AbsoluteProgramRunsInTheWorkingFolder)
+{
+    ASSERT_TRUE(script("args args.txt\n"));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ProcessRunner located{QDir(work.path()), home.filePath("engine")};
+    EXPECT_EQ(located.programPath(), home.filePath("engine"));
+    located.prepare({"x"});
+    ASSERT_TRUE(located.start());
+    EXPECT_TRUE(located.waitWithProgress());
+    EXPECT_EQ(located.exitStatus(), 0);
+    QFile args(QDir(work.path()).filePath("args.txt"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(args.readLine().trimmed())).canonicalPath(), QDir(work.path()).canonicalPath());
 }
 
 TEST_F(RunnerFixture, ErrorStreamIsMergedInOrder)
