@@ -28,14 +28,19 @@ namespace {
 
 constexpr int runs = 3;
 
-// The user confirms the removal; the clock started at the key press.
+// While confirming, the user answers the removal question with OK; every other question takes its
+// Escape answer (the workspace's save question at close: no).
 class ConfirmingPrompts : public SilentPrompts {
 public:
-    int askChoice(QMessageBox::Icon, QWidget*, const QString&, const QString&, const QStringList&, int) override
+    int askChoice(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,
+                  const QStringList& buttons, int escapeButton) override
     {
+        if (!confirming)
+            return SilentPrompts::askChoice(icon, parent, caption, text, buttons, escapeButton);
         ++questions;
         return 0;
     }
+    bool confirming = false;
     int questions = 0;
 };
 
@@ -110,17 +115,27 @@ int main(int argc, char** argv)
             table->setCurrentItem(groupRow->child(0));
             for (int i = 0; i < groupRow->childCount(); i += 2)
                 groupRow->child(i)->setSelected(true);
+            // Opening the file showed and closed dialogs of its own: the window takes the keyboard back.
+            mainWindow.activateWindow();
+            if (!QTest::qWaitForWindowActive(&mainWindow)) {
+                std::fprintf(stderr, "the window did not become active\n");
+                status = 1;
+                break;
+            }
             table->setFocus();
             settle();
 
             QElapsedTimer timer;
             timer.start();
+            prompts.confirming = true;
             QTest::keyClick(table, Qt::Key_Delete);
             settle();
+            prompts.confirming = false;
             removal = std::min(removal, seconds(timer));
             after = group->getFeatureRefs().size();
             if (prompts.questions == 0 || after != before - (before + 1) / 2 || groupRow->childCount() != after) {
-                std::fprintf(stderr, "the picked rows were not removed\n");
+                std::fprintf(stderr, "the picked rows were not removed (%d questions, %lld of %lld left)\n",
+                             prompts.questions, static_cast<long long>(after), static_cast<long long>(before));
                 status = 1;
                 break;
             }
