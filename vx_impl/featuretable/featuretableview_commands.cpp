@@ -11,7 +11,6 @@
 #include <vx_impl/featureedit/editqualifiersdialog.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/prompts.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -20,6 +19,7 @@
 #include <openapi/group.h>
 #include <openapi/selection.h>
 #include <openapi/sequenceview.h>
+#include <openapi/workspace.h>
 #include <util_dna/featuresource.h>
 
 #include <QAction>
@@ -56,7 +56,7 @@ FeatureTableServices* FeatureTableView::services() const
 
 SelectionImpl* FeatureTableView::selectionImpl() const
 {
-    return qobject_cast<SelectionImpl*>(workspace->getSelection());
+    return selection;
 }
 
 bool FeatureTableView::isRenaming() const
@@ -152,7 +152,7 @@ void FeatureTableView::sl_buildPopupMenu()
 
     if (row != nullptr) {
         if (row->isFeatureRefItem())
-            workspace->getSelection()->setFeature(featureOf(row), false);
+            selection->setFeature(featureOf(row), false);
         if (SelectionImpl* selection = selectionImpl()) {
             auto* copyMenu = new QMenu(tr("submenu_copy_sequence"), mainPopup);
             selection->addCopyActions(copyMenu, true);
