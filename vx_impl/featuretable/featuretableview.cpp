@@ -404,6 +404,8 @@ void FeatureTableView::sl_onGroupNameChanged(Group* group)
         if (GroupFTItem* row = findGroupItem(group)) {
             row->invalidate();
             row->repaint();
+            // Column 0 fits its widest text, which may be this one now.
+            scheduleDelayedItemsLayout();
         }
     });
 }
@@ -574,6 +576,9 @@ void FeatureTableView::sl_onFeatureModified(const FeatureImpl::FeatureModificati
             else
                 row->removeQualifierItem(info.qualifier);
             break;
+        case FeatureImpl::FeatureModificationInfo::KeyChanged:
+            scheduleDelayedItemsLayout();
+            break;
         default:
             break;
         }
@@ -589,6 +594,7 @@ void FeatureTableView::sl_onDocumentDirtyToggle(Document* document, bool)
     if (GroupFTItem* row = root != nullptr ? findGroupItem(root) : nullptr) {
         row->invalidate();
         row->repaint();
+        scheduleDelayedItemsLayout();
     }
 }
 
