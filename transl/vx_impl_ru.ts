@@ -545,6 +545,172 @@
         <source>location_column</source>
         <translation>Положение</translation>
     </message>
+    <message>
+        <source>unload_features_action</source>
+        <translation>Выгрузить документ</translation>
+    </message>
+    <message>
+        <source>unload_features_status_tip</source>
+        <translation>Убрать документ с его элементами из рабочей области</translation>
+    </message>
+    <message>
+        <source>rename_action</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>delete_action</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>ft_properties_action</source>
+        <translation>Свойства...</translation>
+    </message>
+    <message>
+        <source>ft_properties_status_tip</source>
+        <translation>Свойства выбранной строки</translation>
+    </message>
+    <message>
+        <source>add_column_action</source>
+        <translation>Показать столбец</translation>
+    </message>
+    <message>
+        <source>add_column_status_tip</source>
+        <translation>Показать значения свойства в отдельном столбце</translation>
+    </message>
+    <message>
+        <source>remove_column_action</source>
+        <translation>Убрать столбец</translation>
+    </message>
+    <message>
+        <source>remove_column_status_tip</source>
+        <translation>Убрать столбец свойства из таблицы</translation>
+    </message>
+    <message>
+        <source>copy_location_action</source>
+        <translation>Копировать положение</translation>
+    </message>
+    <message>
+        <source>copy_location_action_status_tip</source>
+        <translation>Копировать положение элемента в буфер обмена</translation>
+    </message>
+    <message>
+        <source>save_document_action</source>
+        <translation>Сохранить документ</translation>
+    </message>
+    <message>
+        <source>save_document_status_tip</source>
+        <translation>Сохранить документ в файл GenBank</translation>
+    </message>
+    <message>
+        <source>activate_current_helper_action</source>
+        <translation>Показать выбранный элемент</translation>
+    </message>
+    <message>
+        <source>new_group_action</source>
+        <translation>Группу</translation>
+    </message>
+    <message>
+        <source>new_qualifier_action</source>
+        <translation>Свойство...</translation>
+    </message>
+    <message>
+        <source>submenu_copy_sequence</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>submenu_new</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>add_column_%1_action</source>
+        <translation>Показать столбец «%1»</translation>
+    </message>
+    <message>
+        <source>remove_column_%1_action</source>
+        <translation>Убрать столбец «%1»</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>button_ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>button_cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>document_%1_is_read_only_text</source>
+        <translation>Документ %1 открыт только для чтения, его нельзя изменить.</translation>
+    </message>
+    <message>
+        <source>key_is_too_long_text</source>
+        <translation>Имя элемента длиннее 20 символов.</translation>
+    </message>
+    <message>
+        <source>group_name_is_too_long_text</source>
+        <translation>Имя группы длиннее 50 символов.</translation>
+    </message>
+    <message>
+        <source>group_name_contains_slash_text</source>
+        <translation>Имя группы не может содержать знак «/».</translation>
+    </message>
+    <message>
+        <source>group_name_is_already_in_use_text</source>
+        <translation>Группа с таким именем уже есть.</translation>
+    </message>
+    <message>
+        <source>remove_nonempty_group_caption</source>
+        <translation>Удаление группы</translation>
+    </message>
+    <message>
+        <source>remove_nonempty_group_text</source>
+        <translation>Группа не пуста. Удалить её вместе с содержимым?</translation>
+    </message>
+    <message>
+        <source>remove_last_ref_caption</source>
+        <translation>Удаление элемента</translation>
+    </message>
+    <message>
+        <source>remove_last_ref_text</source>
+        <translation>Элемент больше не входит ни в одну группу и будет удалён из документа. Продолжить?</translation>
+    </message>
+    <message>
+        <source>document_props_caption</source>
+        <translation>Свойства документа</translation>
+    </message>
+    <message>
+        <source>document_file_unknown</source>
+        <translation>неизвестен</translation>
+    </message>
+    <message>
+        <source>document %1
+ file %2
+ features %3
+ readonly %4</source>
+        <translation>документ %1
+ файл %2
+ элементов %3
+ только для чтения: %4</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>save_doc_error_doc_is_readonly_text</source>
+        <translation>Документ открыт только для чтения и не может быть сохранён</translation>
+    </message>
+    <message>
+        <source>save_doc_err_doc_is_not_dirty_text</source>
+        <translation>Документ не изменён, сохранять нечего</translation>
+    </message>
 </context>
 <context>
     <name>GlobalActions</name>

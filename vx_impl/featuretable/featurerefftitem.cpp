@@ -32,7 +32,8 @@ FeatureRefFTItem::FeatureRefFTItem(FeatureTableView* table, FeatureRef* ref) : F
 
 Feature* FeatureRefFTItem::getFeature() const
 {
-    return getFeatureRef()->getFeature();
+    const FeatureRef* ref = getFeatureRef();
+    return ref != nullptr ? ref->getFeature() : nullptr;
 }
 
 FeatureRef* FeatureRefFTItem::getFeatureRef() const
@@ -42,12 +43,14 @@ FeatureRef* FeatureRefFTItem::getFeatureRef() const
 
 Document* FeatureRefFTItem::getDocument() const
 {
-    return getFeature()->getDocument();
+    const Feature* feature = getFeature();
+    return feature != nullptr ? feature->getDocument() : nullptr;
 }
 
 Group* FeatureRefFTItem::getGroup() const
 {
-    return getFeatureRef()->getGroup();
+    const FeatureRef* ref = getFeatureRef();
+    return ref != nullptr ? ref->getGroup() : nullptr;
 }
 
 QVariant FeatureRefFTItem::data(int column, int role) const
@@ -55,6 +58,8 @@ QVariant FeatureRefFTItem::data(int column, int role) const
     // Every text is read from the feature when it is shown, so that a renamed, moved or
     // requalified feature shows what it is now; the table only asks for a repaint.
     const Feature* feature = getFeature();
+    if (feature == nullptr)
+        return QTreeWidgetItem::data(column, role);
     const FeatureTableView* view = table();
     if (role == Qt::DisplayRole || (role == Qt::EditRole && column == 0)) {
         if (column == 0)
@@ -74,8 +79,9 @@ QVariant FeatureRefFTItem::data(int column, int role) const
 
 int FeatureRefFTItem::width(const QFontMetrics& metrics, int column, int rowHeight, int defaultWidth) const
 {
-    if (column == 0)
-        return metrics.horizontalAdvance(getFeature()->getKey()) + rowHeight + kKeyMargin;
+    const Feature* feature = getFeature();
+    if (column == 0 && feature != nullptr)
+        return metrics.horizontalAdvance(feature->getKey()) + rowHeight + kKeyMargin;
     return std::min(defaultWidth, kMaxColumnWidth);
 }
 

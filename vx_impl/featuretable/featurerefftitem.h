@@ -20,6 +20,7 @@ public:
     Document* getDocument() const override;
     FeatureRef* getFeatureRef() const override;
     Group* getGroup() const override;
+    // Null once the row is being taken out after its reference went.
     Feature* getFeature() const;
 
     // The width the row asks for column: the key, a square of the row's height and a margin in

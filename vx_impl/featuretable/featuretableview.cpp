@@ -140,10 +140,15 @@ FeatureTableView::FeatureTableView(Workspace* workspace, SelectionImpl* selectio
     setObjectName(QStringLiteral("FeatureTableView"));
     setRootIsDecorated(true);
     setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows can be picked for one delete; every other command works on the current row.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
-    setItemDelegate(new FTItemDelegate(this));
+    auto* delegate = new FTItemDelegate(this);
+    setItemDelegate(delegate);
+
+    createActions();
+    createPopupMenus();
 
     // The table sorts by itself when rows arrive and when a header is clicked; the tree widget's
     // own sorting stays off.
@@ -167,6 +172,9 @@ FeatureTableView::FeatureTableView(Workspace* workspace, SelectionImpl* selectio
     hiddenGroupClosedIcon = hiddenGroupOpenIcon;
 
     featuresView = new FeaturesViewImpl(this);
+    // Right-button releases on the header open the header menu; the header's sections are drawn on
+    // its viewport, which gets the mouse.
+    head->viewport()->installEventFilter(this);
     tip = new FeatureListTip(this);
 
     const QString stored = settings->getString(columnsSettingsKey, QString());
@@ -175,6 +183,12 @@ FeatureTableView::FeatureTableView(Workspace* workspace, SelectionImpl* selectio
             addQualifierColumn(name);
     }
 
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = indexAt(pos);
+        sl_showPopupMenu(itemFromIndex(index), viewport()->mapToGlobal(pos),
+                         index.isValid() ? index.column() : header()->logicalIndexAt(pos.x()));
+    });
     connect(this, &QTreeWidget::itemExpanded, this, &FeatureTableView::sl_onFTItemExpanded);
     connect(workspace, &Workspace::si_onDocumentAdded, this, &FeatureTableView::sl_onDocumentAdded);
     connect(workspace, &Workspace::si_onDocumentRemoving, this, &FeatureTableView::sl_onDocumentRemoving);
@@ -182,9 +196,11 @@ FeatureTableView::FeatureTableView(Workspace* workspace, SelectionImpl* selectio
     connect(featureProperties, &FeatureProperties::si_onColorChanged, this, &FeatureTableView::sl_onColorChanged);
     connect(featureProperties, &FeatureProperties::si_onVisibilityChanged, this,
             &FeatureTableView::sl_onFeatureVisibilityChanged);
+    connect(delegate, &FTItemDelegate::itemRenamed, this, &FeatureTableView::sl_onItemRenamed);
     connect(this, &QTreeWidget::currentItemChanged, this, &FeatureTableView::sl_onCurrentChanged);
     connect(this, &QTreeWidget::itemPressed, this, &FeatureTableView::sl_onPressed);
     connect(head, &QHeaderView::sortIndicatorChanged, this, &FeatureTableView::sl_onSortIndicatorChanged);
+    updateActions(nullptr);
 }
 
 FeatureTableView::~FeatureTableView()
@@ -300,6 +316,7 @@ void FeatureTableView::sl_onDocumentAdded(Document* document)
         return;
     if (GroupFTItem* row = addGroupItem(root))
         row->setExpanded(true);
+    updateActions(currentItem());
 }
 
 GroupFTItem* FeatureTableView::addGroupItem(Group* group)
@@ -329,13 +346,18 @@ void FeatureTableView::sl_onGroupAdded(Group* group)
 
 void FeatureTableView::forgetRows(QTreeWidgetItem* row)
 {
+    // A forgotten row no longer stands for anything: it answers nothing while the tree widget
+    // takes it out and lays itself out again.
+    auto* ftRow = static_cast<FTItem*>(row);
     if (row->type() == FTItem::FeatureRefRowType) {
-        featureRefRows.remove(static_cast<FeatureRef*>(static_cast<FTItem*>(row)->itemData));
+        featureRefRows.remove(static_cast<FeatureRef*>(ftRow->itemData));
+        ftRow->itemData = nullptr;
         return;
     }
     if (row->type() != FTItem::GroupRowType)
         return;
-    groupRows.remove(static_cast<Group*>(static_cast<FTItem*>(row)->itemData));
+    groupRows.remove(static_cast<Group*>(ftRow->itemData));
+    ftRow->itemData = nullptr;
     // The rows below may stand for objects that are deleted already: only their addresses are read.
     for (int i = 0; i < row->childCount(); ++i)
         forgetRows(row->child(i));
@@ -345,6 +367,12 @@ void FeatureTableView::deleteRow(QTreeWidgetItem* row)
 {
     QScopedValueRollback<bool> guard(removingRows, true);
     forgetRows(row);
+    // Taken out whole before it is deleted: the tree widget moves its current row away from the
+    // subtree and lays itself out again while every row in it is still complete.
+    if (QTreeWidgetItem* parent = row->parent())
+        parent->removeChild(row);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(row));
     delete row;
 }
 
@@ -376,6 +404,8 @@ void FeatureTableView::sl_onGroupNameChanged(Group* group)
         if (GroupFTItem* row = findGroupItem(group)) {
             row->invalidate();
             row->repaint();
+            // Column 0 fits its widest text, which may be this one now.
+            scheduleDelayedItemsLayout();
         }
     });
 }
@@ -546,6 +576,9 @@ void FeatureTableView::sl_onFeatureModified(const FeatureImpl::FeatureModificati
             else
                 row->removeQualifierItem(info.qualifier);
             break;
+        case FeatureImpl::FeatureModificationInfo::KeyChanged:
+            scheduleDelayedItemsLayout();
+            break;
         default:
             break;
         }
@@ -561,6 +594,7 @@ void FeatureTableView::sl_onDocumentDirtyToggle(Document* document, bool)
     if (GroupFTItem* row = root != nullptr ? findGroupItem(root) : nullptr) {
         row->invalidate();
         row->repaint();
+        scheduleDelayedItemsLayout();
     }
 }
 
@@ -589,6 +623,7 @@ void FeatureTableView::sl_onFTItemExpanded(QTreeWidgetItem* row)
 
 void FeatureTableView::sl_onCurrentChanged(QTreeWidgetItem* row)
 {
+    updateActions(row);
     FTItem* current = FTItem::cast(row);
     if (removingRows || current == nullptr || current->isGroupItem())
         return;

@@ -11,11 +11,14 @@
 
 class Document;
 class FeatureListTip;
+class FeatureTableServices;
 class FeatureProperties;
 class FeatureRefFTItem;
 class FTItem;
 class Group;
 class GroupFTItem;
+class QAction;
+class QMenu;
 class SelectionImpl;
 class Settings;
 class Workspace;
@@ -31,6 +34,13 @@ class Workspace;
 // bulk signals are handled in one pass over the rows concerned, qualifier rows are made on a
 // feature row's first expansion, and rows are sorted when they are inserted, not by the tree
 // widget's delayed sort, which could compare rows whose objects are already gone.
+//
+// The commands (rename, delete, properties, new group and qualifier, qualifier columns, copy
+// location, unload, save) are actions of the view whose shortcuts act while the table or its
+// in-place editor has the focus. They work on the current row; only delete also takes every other
+// selected row, in one model call per group, so that a large selection goes at once. The item
+// menu shows them with the workspace's commands, the selection's copy commands and whatever
+// plug-ins add on si_onPopupMenuBuild; the header menu of a qualifier column removes the column.
 //
 // The table must be deleted while its workspace lives; it keeps the settings store of the
 // workspace from its construction on.
@@ -63,6 +73,12 @@ public:
     Workspace* getWorkspace() const { return workspace; }
     FeatureProperties* getFeatureProperties() const { return featureProperties; }
     const QStringList& getQualifierColumns() const { return qualifierColumns; }
+    // The in-place editor of a rename is open.
+    bool isRenaming() const;
+
+    // Longest names the in-place rename accepts.
+    static constexpr int maxKeyLength = 20;
+    static constexpr int maxGroupNameLength = 50;
 
     // The row of a group or of a reference; null when it has none.
     GroupFTItem* findGroupItem(Group* group) const;
@@ -102,6 +118,29 @@ private slots:
     void sl_onDocumentDirtyToggle(Document* document, bool dirty);
     void sl_onSortIndicatorChanged(int column, Qt::SortOrder order);
 
+    // Commands and menus.
+    void sl_buildPopupMenu();
+    void sl_onMainPopupHide();
+    void sl_buildPopupMenuHeader();
+    void sl_showPopupMenu(QTreeWidgetItem* row, const QPoint& globalPos, int column);
+    void sl_onItemRenamed(QTreeWidgetItem* row, int column, const QString& text);
+    void sl_activateCurrent();
+    void sl_renameAction();
+    void sl_deleteAction();
+    void sl_properties();
+    void sl_copyLocation();
+    void sl_addQualifierColumn();
+    void sl_removeQualifierColumn();
+    void sl_unloadFeatures();
+    void sl_saveDocument();
+    void sl_newGroup();
+    void sl_newQualifier();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     friend class GroupFTItem;
     friend class FeatureRefFTItem;
@@ -119,6 +158,45 @@ private:
     void registerRow(FeatureRefFTItem* row);
     bool sortsBefore(const FTItem* a, const FTItem* b) const;
     void connectDocument(Document* document);
+
+    void createActions();
+    void createPopupMenus();
+    // Enables the commands that apply to row (null: no current row).
+    void updateActions(QTreeWidgetItem* row);
+    void editQualifier(QTreeWidgetItem* qualifierRow);
+    // Makes the row of created (a qualifier of the feature row) current; none when it has no row.
+    void selectQualifierRow(QTreeWidgetItem* featureRow, const FeatureQualifier* created);
+    void removeQualifierColumn(const QString& name);
+    // Removes rows picked together: what lies below another picked row goes with it, and each
+    // group's references go in one call.
+    void deleteRows(const QList<FTItem*>& rows);
+    // Says that the document cannot be changed when it is read-only; true then.
+    bool refuseReadOnly(const Document* document);
+    void showCritical(const QString& text);
+    FeatureTableServices* services() const;
+    SelectionImpl* selectionImpl() const;
+
+    // The column of the last item menu, or the header section of the last header menu; -1 before.
+    int popupColumn = -1;
+    // Where (header coordinates) the header was last released with the right button.
+    int headerClickX = 0;
+    // The qualifier column that the last menu's remove entry names.
+    QString popupColumnName;
+    QMenu* mainPopup = nullptr;
+    QMenu* headerPopup = nullptr;
+    // The item menu's submenus of its last opening.
+    QList<QMenu*> submenus;
+    QAction* unloadFeaturesAction = nullptr;
+    QAction* renameAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QAction* propertiesAction = nullptr;
+    QAction* addColumnAction = nullptr;
+    QAction* removeColumnAction = nullptr;
+    QAction* copyLocationAction = nullptr;
+    QAction* saveDocumentAction = nullptr;
+    QAction* activateCurrentAction = nullptr;
+    QAction* newGroupAction = nullptr;
+    QAction* newQualifierAction = nullptr;
 
     QStringList qualifierColumns;
     Workspace* workspace;

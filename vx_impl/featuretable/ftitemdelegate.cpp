@@ -7,18 +7,23 @@
 
 #include <openapi/feature.h>
 
+#include <QLineEdit>
 #include <QPainter>
+#include <QPersistentModelIndex>
 
 FTItemDelegate::FTItemDelegate(FeatureTableView* view) : QStyledItemDelegate(view), view(view) {}
 
 void FTItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const FTItem* row = view->rowFromIndex(index);
-    if (index.column() != 0 || row == nullptr || row->type() != FTItem::FeatureRefRowType) {
+    const Feature* feature = row != nullptr && row->type() == FTItem::FeatureRefRowType
+        ? static_cast<const FeatureRefFTItem*>(row)->getFeature()
+        : nullptr;
+    if (index.column() != 0 || feature == nullptr) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QString& key = static_cast<const FeatureRefFTItem*>(row)->getFeature()->getKey();
+    const QString& key = feature->getKey();
     FeatureProperties* properties = view->getFeatureProperties();
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
         : (option.state & QStyle::State_Active)                               ? QPalette::Active
@@ -50,4 +55,35 @@ QSize FTItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
         return standard;
     const auto* featureRow = static_cast<const FeatureRefFTItem*>(row);
     return {featureRow->width(option.fontMetrics, index.column(), standard.height(), standard.width()), standard.height()};
+}
+
+void FTItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // The row is announced as changed whenever its group gains or loses a row; what the user has
+    // typed so far stays.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line != nullptr && line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (line != nullptr)
+        line->selectAll();
+}
+
+void FTItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
+    if (line == nullptr)
+        return;
+    // Announced after the editor has gone: the answer may be a message box, and the rename may
+    // move or remove the row.
+    const QPersistentModelIndex where(index);
+    const QString text = line->text();
+    auto* self = const_cast<FTItemDelegate*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, where, text]() {
+            if (where.isValid())
+                emit self->itemRenamed(self->view->rowFromIndex(where), where.column(), text);
+        },
+        Qt::QueuedConnection);
 }

@@ -42,7 +42,8 @@ Group* GroupFTItem::getGroup() const
 
 bool GroupFTItem::isDocumentRow() const
 {
-    return getGroup()->getParentGroup() == nullptr;
+    const Group* group = getGroup();
+    return group != nullptr && group->getParentGroup() == nullptr;
 }
 
 QString GroupFTItem::computeText() const
@@ -55,6 +56,8 @@ QString GroupFTItem::computeText() const
 
 QVariant GroupFTItem::data(int column, int role) const
 {
+    if (getGroup() == nullptr)
+        return QTreeWidgetItem::data(column, role);
     if (column == 0) {
         switch (role) {
         case Qt::DisplayRole:
@@ -131,8 +134,10 @@ bool GroupFTItem::contentVisible(FeatureProperties* properties) const
         const QTreeWidgetItem* child = QTreeWidgetItem::child(i);
         if (child->type() == GroupRowType && static_cast<const GroupFTItem*>(child)->hasVisibleContent)
             return true;
-        if (child->type() == FeatureRefRowType
-            && properties->isVisible(static_cast<const FeatureRefFTItem*>(child)->getFeature()->getKey()))
+        if (child->type() != FeatureRefRowType)
+            continue;
+        const Feature* feature = static_cast<const FeatureRefFTItem*>(child)->getFeature();
+        if (feature != nullptr && properties->isVisible(feature->getKey()))
             return true;
     }
     return false;

@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 CentralWidget::CentralWidget(QWidget* mainWindow)
     : QWidget(mainWindow)
 {
@@ -55,8 +57,9 @@ void CentralWidget::ensurePaneVisible(QWidget* pane)
 
 void CentralWidget::clear()
 {
-    delete splitter;
-    splitter = nullptr;
+    // The splitter is forgotten before it goes: the focus leaving its dying children reaches the
+    // views, which ask for their pane to be shown.
+    delete std::exchange(splitter, nullptr);
     delete layout;
     layout = nullptr;
     update();

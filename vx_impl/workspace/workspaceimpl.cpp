@@ -355,6 +355,26 @@ FeatureProperties* WorkspaceImpl::getFeatureProperties()
     return featureProperties;
 }
 
+bool WorkspaceImpl::saveDocument(Document* doc, bool interactive)
+{
+    return workspaceActions != nullptr && workspaceActions->saveDocument(doc, interactive);
+}
+
+QAction* WorkspaceImpl::getCreateFeatureCommand()
+{
+    return workspaceActions != nullptr ? workspaceActions->getCreateFeatureAction() : nullptr;
+}
+
+QAction* WorkspaceImpl::getLoadFeaturesCommand()
+{
+    return workspaceActions != nullptr ? workspaceActions->getLoadFeaturesAction() : nullptr;
+}
+
+QAction* WorkspaceImpl::getHighlightToggleCommand()
+{
+    return workspaceActions != nullptr ? workspaceActions->getHighlightToggleAction() : nullptr;
+}
+
 void WorkspaceImpl::setParts(const QList<MultiDocPartRef>& joinedParts, int gap)
 {
     parts = joinedParts;

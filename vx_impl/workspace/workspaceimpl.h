@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vx_impl/featureedit/featureeditingservices.h>
+#include <vx_impl/featuretable/featuretableservices.h>
 #include <vx_impl/model/selectionimpl.h>
 
 #include <openapi/workspace.h>
@@ -49,7 +50,7 @@ class WorkspaceActions;
 //
 // Document names are unique within a workspace: callers look a name up with getDocument before they
 // create or add a document. A document taken out with unloadDocument belongs to the caller.
-class WorkspaceImpl : public Workspace, public FeatureEditingServices {
+class WorkspaceImpl : public Workspace, public FeatureEditingServices, public FeatureTableServices {
     Q_OBJECT
 public:
     // Saves a document as the workspace commands do; showMessage picks a box over a status line.
@@ -100,7 +101,12 @@ public:
     // Takes doc out of the list after asking, when askToSave and it is modified, whether to save it;
     // false when the user cancelled or doc is not a document of this workspace. The caller owns doc
     // after a true result.
-    bool unloadDocument(Document* doc, bool askToSave);
+    bool unloadDocument(Document* doc, bool askToSave) override;
+    // Saves through the workspace commands.
+    bool saveDocument(Document* doc, bool interactive) override;
+    QAction* getCreateFeatureCommand() override;
+    QAction* getLoadFeaturesCommand() override;
+    QAction* getHighlightToggleCommand() override;
     bool allDocumentsEmpty() const;
     // The workspace sequence from offset on; null for an offset outside [0, length].
     const char* getSequenceData(int offset);
