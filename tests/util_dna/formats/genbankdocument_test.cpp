@@ -524,7 +524,7 @@ TEST(FeaturedDocument, TheSequenceReadAlongsideTheTableIsTheOneReadAfterIt)
         auto records = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
         if (!records)
             continue;
-        for (const MultiDocPartRef& r : *records) {
+        for (MultiDocPartRef& r : *records) {
             QString dumps[2];
             for (int ahead = 0; ahead < 2; ++ahead) {
                 FeaturedDocument::setSequenceAheadSize(ahead != 0 ? 0 : std::numeric_limits<qint64>::max());
