@@ -5,6 +5,8 @@
 #include "locationtext.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 
 #include <QHash>
 #include <QPair>
@@ -50,7 +52,18 @@ FeatureImpl::~FeatureImpl()
     for (FeatureLocation* l : std::as_const(locations))
         delete static_cast<FeatureLocationImpl*>(l);
     for (FeatureQualifier* q : std::as_const(qualifiers))
-        delete static_cast<FeatureQualifierImpl*>(q);
+        destroyQualifier(q);
+    ::operator delete(qualifierBlock);
+}
+
+void FeatureImpl::destroyQualifier(FeatureQualifier* q)
+{
+    auto* impl = static_cast<FeatureQualifierImpl*>(q);
+    const std::less<const FeatureQualifierImpl*> before;
+    if (qualifierBlock != nullptr && !before(impl, qualifierBlock) && before(impl, qualifierBlock + qualifierBlockSize))
+        impl->~FeatureQualifierImpl();
+    else
+        delete impl;
 }
 
 Document* FeatureImpl::getDocument() const
@@ -194,12 +207,35 @@ FeatureQualifier* FeatureImpl::addSharedQualifier(const QString& name, const QSt
     return q;
 }
 
+void FeatureImpl::addSharedQualifiers(QList<QPair<QString, QString>>& read)
+{
+    if (read.isEmpty())
+        return;
+    // One block per feature: a second call (not made by the reader) gets single allocations.
+    FeatureQualifierImpl* storage = nullptr;
+    if (qualifierBlock == nullptr) {
+        qualifierBlock = static_cast<FeatureQualifierImpl*>(::operator new(sizeof(FeatureQualifierImpl) * size_t(read.size())));
+        qualifierBlockSize = read.size();
+        storage = qualifierBlock;
+    }
+    qualifiers.reserve(qualifiers.size() + read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        auto& [name, value] = read[i];
+        FeatureQualifierImpl* q = storage != nullptr
+                                      ? new (storage + i) FeatureQualifierImpl(FeatureQualifierImpl::SharedName{},
+                                                                             std::move(name), std::move(value))
+                                      : new FeatureQualifierImpl(FeatureQualifierImpl::SharedName{}, name, value);
+        qualifiers.append(q);
+        notify(FeatureModificationInfo::QualifierAdded, q);
+    }
+}
+
 void FeatureImpl::takeQualifierAt(qsizetype index)
 {
     FeatureQualifier* q = qualifiers[index];
     notify(FeatureModificationInfo::QualifierRemoving, q);
     qualifiers.removeAt(index);
-    delete static_cast<FeatureQualifierImpl*>(q);
+    destroyQualifier(q);
 }
 
 void FeatureImpl::removeQualifier(FeatureQualifier* q)
@@ -226,7 +262,7 @@ void FeatureImpl::removeQualifiers(const FeatureQualifierVector& list)
         if (i < 0)
             continue;
         notify(FeatureModificationInfo::QualifierRemoving, q);
-        delete static_cast<FeatureQualifierImpl*>(q);
+        destroyQualifier(q);
         qualifiers[i] = qualifiers.last();
         qualifiers.removeLast();
     }

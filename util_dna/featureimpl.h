@@ -44,6 +44,9 @@ public:
     // `name` is already the shared text.
     struct SharedName {};
     FeatureQualifierImpl(SharedName, const QString& name, const QString& value) : name(name), value(ownedText(value)) {}
+    FeatureQualifierImpl(SharedName, QString&& name, QString&& value) : name(std::move(name)), value(std::move(value))
+    {
+    }
 
     const QString& getName() const override { return name; }
     const QString& getValue() const override { return value; }
@@ -109,6 +112,10 @@ public:
     // keeps its own table of names looks each one up once, not once more per feature.
     void setSharedKey(const QString& sharedKey);
     FeatureQualifier* addSharedQualifier(const QString& name, const QString& value);
+    // Appends many qualifiers in one step, each (shared name, value) as addSharedQualifier would, with
+    // their objects in one block of the feature's own rather than one allocation each. The texts are
+    // moved out of `read`.
+    void addSharedQualifiers(QList<QPair<QString, QString>>& read);
     void removeQualifier(FeatureQualifier* q) override;
     void removeQualifiers(const FeatureQualifierVector& list) override;
     FeatureQualifier* findQualifier(const QString& name) const override;
@@ -137,6 +144,8 @@ public:
 private:
     void notify(int type, FeatureQualifier* qualifier = nullptr);
     void takeQualifierAt(qsizetype index);
+    // Deletes a qualifier of this feature, which may lie in the block.
+    void destroyQualifier(FeatureQualifier* q);
 
     FeatureSource* document = nullptr;
     FeatureQualifierVector qualifiers;
@@ -146,4 +155,8 @@ private:
     // Rebuilt on the next read after every location or strand change.
     mutable QString locationText;
     FeatureRefVector references;
+    // Raw storage of the qualifiers added by addSharedQualifiers; a slot is destroyed in place when its
+    // qualifier goes, and the block is freed with the feature.
+    FeatureQualifierImpl* qualifierBlock = nullptr;
+    qsizetype qualifierBlockSize = 0;
 };

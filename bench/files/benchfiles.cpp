@@ -38,10 +38,13 @@ std::unique_ptr<QList<MultiDocPartRef>> recordsOf(const QString& path)
     return records;
 }
 
-// Reads the record whole: header, features and sequence where the format has them.
+// Reads the record whole: header, features and sequence where the format has them, as the program opens
+// a file (one reading of it).
 bool loadRecord(DNADocument& doc)
 {
-    return doc.loadAll() && doc.getSequence() != nullptr;
+    auto* featured = dynamic_cast<FeaturedDocument*>(&doc);
+    const bool read = featured != nullptr ? featured->readRecord() : doc.loadAll();
+    return read && doc.getSequence() != nullptr;
 }
 
 } // namespace

@@ -47,7 +47,10 @@ std::unique_ptr<DNADocument> loadOnce(const QString& path, Road road)
             return nullptr;
         return doc;
     }
-    if (!doc->loadAll() || doc->getSequence() == nullptr)
+    // As the program opens a file: the whole record from one reading of it.
+    auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+    const bool read = featured != nullptr ? featured->readRecord() : doc->loadAll();
+    if (!read || doc->getSequence() == nullptr)
         return nullptr;
     return doc;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <QPair>
@@ -271,6 +272,43 @@ TEST(FeatureQualifiers, CopyQualifiersFromSynchronisesPairs)
         delete src;
     }
 }
+
+// Qualifiers handed over in one step live in a block of the feature; each way of removing one must
+// treat such a qualifier and a single one alike (the sanitizer run catches a wrong delete).
+TEST(FeatureQualifiers, QualifiersAddedInOneStepGoEveryWayOthersGo)
+{
+    const auto block = [] {
+        return QList<Pair>{{sharedName(QStringLiteral("gene")), QStringLiteral("a")},
+                           {sharedName(QStringLiteral("note")), QStringLiteral("b")},
+                           {sharedName(QStringLiteral("note")), QString()}};
+    };
+    {
+        FeatureImpl f;
+        QList<Pair> read = block();
+        f.addSharedQualifiers(read);
+        EXPECT_EQ(qualifiersOf(f), block());
+        EXPECT_TRUE(f.getQualifiers().last()->getValue().isNull());
+        // A second batch is not in the block.
+        QList<Pair> more{{sharedName(QStringLiteral("product")), QStringLiteral("p")}};
+        f.addSharedQualifiers(more);
+        f.addQualifier(QStringLiteral("gene"), QStringLiteral("c"));
+        f.removeQualifier(f.getQualifiers()[1]);
+        f.removeQualifiers({f.getQualifiers()[0], f.getQualifiers()[3]});
+        EXPECT_EQ(qualifiersOf(f), (QList<Pair>{{"product", "p"}, {"note", ""}}));
+        std::unique_ptr<Feature> copy(f.clone());
+        EXPECT_EQ(qualifiersOf(*copy), qualifiersOf(f));
+    }
+    {
+        // Replaced by another feature's qualifiers; the rest is deleted with the feature.
+        FeatureImpl f;
+        QList<Pair> read = block();
+        f.addSharedQualifiers(read);
+        std::unique_ptr<FeatureImpl> src(makeFeature(QStringLiteral("gene"), {{"note", "b"}, {"gene", "z"}}));
+        f.copyQualifiersFrom(src.get());
+        EXPECT_EQ(qualifiersOf(f), (QList<Pair>{{"note", "b"}, {"gene", "z"}}));
+    }
+}
+
 
 TEST(FeatureClone, IsAFreeCopy)
 {

@@ -12,15 +12,104 @@
 #include <QFile>
 #include <QSignalBlocker>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace {
 
 // The sequence type is decided from this many bytes at the start of the sequence.
 constexpr int kTypeProbe = 256;
 
+// A file at least this large has its sequence read on a second thread while its feature table is read.
+std::atomic<qint64> aheadSize{4 << 20};
+
 QString trDoc(const char* text)
 {
     return QCoreApplication::translate("DNADocument", text);
 }
+
+// The letters of the sequence section that starts at `start`.
+struct SequenceText {
+    QByteArray bytes;
+    int type = Alphabet::Nucleotides;
+    bool endFound = false;
+    bool ok = false;
+};
+
+SequenceText readSequenceText(QFile& f, qint64 start, qint64 claimedLength)
+{
+    SequenceText text;
+    text.ok = f.seek(start);
+    if (text.ok) {
+        // The type is decided on the letters before the first "/", less the byte before it.
+        const QByteArray probe = f.read(kTypeProbe);
+        qsizetype n = probe.indexOf('/');
+        if (n < 0)
+            n = probe.size();
+        else if (n >= 1)
+            n -= 1;
+        text.type =
+            Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
+        const qint64 remaining = f.size() - start;
+        text.ok = f.seek(start)
+                  && readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(text.type),
+                                         qMin(claimedLength, remaining), text.bytes, &text.endFound);
+    }
+    return text;
+}
+
+// Reads the sequence of a large GenBank record on a second thread while the calling thread reads the
+// feature table, which takes about as long. The section is guessed to start after the first line from
+// `from` on that begins with "ORIGIN": the line at which the table reader stops when the table ends
+// there. The caller takes the letters only when the reader did stop at that very line, so what is
+// loaded is what one thread reads.
+class SequenceAhead {
+public:
+    SequenceAhead(const QString& path, qint64 from, qint64 claimedLength)
+        : thread([this, path, from, claimedLength] { run(path, from, claimedLength); })
+    {
+    }
+    ~SequenceAhead() { wait(); }
+    SequenceAhead(const SequenceAhead&) = delete;
+    SequenceAhead& operator=(const SequenceAhead&) = delete;
+
+    // Waits for the thread; the offset the letters were read from, -1 when none were.
+    qint64 wait()
+    {
+        if (thread.joinable())
+            thread.join();
+        return text.ok ? start : -1;
+    }
+    SequenceText take()
+    {
+        wait();
+        return std::move(text);
+    }
+
+private:
+    void run(const QString& path, qint64 from, qint64 claimedLength)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        LineReader in(&f);
+        if (!in.seek(from))
+            return;
+        QByteArrayView line;
+        while (in.readLine(line)) {
+            if (line.startsWith("ORIGIN")) {
+                start = in.position();
+                text = readSequenceText(f, start, claimedLength);
+                return;
+            }
+        }
+    }
+
+    qint64 start = -1;
+    SequenceText text;
+    std::thread thread;
+};
 
 } // namespace
 
@@ -120,10 +209,30 @@ bool FeaturedDocument::readRecord()
     }
     LineReader in(&f);
     readHeader(in);
+    std::unique_ptr<SequenceAhead> ahead;
+    if (!isLoaded() && !featuresLoaded && features.isEmpty() && sequenceStart == -1
+        && getFormatCode() == DNAUtils::GenBank && f.size() >= aheadSize.load()) {
+        ahead = std::make_unique<SequenceAhead>(file.absoluteFilePath(), featureTableStart(), claimedSequenceLength());
+    }
     // With no cancel flag the table read cannot fail on an open file.
     readFeatureTable(in, nullptr);
     errorText.clear();
-    return isLoaded() || readSequence(f);
+    if (isLoaded())
+        return true;
+    if (ahead && sequenceStart >= 0 && ahead->wait() == sequenceStart) {
+        SequenceText text = ahead->take();
+        const qint64 read = text.bytes.size();
+        setLoadedSequence(new SequenceImpl(text.bytes, text.type));
+        sequenceRead(read, text.endFound);
+        return true;
+    }
+    ahead.reset();
+    return readSequence(f);
+}
+
+void FeaturedDocument::setSequenceAheadSize(qint64 bytes)
+{
+    aheadSize.store(bytes);
 }
 
 bool FeaturedDocument::readHeader(LineReader& in)
@@ -190,30 +299,13 @@ bool FeaturedDocument::readSequence(QFile& f)
         sequenceRead(0, false);
         return true;
     }
-    QByteArray bytes;
-    int type = Alphabet::Nucleotides;
-    bool endFound = false;
-    bool ok = f.seek(sequenceStart);
-    if (ok) {
-        // The type is decided on the letters before the first "/", less the byte before it.
-        const QByteArray probe = f.read(kTypeProbe);
-        qsizetype n = probe.indexOf('/');
-        if (n < 0)
-            n = probe.size();
-        else if (n >= 1)
-            n -= 1;
-        type = Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
-        const qint64 remaining = f.size() - sequenceStart;
-        ok = f.seek(sequenceStart)
-             && readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(type),
-                                    qMin(claimedSequenceLength(), remaining), bytes, &endFound);
-    }
-    if (!ok) {
+    SequenceText text = readSequenceText(f, sequenceStart, claimedSequenceLength());
+    if (!text.ok) {
         errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
         return false;
     }
-    const qint64 read = bytes.size();
-    setLoadedSequence(new SequenceImpl(bytes, type));
-    sequenceRead(read, endFound);
+    const qint64 read = text.bytes.size();
+    setLoadedSequence(new SequenceImpl(text.bytes, text.type));
+    sequenceRead(read, text.endFound);
     return true;
 }

@@ -52,7 +52,10 @@ public:
     // Header, feature table and sequence from one opening of the file. As with
     // getFeatures, a record whose header cannot be read still gives its feature
     // table; the result and the error text are those of reading the sequence.
+    // A large GenBank file has its sequence read on a second thread meanwhile.
     bool readRecord();
+    // The file size from which readRecord reads the sequence on a second thread (4 MB); tests lower it.
+    static void setSequenceAheadSize(qint64 bytes);
 
     using FeatureSource::getFormatCode;
 

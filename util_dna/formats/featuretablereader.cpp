@@ -138,7 +138,8 @@ void FeatureTableReader::readFeature(FeatureVector& out)
             in.unreadLine();
         return;
     }
-    feature->setLocationText(QString::fromLatin1(location));
+    feature->setLocationText(texts.text(location));
+    qualifierTexts.clear();
     while (more && line.size() > kTextColumn && isBlankByte(line[0]) && isBlankByte(line[kKeyColumn])
            && line[kTextColumn] == '/') {
         QByteArray& text = textBuffer;
@@ -163,8 +164,9 @@ void FeatureTableReader::readFeature(FeatureVector& out)
         while (!value.isEmpty() && isBlankByte(value.back()))
             value.chop(1);
         // Flags such as /pseudo have no value and are kept as an empty one.
-        feature->addSharedQualifier(nameText, QString::fromLatin1(value.data(), value.size()));
+        qualifierTexts.append(qMakePair(nameText, texts.text(value)));
     }
+    feature->addSharedQualifiers(qualifierTexts);
     out.append(feature);
     if (more)
         in.unreadLine();

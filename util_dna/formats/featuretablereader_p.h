@@ -1,9 +1,13 @@
 #pragma once
 
+#include "textslab_p.h"
+
 #include <openapi/featurevector.h>
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -56,6 +60,10 @@ private:
     QByteArray locationBuffer;
     QByteArray parseBuffer;
     QByteArray textBuffer;
+    // The qualifiers of the feature being read, handed to it in one step.
+    QList<QPair<QString, QString>> qualifierTexts;
+    // Qualifier values and location texts: a genome has 10^5 of them.
+    TextSlab texts;
     bool endOfRecord = false;
     qint64 originEnd = -1;
     QByteArray unplaced;

@@ -1,10 +1,37 @@
 #include "sequencereader_p.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 constexpr qint64 kBlock = 1 << 20;
+
+// A genome's buffer is new memory, written once from start to end. Having the system map it in one
+// call rather than on a fault per 4 KB page takes a fraction of the time where faults are dear (on
+// virtual machines above all). Only a hint: kernels without it say no, and the pages then come as
+// they are written.
+void prepareToWrite(QByteArray& buffer)
+{
+#if defined(__linux__)
+    constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, Linux 5.14 on
+    constexpr qsizetype kWorthIt = 1 << 20;
+    if (buffer.size() < kWorthIt)
+        return;
+    const auto pageSize = std::uintptr_t(4096);
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const auto first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const auto last = (begin + std::uintptr_t(buffer.size())) & ~(pageSize - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+#else
+    Q_UNUSED(buffer)
+#endif
+}
 } // namespace
 
 bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
@@ -17,6 +44,7 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
         QByteArray block(blockSize, Qt::Uninitialized);
         qsizetype used = 0;
         out.resize(qsizetype(qMax<qint64>(reserveHint, 0)));
+        prepareToWrite(out);
         bool stopped = false;
         while (!stopped) {
             const qint64 n = device.read(block.data(), blockSize);

@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <limits>
+#include <QDir>
+#include <QTextStream>
 
 #include "messagecapture.h"
 
@@ -464,6 +467,78 @@ TEST(LineReader, ASeekBackIntoTheBufferReadsTheSameLinesAgain)
     while (in.readLine(line))
         rest.append(line.toByteArray());
     EXPECT_EQ(rest, (QByteArrayList{"two", "three"}));
+}
+
+// Everything a record's reading gives, as text.
+QString dumpOf(FeaturedDocument& doc, bool read)
+{
+    QString out;
+    QTextStream ts(&out);
+    ts << read << '|' << doc.errorText << '|' << doc.warningText << '|' << doc.getName() << '\n';
+    if (const auto* seq = static_cast<const SequenceImpl*>(doc.getSequence()))
+        ts << seq->getSequenceType() << ' ' << sequenceOf(doc) << '\n';
+    if (const GenBankHeader* header = doc.hasHeader() ? doc.getHeader() : nullptr)
+        ts << header->unplacedFeatureCount << ' ' << header->unplacedFeatureLines << '\n';
+    for (const Feature* f : doc.getFeatures()) {
+        ts << f->getKey() << ' ' << f->isComplement() << ' ' << f->getLocationText();
+        for (const FeatureLocation* l : f->getLocations())
+            ts << ' ' << l->getStart() << ',' << l->getEnd();
+        for (const FeatureQualifier* q : f->getQualifiers())
+            ts << " /" << q->getName() << '=' << q->getValue() << (q->getValue().isNull() ? "(null)" : "");
+        ts << '\n';
+    }
+    return out;
+}
+
+// A large file has its sequence read on a second thread while the table is read, from where the first
+// ORIGIN line after the header lies; what loads must be what one thread reads, also where that guess
+// is wrong.
+TEST(FeaturedDocument, TheSequenceReadAlongsideTheTableIsTheOneReadAfterIt)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"genbank/NC_005816.gb", "genbank/BG_plasmid.gbk", "genbank/arab1.gb", "genbank/gbbct1.seq",
+                             "genbank/gbvrl1_start.seq", "genbank/prokka_multicontig.gbk.gz", "NC_000913.gbk.gz"})
+        paths.append(plainDataFile(QLatin1String(name), dir));
+    for (const QString& name : QDir(dataPath(QStringLiteral("edge/genbank"))).entryList(QDir::Files))
+        paths.append(dataPath(QStringLiteral("edge/genbank/") + name));
+    const QByteArray table = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
+                             "                     /gene=\"a\"\n                     /pseudo\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } fixtures[] = {
+        // The table ends at another line: the sequence is searched for from the record's start.
+        {"base_count.gb", kLocus + table + "BASE COUNT       10 a\nORIGIN\n        1 acgtacgtac\n//\n"},
+        // The first record has no sequence; the guess finds the next record's.
+        {"two.gb", kLocus + table + "//\n" + kLocus + table + "ORIGIN\n        1 ggggcccc\n//\n"},
+        {"crlf.gb", QByteArray(kLocus + table + "ORIGIN\n        1 acgtacgtac\n//\n").replace("\n", "\r\n")},
+        {"origin_last.gb", kLocus + table + "ORIGIN"},
+        {"cut.gb", kLocus + table + "ORIGIN\n        1 acgt"},
+    };
+    for (const auto& f : fixtures)
+        paths.append(writeTextFile(dir, QLatin1String(f.name), f.text));
+
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        auto records = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
+        if (!records)
+            continue;
+        for (MultiDocPartRef& r : *records) {
+            QString dumps[2];
+            for (int ahead = 0; ahead < 2; ++ahead) {
+                FeaturedDocument::setSequenceAheadSize(ahead != 0 ? 0 : std::numeric_limits<qint64>::max());
+                std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(r));
+                auto* doc = dynamic_cast<FeaturedDocument*>(opened.get());
+                if (doc == nullptr)
+                    break;
+                const bool read = doc->readRecord();
+                dumps[ahead] = dumpOf(*doc, read);
+            }
+            ASSERT_EQ(dumps[1], dumps[0]) << r.offset;
+        }
+    }
+    FeaturedDocument::setSequenceAheadSize(4 << 20);
 }
 
 TEST(GenBankDocument, ClaimedLengthIsNotTrusted)

@@ -1,0 +1,50 @@
+#include <util_dna/formats/textslab_p.h>
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <cstring>
+#include <memory>
+
+// The texts are ordinary strings: equal to Qt's own, null-terminated, independent of each other when
+// changed, and alive after the slab and their neighbours are gone (the sanitizer run checks the memory).
+TEST(TextSlab, TextsBehaveAsQtsOwn)
+{
+    QList<QByteArray> inputs = {QByteArray("gene"), QByteArray("\"hypothetical protein\""), QByteArray("\xe9\xff\x01", 3),
+                                QByteArray(70000, 'a'), QByteArray("x")};
+    for (int i = 0; i < 3000; ++i)
+        inputs.append(QByteArray::number(i).repeated(i % 7 + 1));
+    QList<QString> texts;
+    auto slab = std::make_unique<TextSlab>();
+    EXPECT_TRUE(slab->text(QByteArrayView()).isNull());
+    const QString empty = slab->text(QByteArrayView("", 0));
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(empty.isNull());
+    for (const QByteArray& in : inputs)
+        texts.append(slab->text(in));
+    slab.reset();
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const QString expected = QString::fromLatin1(inputs[i]);
+        ASSERT_EQ(texts[i], expected) << i;
+        ASSERT_EQ(texts[i].utf16()[texts[i].size()], u'\0') << i;
+    }
+
+    // Changing a text leaves its neighbours as they were.
+    texts[1].append(QStringLiteral(" more"));
+    texts[2][0] = QLatin1Char('E');
+    texts[5].prepend(QLatin1Char('>'));
+    EXPECT_EQ(texts[0], QStringLiteral("gene"));
+    EXPECT_EQ(texts[1], QStringLiteral("\"hypothetical protein\" more"));
+    EXPECT_EQ(texts[3], QString::fromLatin1(inputs[3]));
+    EXPECT_EQ(texts[5], QStringLiteral(">0"));
+    EXPECT_EQ(texts[6], QStringLiteral("11"));
+
+    // The last text of a block may be changed in its place; the others are gone by then.
+    QString last = texts.takeLast();
+    const QString lastCopy(last.constData(), last.size());
+    texts.clear();
+    last.append(QStringLiteral("tail"));
+    last.prepend(QStringLiteral("head"));
+    EXPECT_EQ(last, QStringLiteral("head") + lastCopy + QStringLiteral("tail"));
+}
