@@ -5,6 +5,7 @@
 #include "workspaceimpl.h"
 
 #include <vx_impl/featureedit/createfeaturedialog.h>
+#include <vx_impl/finddialog/finddialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/featuretable/highlightfeaturesdialog.h>
 #include <vx_impl/model/featurekeys.h>
@@ -43,12 +44,6 @@
 
 namespace {
 
-// Commands that open a part of the program that is not there yet: each stays disabled until the part
-// is connected in its slot below and its id leaves this list.
-const QStringList awaitingTarget = {
-    QStringLiteral("workspace.find"),
-};
-
 QIcon standardIcon(QMainWindow* mainWindow, QStyle::StandardPixmap which)
 {
     return mainWindow->style()->standardIcon(which);
@@ -79,6 +74,8 @@ WorkspaceActions::WorkspaceActions(WorkspaceImpl* workspace)
 
 WorkspaceActions::~WorkspaceActions()
 {
+    // Stops a running search and waits for it, while the sequence it reads still exists.
+    delete findDialog;
     delete createFeatureAction;
     delete selectRegionAction;
     delete gotoAction;
@@ -151,7 +148,6 @@ void WorkspaceActions::createActions()
             action->setStatusTip(spec.tip);
         else
             action->setToolTip(spec.tip);
-        action->setEnabled(!awaitingTarget.contains(action->objectName()));
         connect(action, &QAction::triggered, this, spec.slot);
         spec.action = action;
     }
@@ -378,7 +374,19 @@ void WorkspaceActions::sl_showGotoDialog()
         view->setVisibleStart(dialog.sbPosition->value() - 1, false);
 }
 
-void WorkspaceActions::sl_showFindDialog() {}
+void WorkspaceActions::sl_showFindDialog()
+{
+    if (findDialog == nullptr) {
+        WorkspaceImpl* ws = workspace;
+        findDialog = new FindDialog(ws, ws->getHelpInterface(), [ws](int position) { ws->ensureVisible(position); });
+    }
+    findDialog->setSequence(workspace->getSequence());
+    if (DetView* view = workspace->getDetailedView())
+        findDialog->setSearchPosition(view->getVisibleStart());
+    findDialog->show();
+    findDialog->raise();
+    findDialog->activateWindow();
+}
 
 void WorkspaceActions::sl_showHighlightPropertiesDialog()
 {

@@ -279,6 +279,12 @@ DetView* WorkspaceImpl::getDetailedView() const
     return detView;
 }
 
+void WorkspaceImpl::ensureVisible(int position)
+{
+    if (detView != nullptr)
+        detView->ensureVisible(position);
+}
+
 FeatureTableView* WorkspaceImpl::getFeatureTable() const
 {
     return featureTable;

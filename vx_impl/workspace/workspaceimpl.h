@@ -112,6 +112,8 @@ public:
     ProteinTablesManager* getProteinTablesManager() const { return proteinTablesManager; }
     PanView* getPanoramicView() const;
     DetView* getDetailedView() const;
+    // Scrolls the detailed view to the position unless it shows it already.
+    void ensureVisible(int position);
     FeatureTableView* getFeatureTable() const;
 
     // The records of a multi-record file, in the order they were joined, and the gap between them;
