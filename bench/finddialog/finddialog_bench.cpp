@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,13 +140,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot unpack NC_004463\n");
         return 1;
     }
+    struct Figures {
+        FindAllFigure motif;
+        FindAllFigure dense;
+        double search = 1e18;
+        size_t directHits = 0;
+        QStringList stops;
+    };
+    // The product's idle priority first; then normal priority, which shows what the dialog costs apart
+    // from how much of the processor an idle thread gets on a busy machine.
+    const std::pair<QThread::Priority, const char*> priorities[] = {{QThread::IdlePriority, "idle"},
+                                                                   {QThread::NormalPriority, "normal"}};
+    std::vector<Figures> figures;
     int status = 0;
-    FindAllFigure motif;
-    FindAllFigure dense;
-    double search = 1e18;
-    size_t directHits = 0;
-    double worstStop = 0;
-    QStringList stops;
     {
         QuietStdout quiet;
         MainWindow mainWindow;
@@ -160,40 +168,46 @@ int main(int argc, char** argv)
         FindDialog& dialog = *workspace->getWorkspaceActions()->getFindDialog();
         QCoreApplication::processEvents();
 
-        setOptions(dialog, "TGTGATCTAGAT", false, 84, false);
-        for (int run = 0; run < runs; ++run) {
-            const FindAllFigure f = runFindAll(dialog);
-            if (f.toShown < motif.toShown)
-                motif = f;
-            search = std::min(search, directSearch(workspace->getSequence(), workspace->getProteinTable(),
-                                                   "TGTGATCTAGAT", 84, directHits));
-        }
-
-        setOptions(dialog, "A", false, 100, false);
-        dense = runFindAll(dialog);
-        dialog.sl_clearList();
-
-        struct StopCase {
-            const char* name;
-            const char* pattern;
-            bool translation;
-            int percent;
-            bool indels;
-        };
-        const StopCase cases[] = {
-            {"nucleotides, mismatches", "TGTGATCTAGATTGTGATCTAGAT", false, 75, false},
-            {"nucleotides, indels", "TGTGATCTAGATTGTGATCTAGAT", false, 75, true},
-            {"translations, mismatches", "LLLLLLLLLL", true, 70, false},
-            {"translations, indels", "LLLLLLLLLL", true, 70, true},
-        };
-        for (const StopCase& c : cases) {
-            setOptions(dialog, c.pattern, c.translation, c.percent, c.indels);
-            const double latency = stopLatency(dialog);
-            stops.append(latency < 0 ? QStringLiteral("%1: ended before Stop").arg(QLatin1String(c.name))
-                                     : QStringLiteral("%1 %2 ms").arg(QLatin1String(c.name)).arg(latency, 0, 'f', 1));
-            worstStop = std::max(worstStop, latency);
+        for (const auto& [priority, name] : priorities) {
+            FindDialog::setWorkerPriority(priority);
+            Figures f;
+            setOptions(dialog, "TGTGATCTAGAT", false, 84, false);
+            for (int run = 0; run < runs; ++run) {
+                const FindAllFigure one = runFindAll(dialog);
+                if (one.toShown < f.motif.toShown)
+                    f.motif = one;
+                f.search = std::min(f.search, directSearch(workspace->getSequence(), workspace->getProteinTable(),
+                                                           "TGTGATCTAGAT", 84, f.directHits));
+            }
+            setOptions(dialog, "A", false, 100, false);
+            f.dense = runFindAll(dialog);
             dialog.sl_clearList();
+
+            struct StopCase {
+                const char* name;
+                const char* pattern;
+                bool translation;
+                int percent;
+                bool indels;
+            };
+            const StopCase cases[] = {
+                {"nucleotides, mismatches", "TGTGATCTAGATTGTGATCTAGAT", false, 50, false},
+                {"nucleotides, indels", "TGTGATCTAGATTGTGATCTAGAT", false, 50, true},
+                {"translations, mismatches", "LLLLLLLLLL", true, 50, false},
+                {"translations, indels", "LLLLLLLLLL", true, 50, true},
+            };
+            for (const StopCase& c : cases) {
+                setOptions(dialog, c.pattern, c.translation, c.percent, c.indels);
+                const double latency = stopLatency(dialog);
+                f.stops.append(latency < 0 ? QStringLiteral("%1: ended before Stop").arg(QLatin1String(c.name))
+                                           : QStringLiteral("%1 %2 ms")
+                                                 .arg(QLatin1String(c.name))
+                                                 .arg(latency, 0, 'f', 1));
+                dialog.sl_clearList();
+            }
+            figures.push_back(f);
         }
+        FindDialog::setWorkerPriority(QThread::IdlePriority);
         if (prompts.messages > 0)
             status = 1;
         mainWindow.closeWorkspace();
@@ -201,12 +215,18 @@ int main(int argc, char** argv)
     Prompts::install(nullptr);
     if (status != 0)
         return status;
-    std::printf("finddialog_bench NC_004463 Find all TGTGATCTAGAT 2 mismatches (direct strand): %d entries "
-                "shown %.1f ms after the click; the search alone %.1f ms (%zu hits); %.1f ms beyond it\n",
-                motif.entries, motif.toShown, search, directHits, motif.toShown - search);
-    std::printf("finddialog_bench NC_004463 Find all \"A\" at 100 %%: %d entries listed in %.0f ms, longest "
-                "event-loop stall %.1f ms\n",
-                dense.entries, dense.toShown, dense.longestStall);
-    std::printf("finddialog_bench NC_004463 Stop to search ended: %s\n", qPrintable(stops.join(QStringLiteral("; "))));
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const Figures& f = figures[i];
+        const char* name = priorities[i].second;
+        std::printf("finddialog_bench NC_004463 (worker at %s priority) Find all TGTGATCTAGAT 2 mismatches, direct "
+                    "strand: %d entries shown %.1f ms after the click; the search alone %.1f ms (%zu hits); %.1f ms "
+                    "beyond it\n",
+                    name, f.motif.entries, f.motif.toShown, f.search, f.directHits, f.motif.toShown - f.search);
+        std::printf("finddialog_bench NC_004463 (worker at %s priority) Find all \"A\" at 100 %%: %d entries listed "
+                    "in %.0f ms, longest event-loop stall %.1f ms\n",
+                    name, f.dense.entries, f.dense.toShown, f.dense.longestStall);
+        std::printf("finddialog_bench NC_004463 (worker at %s priority) Stop to search ended: %s\n", name,
+                    qPrintable(f.stops.join(QStringLiteral("; "))));
+    }
     return 0;
 }

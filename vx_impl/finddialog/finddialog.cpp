@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 #include <QMainWindow>
 #include <QMutexLocker>
 #include <QProgressBar>
@@ -239,13 +239,17 @@ void FindDialog::addResultBatch(const std::vector<FindResult>& batch)
     showItemCount();
 }
 
-void FindDialog::collectHandedOver()
+void FindDialog::collectHandedOver(bool wait)
 {
     std::vector<FindResult> batch;
-    {
-        QMutexLocker lock(&resultMutex);
-        batch.swap(worker->handOverList);
-    }
+    // While the search runs the lock is only tried: the worker, at idle priority, may be set aside while it
+    // holds it, and the window must not wait for that. What is left is collected at the next tick.
+    if (wait)
+        resultMutex.lock();
+    else if (!resultMutex.tryLock())
+        return;
+    batch.swap(worker->handOverList);
+    resultMutex.unlock();
     addResultBatch(batch);
 }
 
@@ -381,16 +385,16 @@ void FindDialog::onTimerTick()
     if (worker == nullptr || timer == nullptr || !timer->isActive())
         return;
     const int total = worker->total;
-    collectHandedOver();
+    collectHandedOver(false);
     const int progress = worker->progress.load();
     updateProgressText(progress, worker->position.load(), total);
     progressBar->setValue(progress);
 
     QString pending;
-    {
-        QMutexLocker lock(&resultMutex);
+    if (resultMutex.tryLock()) {
         if (!question.isEmpty() && answer.isEmpty())
             pending = question;
+        resultMutex.unlock();
     }
     if (!pending.isEmpty()) {
         timer->stop();
@@ -408,7 +412,7 @@ void FindDialog::onTimerTick()
         return;
     updateProgressText(100, total - 1, total);
     worker->wait();
-    collectHandedOver();
+    collectHandedOver(true);
     const bool findAll = worker->findAll;
     if (findAll) {
         searchPosition = rbRight->isChecked() ? 0 : total - 1;

@@ -5,6 +5,7 @@
 
 #include <vx_impl/search/findalgorithm.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -89,7 +90,8 @@ private:
     // Answers the row kept: the new entry's, or that of an equal entry already in the list.
     int addResultItem(const FindResult& item);
     void addResultBatch(const std::vector<FindResult>& batch);
-    void collectHandedOver();
+    // wait: take the lock even when the worker holds it (only once the worker has ended).
+    void collectHandedOver(bool wait);
     void selectNextResultInList();
     void showItemCount();
     void stopWorker();
@@ -141,10 +143,17 @@ private:
     void findAllWithMismatches();
     void findAllWithIndels();
     void handOver(const FindResult& result);
+    void flushHandOver();
     // Posts the wrap-around question and waits for the answer; true for "yes".
     bool askToWrap();
 
+    // At most this many matches, or this many milliseconds, wait in the worker's own batch.
+    static constexpr size_t kHandOverBatch = 4096;
+    static constexpr qint64 kHandOverMilliseconds = 50;
+
     std::vector<FindResult> handOverList; // guarded by the dialog's resultMutex
+    std::vector<FindResult> pending;      // the worker's own batch, not yet handed over
+    QElapsedTimer sinceHandOver;
     std::optional<FindResult> foundResult;
     FindDialog* dialog;
     FindAlgorithm* algorithm = nullptr;

@@ -4,17 +4,20 @@
 #include "findresultmodel.h"
 
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,12 +157,19 @@ FindDialogBase::FindDialogBase(QWidget* parent, const char* name)
     listButtons->addStretch(1);
 
     resultModel = new FindResultModel(this);
-    lbResult = new QListView(this);
+    lbResult = new QTableView(this);
     lbResult->setObjectName(QStringLiteral("lbResult"));
     lbResult->setMinimumHeight(140);
     lbResult->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbResult->setUniformItemSizes(true);
+    lbResult->setSelectionBehavior(QAbstractItemView::SelectRows);
     lbResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lbResult->setShowGrid(false);
+    lbResult->setWordWrap(false);
+    lbResult->horizontalHeader()->hide();
+    lbResult->horizontalHeader()->setStretchLastSection(true);
+    lbResult->verticalHeader()->hide();
+    lbResult->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lbResult->verticalHeader()->setDefaultSectionSize(std::max(18, fontMetrics().height() + 4));
     lbResult->setModel(resultModel);
 
     lbTimeLeft = new QLabel(this);
@@ -215,7 +225,7 @@ FindDialogBase::FindDialogBase(QWidget* parent, const char* name)
     connect(pbClearList, &QPushButton::clicked, this, &FindDialogBase::sl_clearList);
     connect(lbResult->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { lbResult_selected(current); });
-    connect(lbResult, &QListView::clicked, this, &FindDialogBase::lbResult_selected);
+    connect(lbResult, &QTableView::clicked, this, &FindDialogBase::lbResult_selected);
 }
 
 void FindDialogBase::resultSelected(int)

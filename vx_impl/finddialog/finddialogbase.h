@@ -6,12 +6,12 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableView;
 class FindResultModel;
 
 // The form of the find dialog: the search text, where to search (nucleotides or translations), the
@@ -20,7 +20,9 @@ class FindResultModel;
 // report that they are not implemented; FindDialog overrides the ones it uses.
 //
 // The result list is a view over a FindResultModel that the form owns: a find-all can produce a match
-// for almost every base of a genome, far too many for one widget per entry.
+// for almost every base of a genome, far too many for one widget per entry. A one-column table without
+// headers or grid shows it: its rows have one fixed height, so growing the list by a batch costs time in
+// proportion to the batch, where a list view lays out every entry again.
 class FindDialogBase : public QDialog {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ public:
     QPushButton* pbHelp;
     QPushButton* pbFeatures;
     QPushButton* pbClearList;
-    QListView* lbResult;
+    QTableView* lbResult;
     FindResultModel* resultModel;
     QLabel* lbTimeLeft;
     QProgressBar* progressBar;

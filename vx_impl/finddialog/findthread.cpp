@@ -176,6 +176,7 @@ void FindDialog::FindThread::findAllWithMismatches()
         // One base on, so that overlapping matches are all found.
         from = start + 1;
     }
+    flushHandOver();
 }
 
 void FindDialog::FindThread::findAllWithIndels()
@@ -194,16 +195,33 @@ void FindDialog::FindThread::findAllWithIndels()
         else
             FindAlgorithm::findAllWithErrors(letters, from, total, total, pattern.constData(), m, errors, answers,
                                              true, &stop, &progress, &position);
-        QMutexLocker lock(&dialog->resultMutex);
         for (const SFindAlgorithmAnswer& a : answers) {
-            handOverList.push_back({a.pos, a.pos + a.len, complement});
+            handOver({a.pos, a.pos + a.len, complement});
             from = a.pos + a.len;
         }
     } while (!stop && answers.size() == 1 && from < total - 1);
+    flushHandOver();
 }
 
+// Matches are handed over in batches: a lock taken per match would be taken millions of times on dense
+// hits, and each time the worker, at idle priority, may be set aside while it holds it.
 void FindDialog::FindThread::handOver(const FindResult& result)
 {
+    if (pending.empty())
+        sinceHandOver.start();
+    pending.push_back(result);
+    if (pending.size() >= kHandOverBatch || sinceHandOver.elapsed() >= kHandOverMilliseconds)
+        flushHandOver();
+}
+
+void FindDialog::FindThread::flushHandOver()
+{
+    if (pending.empty())
+        return;
     QMutexLocker lock(&dialog->resultMutex);
-    handOverList.push_back(result);
+    if (handOverList.empty())
+        handOverList.swap(pending);
+    else
+        handOverList.insert(handOverList.end(), pending.begin(), pending.end());
+    pending.clear();
 }

@@ -11,7 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -491,7 +491,7 @@ TEST_F(FindDialogTest, ChoosingAnEntrySelectsItsRegionAndScrollsToIt)
     open("TTACGTTTACGTTT");
     findAll(QStringLiteral("ACGT"));
     workspace->getSelection()->setRegion(0, 1, false, false);
-    QListView* list = dialog->lbResult;
+    QTableView* list = dialog->lbResult;
     const QRect second = list->visualRect(dialog->resultModel->index(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(selectedRegion(), (Hit{8, 12, false}));
