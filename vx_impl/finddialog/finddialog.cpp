@@ -386,8 +386,13 @@ void FindDialog::onTimerTick()
         return;
     const int total = worker->total;
     collectHandedOver(false);
-    const int progress = worker->progress.load();
-    updateProgressText(progress, worker->position.load(), total);
+    int progress = worker->progress.load();
+    int position = worker->position.load();
+    if (worker->findAll) {
+        position = worker->reachedPosition();
+        progress = static_cast<int>(std::clamp<qint64>(qint64(position) * 100 / std::max(1, total), 0, 100));
+    }
+    updateProgressText(progress, position, total);
     progressBar->setValue(progress);
 
     QString pending;

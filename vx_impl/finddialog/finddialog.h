@@ -131,6 +131,10 @@ public:
     void setFindNextParameters(bool forward, const QString& searchText, int searchPosition, int lastFoundPosition);
 
     void requestStop() { stop.store(true); }
+    // A find-all scans the whole sequence forward in many calls, each of which reports its progress from
+    // its own start: the base reached overall is the later of where the current call began and where it
+    // reported last.
+    int reachedPosition() const;
     bool stopRequested() const { return stop.load(); }
 
 protected:
@@ -168,6 +172,7 @@ private:
     std::atomic<int> progress{0};
     bool findAll = false;
     std::atomic<int> position{0};
+    std::atomic<int> scanFrom{0}; // find-all: where the current call of the algorithm began
     bool forward = true;
     QString searchText;
     int searchPosition = 0;

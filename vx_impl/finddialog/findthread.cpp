@@ -48,10 +48,16 @@ void FindDialog::FindThread::setFindNextParameters(bool forwards, const QString&
     lastFoundPosition = lastFound;
 }
 
+int FindDialog::FindThread::reachedPosition() const
+{
+    return std::max(scanFrom.load(), position.load());
+}
+
 void FindDialog::FindThread::run()
 {
     progress = 0;
     position = 0;
+    scanFrom = 0;
     foundResult.reset();
     if (findAll) {
         if (!mismatchesOnly && matchPercent != 100)
@@ -164,6 +170,7 @@ void FindDialog::FindThread::findAllWithMismatches()
     const int resultLength = onTranslation ? 3 * m : m;
     int from = 0;
     while (!stop) {
+        scanFrom = from;
         const int start = onTranslation
                               ? algorithm->findPatternNextInTranslation(letters, from, total, total, complement,
                                                                         pattern.constData(), m, matchPercent, &stop,
@@ -188,6 +195,7 @@ void FindDialog::FindThread::findAllWithIndels()
     // The stop flag is looked at between calls too: with hits closer together than a report point every
     // call returns a hit before it would see the flag.
     do {
+        scanFrom = from;
         answers.clear();
         if (onTranslation)
             algorithm->findAllWithErrorsInTranslation(letters, from, total, total, pattern.constData(), m, complement,
