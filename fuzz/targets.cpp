@@ -1,6 +1,6 @@
 #include "fuzzsupport.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/abifdocument.h>
 #include <util_dna/formats/dmxdocument.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document.h"
 #include "featurevector.h"
 #include "vx_openapi_global.h"
 
@@ -26,6 +27,9 @@ class Settings;
 // Everything opened from one file: documents, selection, views, settings, feature creation,
 // temporary files for outside programs, graph registration, and the menus and tool bar where
 // plug-ins add their commands. The workspace owns what it hands out unless a method says otherwise.
+//
+// Views, plug-ins and anything else that follows the documents connect to si_onDocumentAdded and
+// si_onDocumentRemoving (through qObject() from a plug-in).
 class VX_OPENAPI_EXPORT Workspace : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(Workspace)
@@ -90,4 +94,10 @@ public:
     // The features of all documents, and the sequence when withSequence, as a GenBank file.
     virtual bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) = 0;
     virtual EmbeddedRegistry* getEmbeddedRegistry() = 0;
+
+signals:
+    // After the document has joined getDocuments().
+    void si_onDocumentAdded(Document* document);
+    // While the document is still in getDocuments() and whole, just before it leaves.
+    void si_onDocumentRemoving(Document* document);
 };

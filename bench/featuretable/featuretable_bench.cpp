@@ -14,7 +14,7 @@
 #include <openapi/document.h>
 #include <openapi/group.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featuresource.h>
 
 #include <QApplication>
@@ -84,7 +84,8 @@ bool run(const QString& path, bool withTable, Figures& figures)
 
     std::unique_ptr<FeatureTableView> table;
     if (withTable) {
-        table = std::make_unique<FeatureTableView>(workspace.get(), nullptr);
+        table = std::make_unique<FeatureTableView>(workspace.get(), workspace->getSelection(),
+                                                   workspace->getFeatureProperties(), nullptr);
         table->resize(900, 700);
         table->show();
         QCoreApplication::processEvents();
@@ -131,7 +132,8 @@ bool runLargeGroup(const QString& path, double& removal)
     if (source == nullptr)
         return false;
     auto workspace = std::make_unique<WorkspaceImpl>(&mainWindow, source.release(), mainWindow.getGlobalActions());
-    auto table = std::make_unique<FeatureTableView>(workspace.get(), nullptr);
+    auto table = std::make_unique<FeatureTableView>(workspace.get(), workspace->getSelection(),
+                                                    workspace->getFeatureProperties(), nullptr);
     table->resize(900, 700);
     table->show();
     Document* doc = workspace->createDocument(QStringLiteral("large"));

@@ -1,6 +1,6 @@
 #include "benchfiles.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/formats/recordssavefile.h>
 

@@ -7,7 +7,7 @@
 
 #include <benchsupport.h>
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
 

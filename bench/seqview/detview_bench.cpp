@@ -64,7 +64,8 @@ Figures measure(WorkspaceImpl* workspace)
     Figures figures;
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
-    auto* view = new DetView(workspace, &host);
+    auto* view = new DetView(workspace, workspace->getSelection(), workspace->getFeatureProperties(),
+                             workspace->getSourceDocument(), &host);
     layout->addWidget(view);
     host.resize(1600, 400);
     QElapsedTimer timer;

@@ -6,8 +6,8 @@
 #include <benchsupport.h>
 #include <vx_impl/seqview/panrowslayout.h>
 
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/featureimpl.h>
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Time from "open this file" to "workspace ready" for whole genomes, beside the plain GenBank load of
-// the same file: the open road reads the record twice (sequence, then annotation), so it should stay
-// within about twice the plain load.
+// the same file (header, feature table and sequence): the open road reads the record once and then
+// builds the workspace, its documents, table and views, so the difference is what the workspace costs.
 
 #include <benchsupport.h>
 #include <vx_impl/shell/mainwindow.h>
@@ -9,8 +9,8 @@
 #include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

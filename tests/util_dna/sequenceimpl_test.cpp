@@ -1,5 +1,5 @@
 #include <util_dna/dnadocument.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/multipartdocument.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -172,6 +172,10 @@ public:
     bool load() override { return isLoaded(); }
     bool saveAs(const QFileInfo&, bool) override { return false; }
     int headerReads = 0;
+
+protected:
+    bool parseHeader(LineReader&) override { return readHeader(); }
+    void findSequenceStart(LineReader&) override { sequenceStart = -2; }
 };
 
 TEST(FeaturedDocument, BothNamesAndTheHeader)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 
 #include <QFileInfo>
 #include <QString>

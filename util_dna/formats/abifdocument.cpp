@@ -1,6 +1,8 @@
 #include "abifdocument.h"
 
-#include <util_dna/dnautils.h>
+#include "dnautils.h"
+
+#include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <openapi/dnatable.h>
@@ -143,11 +145,11 @@ bool ABIFDocument::load()
             return false;
         }
         const char* nucleotides = DNATable::getNucleotidesTable();
-        const char* alphabet = DNAUtils::getAlphabetTable(DNAUtils::Nucleotides);
+        const char* alphabet = Alphabet::getAlphabetTable(Alphabet::Nucleotides);
         for (char& c : letters)
             c = alphabet[static_cast<unsigned char>(nucleotides[static_cast<unsigned char>(c)])];
     }
-    setLoadedSequence(new SequenceImpl(letters, DNAUtils::Nucleotides));
+    setLoadedSequence(new SequenceImpl(letters, Alphabet::Nucleotides));
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "dmxdocument.h"
 
+#include "dnautils.h"
 #include "linereader_p.h"
 
-#include <util_dna/dnautils.h>
 #include <util_dna/featureimpl.h>
 
 #include <QCoreApplication>

@@ -1,10 +1,11 @@
 #include "embldocument.h"
 
+#include "dnautils.h"
 #include "linereader_p.h"
 #include "recordscan_p.h"
 #include "sequencereader_p.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kTypeProbe = 256;
 // The text of a line starts after the code and three blanks.
 constexpr qsizetype kTextColumn = 5;
 
@@ -58,9 +58,14 @@ bool EMBLDocument::readHeader()
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
+    LineReader in(&f);
+    return parseHeader(in);
+}
+
+bool EMBLDocument::parseHeader(LineReader& in)
+{
     auto* h = new GenBankHeader(this);
     header = h;
-    LineReader in(&f);
     QByteArrayView view;
     GenBankReference* reference = nullptr;
     bool first = true;
@@ -143,51 +148,9 @@ void EMBLDocument::findSequenceStart(LineReader& in)
     }
 }
 
-bool EMBLDocument::load()
+qint64 EMBLDocument::claimedSequenceLength() const
 {
-    errorText.clear();
-    if (isLoaded())
-        return true;
-    QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
-        return false;
-    }
-    if (sequenceStart == -1) {
-        LineReader in(&f);
-        findSequenceStart(in);
-    }
-    if (sequenceStart < 0) {
-        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
-        return true;
-    }
-    QByteArray bytes;
-    int type = DNAUtils::Nucleotides;
-    bool ok = f.seek(sequenceStart);
-    if (ok) {
-        const QByteArray probe = f.read(kTypeProbe);
-        qsizetype n = probe.indexOf('/');
-        if (n < 0)
-            n = probe.size();
-        type = DNAUtils::detectSequenceType(probe.constData(), unsigned(n), DNAUtils::getBlankOrDigitTable(), "//");
-        // The ID line's length is only a claim: never reserve beyond what the
-        // rest of the file can hold.
-        const qint64 claimed = header != nullptr ? qMax(header->length, 0) : 0;
-        ok = f.seek(sequenceStart)
-             && readSequenceLetters(f, DNAUtils::getBlankOrDigitTable(), '/', DNAUtils::getAlphabetTable(type),
-                                    qMin(claimed, f.size() - sequenceStart), bytes);
-    }
-    if (!ok) {
-        errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
-        return false;
-    }
-    setLoadedSequence(new SequenceImpl(bytes, type));
-    return true;
-}
-
-bool EMBLDocument::loadAll()
-{
-    return readHeader() && readFeatureTable(nullptr) && load();
+    return header != nullptr ? qMax(header->length, 0) : 0;
 }
 
 const QString& EMBLDocument::getName() const

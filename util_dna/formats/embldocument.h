@@ -1,6 +1,6 @@
 #pragma once
 
-#include <util_dna/featureddocument.h>
+#include "featureddocument.h"
 #include <util_dna/multidocpartref.h>
 #include <util_dna/util_dna_global.h>
 
@@ -23,8 +23,6 @@ public:
                  bool share);
     ~EMBLDocument() override;
 
-    bool load() override;
-    bool loadAll() override;
     bool readHeader() override;
     // Refused, with an error text.
     bool save() override;
@@ -39,9 +37,14 @@ public:
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
                                                                QString& error, const bool* cancel);
 
+protected:
+    bool parseHeader(LineReader& in) override;
+    void findSequenceStart(LineReader& in) override;
+    // The length on the ID line.
+    qint64 claimedSequenceLength() const override;
+
 private:
     static void appendLineText(QString& field, const QString& line);
-    void findSequenceStart(LineReader& in);
 
     // A file that cannot be read is not tried again for every question about
     // the name.

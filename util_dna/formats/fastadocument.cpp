@@ -1,10 +1,11 @@
 #include "fastadocument.h"
 
+#include "dnautils.h"
 #include "linereader_p.h"
 #include "outputfile_p.h"
 #include "sequencereader_p.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QBuffer>
@@ -153,15 +154,15 @@ bool FastaDocument::load()
         }
     }
     QByteArray bytes;
-    int type = DNAUtils::Nucleotides;
+    int type = Alphabet::Nucleotides;
     if (sequenceStart >= 0 && f.seek(sequenceStart)) {
         const QByteArray probe = f.read(kTypeProbe);
-        type = DNAUtils::detectSequenceType(probe.constData(), unsigned(probe.size()), DNAUtils::getBlankTable(),
+        type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
                                             ">");
         const qint64 remaining = f.size() - sequenceStart;
         const qint64 hint = expectedLength >= 0 ? qMin<qint64>(expectedLength, remaining) : remaining;
         if (!f.seek(sequenceStart)
-            || !readSequenceLetters(f, DNAUtils::getBlankTable(), '>', DNAUtils::getAlphabetTable(type), hint,
+            || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type), hint,
                                     bytes)) {
             errorText = tr("Error while reading from file %1!").arg(file.absoluteFilePath());
             return false;
@@ -214,13 +215,13 @@ bool FastaDocument::readRecords(const QList<MultiDocPartRef>& records, const Rec
             }
         }
         QByteArray bytes;
-        int type = DNAUtils::Nucleotides;
+        int type = Alphabet::Nucleotides;
         if (sequenceStart >= 0 && device.seek(sequenceStart)) {
             const QByteArray probe = device.read(kTypeProbe);
-            type = DNAUtils::detectSequenceType(probe.constData(), unsigned(probe.size()), DNAUtils::getBlankTable(),
+            type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
                                                 ">");
             if (!device.seek(sequenceStart)
-                || !readSequenceLetters(device, DNAUtils::getBlankTable(), '>', DNAUtils::getAlphabetTable(type),
+                || !readSequenceLetters(device, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type),
                                         region.size() - sequenceStart, bytes))
                 continue;
         }
@@ -295,7 +296,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
     }
     auto records = std::make_unique<QList<MultiDocPartRef>>();
     const QString fileName = file.fileName();
-    const char* blank = DNAUtils::getBlankTable();
+    const char* blank = Alphabet::getBlankTable();
     LineReader in(&f);
     QByteArrayView line;
     for (;;) {
@@ -313,7 +314,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
         const QString header = latin1(strippedView(line.sliced(1)));
         record.name = makeRecordName(header, fileName, record.offset);
         record.formatCode = DNAUtils::Fasta;
-        record.sequenceType = DNAUtils::Nucleotides;
+        record.sequenceType = Alphabet::Nucleotides;
         record.index = int(records->size());
         if (countLengths) {
             qint64 count = 0;
@@ -327,7 +328,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
                 }
                 if (first) {
                     record.sequenceType =
-                        DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), blank, nullptr);
+                        Alphabet::detectSequenceType(line.data(), unsigned(line.size()), blank, nullptr);
                     first = false;
                 }
                 for (char c : line)

@@ -1,11 +1,12 @@
 #include "genbankdocument.h"
 
+#include "dnautils.h"
 #include "linereader_p.h"
-#include "recordscan_p.h"
 #include "outputfile_p.h"
+#include "recordscan_p.h"
 #include "sequencereader_p.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
 #include <util_dna/diagnostics.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/sequenceimpl.h>
@@ -23,7 +24,6 @@ namespace {
 constexpr int kWidth = 79;
 constexpr int kKeyIndent = 12;
 constexpr int kFeatureIndent = 21;
-constexpr int kTypeProbe = 256;
 // The writer hands its text to the file in pieces of about this size.
 constexpr qsizetype kChunk = 1 << 20;
 
@@ -339,11 +339,6 @@ const FeatureVector& GenBankDocument::getFeatures() const
     return FeaturedDocument::getFeatures();
 }
 
-bool GenBankDocument::loadAll()
-{
-    return readHeader() && readFeatureTable(nullptr) && load();
-}
-
 // ---------------------------------------------------------------- reading
 
 bool GenBankDocument::parseLocusLine(const QString& rawLine)
@@ -391,6 +386,14 @@ bool GenBankDocument::readHeader()
         return false;
     }
     LineReader in(&f);
+    return parseHeader(in);
+}
+
+bool GenBankDocument::parseHeader(LineReader& in)
+{
+    if (madeForWriting)
+        return false;
+    headerTried = true;
     QByteArrayView line;
     bool seenLocus = false;
     if (in.seek(getPartOffset())) {
@@ -467,58 +470,20 @@ void GenBankDocument::findSequenceStart(LineReader& in)
 
 bool GenBankDocument::load()
 {
-    errorText.clear();
-    if (isLoaded())
-        return true;
-    if (madeForWriting) {
-        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
+    if (madeForWriting && !isLoaded()) {
+        errorText.clear();
+        setLoadedSequence(new SequenceImpl(QByteArray(), Alphabet::Nucleotides));
         return true;
     }
-    QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
-        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
-        return false;
-    }
-    if (sequenceStart == -1) {
-        LineReader in(&f);
-        findSequenceStart(in);
-    }
-    if (sequenceStart < 0) {
-        setLoadedSequence(new SequenceImpl(QByteArray(), DNAUtils::Nucleotides));
-        warnWhenCutShort(0, false);
-        return true;
-    }
-    QByteArray bytes;
-    int type = DNAUtils::Nucleotides;
-    bool endFound = false;
-    bool ok = f.seek(sequenceStart);
-    if (ok) {
-        const QByteArray probe = f.read(kTypeProbe);
-        qsizetype n = probe.indexOf('/');
-        if (n < 0)
-            n = probe.size();
-        else if (n >= 1)
-            n -= 1;
-        type = DNAUtils::detectSequenceType(probe.constData(), unsigned(n), DNAUtils::getBlankOrDigitTable(), "//");
-        // The LOCUS length is only a claim: the buffer is never reserved beyond
-        // what the rest of the file can hold.
-        const qint64 remaining = f.size() - sequenceStart;
-        const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
-        ok = f.seek(sequenceStart)
-             && readSequenceLetters(f, DNAUtils::getBlankOrDigitTable(), '/', DNAUtils::getAlphabetTable(type),
-                                    qMin(claimed, remaining), bytes, &endFound);
-    }
-    if (!ok) {
-        errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
-        return false;
-    }
-    const qint64 read = bytes.size();
-    setLoadedSequence(new SequenceImpl(bytes, type));
-    warnWhenCutShort(read, endFound);
-    return true;
+    return FeaturedDocument::load();
 }
 
-void GenBankDocument::warnWhenCutShort(qint64 read, bool endFound)
+qint64 GenBankDocument::claimedSequenceLength() const
+{
+    return locus != nullptr ? qint64(locus->length) : 0;
+}
+
+void GenBankDocument::sequenceRead(qint64 read, bool endFound)
 {
     const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
     const bool originFound = sequenceStart >= 0;

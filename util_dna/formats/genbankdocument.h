@@ -1,6 +1,6 @@
 #pragma once
 
-#include <util_dna/featureddocument.h>
+#include "featureddocument.h"
 #include <util_dna/genbankrecords.h>
 #include <util_dna/multidocpartref.h>
 #include <util_dna/util_dna_global.h>
@@ -29,7 +29,6 @@ public:
     ~GenBankDocument() override;
 
     bool load() override;
-    bool loadAll() override;
     bool readHeader() override;
     // Refuses to overwrite a file of several records with one of them.
     bool save() override;
@@ -67,15 +66,18 @@ public:
 protected:
     // Where the header ended.
     qint64 featureTableStart() const override;
+    bool parseHeader(LineReader& in) override;
+    void findSequenceStart(LineReader& in) override;
+    // The LOCUS length.
+    qint64 claimedSequenceLength() const override;
+    // Sets warningText when the record's sequence is missing or shorter than its LOCUS line says, or has
+    // no closing "//": read is the number of bases read, endFound whether "//" ended them.
+    void sequenceRead(qint64 read, bool endFound) override;
 
 private:
     // The LOCUS line made from the locus record (created when missing).
     QString composeLocusLine();
     bool parseLocusLine(const QString& line);
-    void findSequenceStart(LineReader& in);
-    // Sets warningText when the record's sequence is missing or shorter than its LOCUS line says, or has
-    // no closing "//": read is the number of bases read, endFound whether "//" ended them.
-    void warnWhenCutShort(qint64 read, bool endFound);
     // Whether the search for ORIGIN met the record's "//" first.
     bool recordEndFound = false;
     void writeHeaderLines(QByteArray& out) const;

@@ -15,6 +15,14 @@ LineReader::LineReader(QIODevice* device) : device(device)
 bool LineReader::seek(qint64 offset)
 {
     givenBack = false;
+    // A position still in the buffer is reached without reading the file again, so that a
+    // record's header and feature table, read one after the other, cost one pass. The device
+    // must not have moved behind the reader's back.
+    if (offset >= bufferBase && offset <= bufferBase + end && device->pos() == bufferBase + end) {
+        begin = qsizetype(offset - bufferBase);
+        currentLineStart = offset;
+        return true;
+    }
     begin = end = 0;
     deviceAtEnd = false;
     if (!device->seek(offset))

@@ -1,8 +1,9 @@
 #include "rawdocument.h"
 
+#include "dnautils.h"
 #include "outputfile_p.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
@@ -55,9 +56,9 @@ bool RawDocument::load()
     }
     // Line ends are layout, not sequence: they neither decide the type nor
     // become letters.
-    const int type = DNAUtils::detectSequenceType(bytes.constData(), unsigned(qMin<qsizetype>(bytes.size(), kTypeProbe)),
-                                                  DNAUtils::getBlankTable(), nullptr);
-    const char* table = DNAUtils::getAlphabetTable(type);
+    const int type = Alphabet::detectSequenceType(bytes.constData(), unsigned(qMin<qsizetype>(bytes.size(), kTypeProbe)),
+                                                  Alphabet::getBlankTable(), nullptr);
+    const char* table = Alphabet::getAlphabetTable(type);
     char* data = bytes.data();
     qsizetype used = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {

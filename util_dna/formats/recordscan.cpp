@@ -2,7 +2,7 @@
 
 #include "linereader_p.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,8 +22,8 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
     auto records = std::make_unique<QList<MultiDocPartRef>>();
     const QString fileName = file.fileName();
     const qsizetype nameStart = qsizetype(std::strlen(markers.recordStart));
-    const char* skip = DNAUtils::getBlankOrDigitTable();
-    int lastType = DNAUtils::Nucleotides;
+    const char* skip = Alphabet::getBlankOrDigitTable();
+    int lastType = Alphabet::Nucleotides;
     LineReader in(&f);
     QByteArrayView line;
     const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
@@ -68,7 +68,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                 bool end = false;
                 while (!end && !cancelled() && in.readLine(line)) {
                     if (first) {
-                        lastType = DNAUtils::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
+                        lastType = Alphabet::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
                     }
                     for (char c : line) {

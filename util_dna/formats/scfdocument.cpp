@@ -1,6 +1,8 @@
 #include "scfdocument.h"
 
-#include <util_dna/dnautils.h>
+#include "dnautils.h"
+
+#include <util_dna/alphabet.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
@@ -108,7 +110,7 @@ bool SCFDocument::load()
     }
     for (char& c : *bases)
         c = normalisedBase(c);
-    setLoadedSequence(new SequenceImpl(*bases, DNAUtils::Nucleotides));
+    setLoadedSequence(new SequenceImpl(*bases, Alphabet::Nucleotides));
     return true;
 }
 

@@ -3,8 +3,9 @@
 #include "featurerefftitem.h"
 #include "featuretableview.h"
 
+#include <vx_impl/model/qualifierstip.h>
+
 #include <openapi/feature.h>
-#include <openapi/featurequalifier.h>
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -17,18 +18,7 @@ FeatureListTip::FeatureListTip(FeatureTableView* view) : QObject(view), view(vie
 
 QString FeatureListTip::tipText(const Feature* feature)
 {
-    QString text = QStringLiteral("<nobr>");
-    bool first = true;
-    for (const FeatureQualifier* q : feature->getQualifiers()) {
-        if (!first)
-            text += QStringLiteral("<br>");
-        first = false;
-        QString value = q->getValue();
-        if (value.size() > maxValueLength)
-            value = value.left(maxValueLength) + QStringLiteral(" ...");
-        text += QStringLiteral("<b>") + q->getName().toHtmlEscaped() + QStringLiteral("</b> = ") + value.toHtmlEscaped();
-    }
-    return text + QStringLiteral("</nobr>");
+    return QualifiersTip::text(feature);
 }
 
 QString FeatureListTip::tipAt(const QPoint& pos, QRect* area) const

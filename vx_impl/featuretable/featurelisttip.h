@@ -8,13 +8,10 @@ class Feature;
 class FeatureTableView;
 
 // The tool tip of the feature table: over column 0 of a feature row, the feature's qualifiers as
-// rich text, one per line, name in bold; names and values are escaped and long values cut.
+// QualifiersTip writes them.
 class FeatureListTip : public QObject {
     Q_OBJECT
 public:
-    // Values longer than this are cut to it and followed by " ...".
-    static constexpr int maxValueLength = 40;
-
     // Watches the tool-tip events of the view's viewport.
     explicit FeatureListTip(FeatureTableView* view);
 

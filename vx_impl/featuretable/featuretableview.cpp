@@ -9,13 +9,13 @@
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/featureref.h>
 #include <openapi/group.h>
 #include <openapi/sequenceview.h>
 #include <openapi/settings.h>
+#include <openapi/workspace.h>
 #include <util_dna/featuresource.h>
 
 #include <QHeaderView>
@@ -129,8 +129,13 @@ QList<FeaturesView::Item*> FeatureTableView::FeaturesViewImpl::getSelectedItems(
     return items;
 }
 
-FeatureTableView::FeatureTableView(WorkspaceImpl* workspace, QWidget* parent)
-    : QTreeWidget(parent), workspace(workspace), settings(workspace->getSettings())
+FeatureTableView::FeatureTableView(Workspace* workspace, SelectionImpl* selection,
+                                   FeatureProperties* featureProperties, QWidget* parent)
+    : QTreeWidget(parent)
+    , workspace(workspace)
+    , selection(selection)
+    , featureProperties(featureProperties)
+    , settings(workspace->getSettings())
 {
     setObjectName(QStringLiteral("FeatureTableView"));
     setRootIsDecorated(true);
@@ -171,13 +176,11 @@ FeatureTableView::FeatureTableView(WorkspaceImpl* workspace, QWidget* parent)
     }
 
     connect(this, &QTreeWidget::itemExpanded, this, &FeatureTableView::sl_onFTItemExpanded);
-    connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &FeatureTableView::sl_onDocumentAdded);
-    connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &FeatureTableView::sl_onDocumentRemoving);
-    if (auto* selection = qobject_cast<SelectionImpl*>(workspace->getSelection()))
-        connect(selection, &SelectionImpl::si_onSelectionChanged, this, &FeatureTableView::sl_onSelectionChanged);
-    FeatureProperties* properties = getFeatureProperties();
-    connect(properties, &FeatureProperties::si_onColorChanged, this, &FeatureTableView::sl_onColorChanged);
-    connect(properties, &FeatureProperties::si_onVisibilityChanged, this,
+    connect(workspace, &Workspace::si_onDocumentAdded, this, &FeatureTableView::sl_onDocumentAdded);
+    connect(workspace, &Workspace::si_onDocumentRemoving, this, &FeatureTableView::sl_onDocumentRemoving);
+    connect(selection, &SelectionImpl::si_onSelectionChanged, this, &FeatureTableView::sl_onSelectionChanged);
+    connect(featureProperties, &FeatureProperties::si_onColorChanged, this, &FeatureTableView::sl_onColorChanged);
+    connect(featureProperties, &FeatureProperties::si_onVisibilityChanged, this,
             &FeatureTableView::sl_onFeatureVisibilityChanged);
     connect(this, &QTreeWidget::currentItemChanged, this, &FeatureTableView::sl_onCurrentChanged);
     connect(this, &QTreeWidget::itemPressed, this, &FeatureTableView::sl_onPressed);
@@ -199,11 +202,6 @@ FeatureTableView::~FeatureTableView()
 FeaturesView* FeatureTableView::getFeaturesView() const
 {
     return featuresView;
-}
-
-FeatureProperties* FeatureTableView::getFeatureProperties() const
-{
-    return workspace->getFeatureProperties();
 }
 
 void FeatureTableView::addQualifierColumn(const QString& name)
@@ -598,7 +596,6 @@ void FeatureTableView::sl_onCurrentChanged(QTreeWidgetItem* row)
     if (ref == nullptr)
         return;
     Feature* feature = ref->getFeature();
-    Selection* selection = workspace->getSelection();
     // While the table follows the selection, the feature is selected already, possibly at another
     // of its locations, which selecting it again would reset.
     if (!followingSelection || selection->getFeature() != feature)
@@ -615,14 +612,12 @@ void FeatureTableView::sl_onPressed(QTreeWidgetItem* row)
     if (pressed == nullptr || row != currentItem() || !pressed->isFeatureRefItem())
         return;
     Feature* feature = pressed->getFeatureRef()->getFeature();
-    Selection* selection = workspace->getSelection();
     if (selection->getFeature() != feature)
         selection->setFeature(feature, false);
 }
 
 void FeatureTableView::sl_onSelectionChanged()
 {
-    Selection* selection = workspace->getSelection();
     if (!selection->hasFeature()) {
         // A feature row left highlighted would show a selection that is gone. Group rows select
         // nothing, so they stay.

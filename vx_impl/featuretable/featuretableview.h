@@ -16,8 +16,9 @@ class FeatureRefFTItem;
 class FTItem;
 class Group;
 class GroupFTItem;
+class SelectionImpl;
 class Settings;
-class WorkspaceImpl;
+class Workspace;
 
 // The feature table of a workspace: every document as a top-level row, below it the document's
 // groups as a tree, in each group the features it references, and below each feature its
@@ -52,12 +53,15 @@ public:
     static constexpr int locationColumnWidth = 350;
     static constexpr int qualifierColumnWidth = 175;
 
-    FeatureTableView(WorkspaceImpl* workspace, QWidget* parent);
+    // The table sees its workspace through the open API and is handed the selection and the feature
+    // display properties, which the workspace owns and which outlive the table.
+    FeatureTableView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+                     QWidget* parent);
     ~FeatureTableView() override;
 
     FeaturesView* getFeaturesView() const;
-    WorkspaceImpl* getWorkspace() const { return workspace; }
-    FeatureProperties* getFeatureProperties() const;
+    Workspace* getWorkspace() const { return workspace; }
+    FeatureProperties* getFeatureProperties() const { return featureProperties; }
     const QStringList& getQualifierColumns() const { return qualifierColumns; }
 
     // The row of a group or of a reference; null when it has none.
@@ -117,7 +121,9 @@ private:
     void connectDocument(Document* document);
 
     QStringList qualifierColumns;
-    WorkspaceImpl* workspace;
+    Workspace* workspace;
+    SelectionImpl* selection;
+    FeatureProperties* featureProperties;
     Settings* settings;
     FeaturesViewImpl* featuresView;
     FeatureListTip* tip;

@@ -1,6 +1,6 @@
 #include "selectfeaturekeysdialog.h"
 
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "finddialog.h"
 
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/widgets/prompts.h>
 
 #include <openapi/cfdproviders.h>

@@ -3,7 +3,7 @@
 #include "groupimpl.h"
 
 #include <util_dna/dnadocument.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/featureddocument.h>
 
 #include <QHash>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "pluginloader.h"
 #include "pluginref.h"
 
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/widgets/prompts.h>
 
 #include <openapi/settings.h>

@@ -5,7 +5,6 @@
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/sliderbar.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/dnatable.h>
 #include <openapi/feature.h>
@@ -13,6 +12,7 @@
 #include <openapi/proteintable.h>
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
+#include <openapi/workspace.h>
 
 #include <QAction>
 #include <QGlyphRun>
@@ -73,8 +73,9 @@ QRect markRect(const DetViewLayout& layout, const SequenceViewScale& scale, Row 
 
 const QString DetView::extraHighlightKey = QStringLiteral("/seqview/det/extra_highlight");
 
-DetView::DetView(Workspace* workspace, QWidget* parent)
-    : GSequenceView(workspace, parent, DetailedKind)
+DetView::DetView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+                 DNADocument* sequenceDocument, QWidget* parent)
+    : GSequenceView(workspace, selection, featureProperties, sequenceDocument, parent, DetailedKind)
     , letterFont(QRawFont::fromFont(getSequenceFont()))
 {
     if (Settings* store = settings())

@@ -24,7 +24,8 @@ class DetView : public GSequenceView {
 public:
     static const QString extraHighlightKey;
 
-    DetView(Workspace* workspace, QWidget* parent);
+    DetView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+            DNADocument* sequenceDocument, QWidget* parent);
     ~DetView() override;
 
     // The bits of DetViewLayout::ExtraHighlight.

@@ -2,15 +2,15 @@
 
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
-#include <vx_impl/shell/mainwindow.h>
+#include <vx_impl/widgets/centralwidget.h>
 #include <vx_impl/widgets/coordinateruler.h>
 #include <vx_impl/widgets/sliderbar.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
+#include <openapi/workspace.h>
 #include <util_dna/featuresource.h>
 
 #include <QDebug>
@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,11 +100,15 @@ void GSequenceView::SequenceViewImpl::showFeature(Feature* feature, int location
     view->showFeature(feature, locationIndex, force);
 }
 
-GSequenceView::GSequenceView(Workspace* ws, QWidget* parent, int kind)
+GSequenceView::GSequenceView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+                             DNADocument* sequenceDocument, QWidget* parent, int kind)
     : QWidget(parent)
     , kind(kind)
-    , workspace(qobject_cast<WorkspaceImpl*>(ws))
-    , scale(kind, sequenceLengthOf(ws))
+    , workspace(workspace)
+    , selection(selection)
+    , featureProperties(featureProperties)
+    , sequenceDocument(sequenceDocument)
+    , scale(kind, sequenceLengthOf(workspace))
     , sequenceFont(sequenceViewFont())
     , rulerFont(smallSansFont())
     , labelFont(smallSansFont())
@@ -159,31 +164,21 @@ GSequenceView::GSequenceView(Workspace* ws, QWidget* parent, int kind)
     sliderBar->setMinValue(1);
 
     if (workspace != nullptr) {
-        connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &GSequenceView::watchDocument);
-        connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &GSequenceView::forgetDocument);
-        connect(workspace, &WorkspaceImpl::si_onDocumentAdded, this, &GSequenceView::sl_onDocumentAdded);
-        connect(workspace, &WorkspaceImpl::si_onDocumentRemoving, this, &GSequenceView::sl_onDocumentRemoving);
-        if (SelectionImpl* selection = getSelection())
-            connect(selection, &SelectionImpl::si_onSelectionChanged, this, &GSequenceView::sl_onSelectionChanged);
-        if (FeatureProperties* properties = getFeatureProperties()) {
-            connect(properties, &FeatureProperties::si_onColorChanged, this, &GSequenceView::sl_onColorChanged);
-            connect(properties, &FeatureProperties::si_onVisibilityChanged, this,
-                    &GSequenceView::sl_onVisibilityChanged);
-        }
+        connect(workspace, &Workspace::si_onDocumentAdded, this, &GSequenceView::watchDocument);
+        connect(workspace, &Workspace::si_onDocumentRemoving, this, &GSequenceView::forgetDocument);
+        connect(workspace, &Workspace::si_onDocumentAdded, this, &GSequenceView::sl_onDocumentAdded);
+        connect(workspace, &Workspace::si_onDocumentRemoving, this, &GSequenceView::sl_onDocumentRemoving);
+    }
+    if (selection != nullptr)
+        connect(selection, &SelectionImpl::si_onSelectionChanged, this, &GSequenceView::sl_onSelectionChanged);
+    if (featureProperties != nullptr) {
+        connect(featureProperties, &FeatureProperties::si_onColorChanged, this, &GSequenceView::sl_onColorChanged);
+        connect(featureProperties, &FeatureProperties::si_onVisibilityChanged, this,
+                &GSequenceView::sl_onVisibilityChanged);
     }
 }
 
 GSequenceView::~GSequenceView() = default;
-
-SelectionImpl* GSequenceView::getSelection() const
-{
-    return workspace != nullptr ? qobject_cast<SelectionImpl*>(workspace->getSelection()) : nullptr;
-}
-
-FeatureProperties* GSequenceView::getFeatureProperties() const
-{
-    return workspace != nullptr ? workspace->getFeatureProperties() : nullptr;
-}
 
 void GSequenceView::setupScale()
 {
@@ -593,9 +588,9 @@ void GSequenceView::keyPressEvent(QKeyEvent* event)
 void GSequenceView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (workspace != nullptr)
-        if (auto* mainWindow = qobject_cast<MainWindow*>(workspace->getMainWindow()))
-            mainWindow->ensurePaneVisible(this);
+    QMainWindow* mainWindow = workspace != nullptr ? workspace->getMainWindow() : nullptr;
+    if (auto* central = mainWindow != nullptr ? qobject_cast<CentralWidget*>(mainWindow->centralWidget()) : nullptr)
+        central->ensurePaneVisible(this);
     focused = true;
     requestRepaint(RepaintSelection);
 }

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class DNADocument;
 class Document;
 class Feature;
 class FeatureProperties;
@@ -31,7 +32,6 @@ class QScrollBar;
 class SelectionImpl;
 class SliderBar;
 class Workspace;
-class WorkspaceImpl;
 
 // The painted area of a sequence view. It paints nothing of its own: its paint event runs the view's
 // paint routine. Mouse events it does not handle reach the view, which reads them in the area's
@@ -77,6 +77,10 @@ private:
 // as an open-API SequenceView. The subclass paints the cached image (drawContent), the selection
 // (drawSelection) and says where each feature row lies (getLocationRowY).
 //
+// A view sees its workspace through the open API, and is handed what the open API does not offer:
+// the workspace's selection, its feature display properties and its sequence document (whose file
+// and sequence name a saved selection carries). Any of them may be null: the view then does without.
+//
 // The other view of the workspace, which this one keeps in step with, is found through the
 // workspace's views; setPartnerView names it directly (the workspace does so when it creates its
 // two views, and tests pair two views this way).
@@ -115,7 +119,8 @@ public:
 
     enum Kind { PanoramicKind = SequenceViewScale::PanoramicKind, DetailedKind = SequenceViewScale::DetailedKind };
 
-    GSequenceView(Workspace* workspace, QWidget* parent, int kind);
+    GSequenceView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+                  DNADocument* sequenceDocument, QWidget* parent, int kind);
     ~GSequenceView() override;
 
     SequenceViewImpl* getAdapter() const { return adapter.get(); }
@@ -168,9 +173,9 @@ public:
     QAction* getSaveAndOpenAction() const { return saveAndOpenAction; }
 
     // What the subclasses draw with.
-    WorkspaceImpl* getWorkspace() const { return workspace; }
-    SelectionImpl* getSelection() const;
-    FeatureProperties* getFeatureProperties() const;
+    Workspace* getWorkspace() const { return workspace; }
+    SelectionImpl* getSelection() const { return selection; }
+    FeatureProperties* getFeatureProperties() const { return featureProperties; }
     const SequenceViewScale& getScale() const { return scale; }
     float getPixelsPerBase() const { return scale.getPixelsPerBase(); }
     int getSequenceLength() const { return scale.getSequenceLength(); }
@@ -292,7 +297,10 @@ private:
     SliderBar* sliderBar = nullptr;
     QGridLayout* mainLayout = nullptr;
     SequenceViewDrawArea* drawArea = nullptr;
-    WorkspaceImpl* workspace;
+    Workspace* workspace;
+    SelectionImpl* selection;
+    FeatureProperties* featureProperties;
+    DNADocument* sequenceDocument;
     std::unique_ptr<QImage> cachedImage;
     std::unique_ptr<QImage> lastFrame;
     FeatureVector collectedFeatures;

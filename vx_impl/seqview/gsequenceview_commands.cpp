@@ -7,11 +7,11 @@
 
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/prompts.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
+#include <openapi/workspace.h>
 #include <util_dna/dnadocument.h>
 
 #include <QAction>
@@ -27,7 +27,7 @@ const QString saveDirKey = QStringLiteral("/seqview/save_seq_dir");
 
 // One of the workspace's commands, found by its id among the main window's children; null while the
 // workspace has not made it.
-QAction* workspaceCommand(WorkspaceImpl* workspace, const char* id)
+QAction* workspaceCommand(Workspace* workspace, const char* id)
 {
     QMainWindow* mainWindow = workspace != nullptr ? workspace->getMainWindow() : nullptr;
     return mainWindow != nullptr ? mainWindow->findChild<QAction*>(QLatin1String(id)) : nullptr;
@@ -177,8 +177,7 @@ QString GSequenceView::saveSelectionToFile()
 
     Settings* settings = workspace->getSettings();
     const QString folder = settings->getString(saveDirKey, QStringLiteral("."));
-    DNADocument* source = workspace->getSourceDocument();
-    const QString fileName = source != nullptr ? source->getFile().fileName() : QString();
+    const QString fileName = workspace->getFile().fileName();
     const QString proposed = folder + QLatin1Char('/') + proposedSelectionFileName(fileName, stretch);
     QString path = Prompts::instance().getSaveFileName(this, QString(), proposed, QStringLiteral("(*.fa *.*)"));
     if (path.isEmpty())
@@ -191,7 +190,7 @@ QString GSequenceView::saveSelectionToFile()
             return QString();
     }
     settings->setString(saveDirKey, QFileInfo(path).absolutePath());
-    const QString sequenceName = source != nullptr ? source->getSequenceName() : QString();
+    const QString sequenceName = sequenceDocument != nullptr ? sequenceDocument->getSequenceName() : QString();
     const QString error = writeStretchAsFasta(path, *sequence, stretch, sequenceName);
     if (!error.isEmpty()) {
         Prompts::instance().showMessage(QMessageBox::Warning, this, tr("error"), error);

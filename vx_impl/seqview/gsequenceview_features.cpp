@@ -2,14 +2,14 @@
 
 #include "gsequenceview.h"
 
-#include <vx_impl/featuretable/featurelisttip.h>
 #include <vx_impl/model/featureproperties.h>
+#include <vx_impl/model/qualifierstip.h>
 #include <vx_impl/model/selectionimpl.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
+#include <openapi/workspace.h>
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -306,7 +306,7 @@ SequenceViewFeatureTip::SequenceViewFeatureTip(GSequenceView* view)
 
 QString SequenceViewFeatureTip::tipText(const Feature* feature)
 {
-    return FeatureListTip::tipText(feature);
+    return QualifiersTip::text(feature);
 }
 
 bool SequenceViewFeatureTip::eventFilter(QObject* watched, QEvent* event)

@@ -5,10 +5,10 @@
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/sliderbar.h>
-#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
+#include <openapi/workspace.h>
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -26,8 +26,10 @@ const QColor complementArrowColor(QStringLiteral("#007DE3"));
 
 } // namespace
 
-PanView::PanView(Workspace* workspace, QWidget* parent)
-    : GSequenceView(workspace, parent, PanoramicKind), rows(std::make_unique<PanRowsLayout>())
+PanView::PanView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+                 DNADocument* sequenceDocument, QWidget* parent)
+    : GSequenceView(workspace, selection, featureProperties, sequenceDocument, parent, PanoramicKind)
+    , rows(std::make_unique<PanRowsLayout>())
 {
     const int h = getLineHeight();
     rowHeight = h + 2;

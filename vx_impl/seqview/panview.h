@@ -20,7 +20,8 @@ public:
     // Rows visible at once.
     static constexpr int visibleRows = 8;
 
-    PanView(Workspace* workspace, QWidget* parent);
+    PanView(Workspace* workspace, SelectionImpl* selection, FeatureProperties* featureProperties,
+            DNADocument* sequenceDocument, QWidget* parent);
     ~PanView() override;
 
     PanRowsLayout* getRowsLayout() const { return rows.get(); }

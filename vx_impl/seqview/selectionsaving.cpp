@@ -6,7 +6,7 @@
 #include <openapi/sequence.h>
 
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>

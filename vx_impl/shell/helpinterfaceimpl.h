@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpinterface.h"
+#include <vx_impl/widgets/helpinterface.h>
 
 class MainWindow;
 

@@ -16,7 +16,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/selection.h>
 #include <openapi/workspace.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/multipartdocument.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -61,17 +61,15 @@ QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
     return candidate;
 }
 
-// Adds the record's features as a document; answers what the record's reading found wrong.
-QString addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint64 offset)
+// Hands the record's features to a new read-only annotation document of the workspace and answers what
+// the record's reading found wrong. The record may be the workspace's source document, which keeps its
+// own name and flag.
+QString addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint64 offset)
 {
-    std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
-    auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
-    if (featured == nullptr)
+    const FeatureVector& features = record.getFeatures();
+    if (!record.errorText.isEmpty())
         return QString();
-    const FeatureVector& features = featured->getFeatures();
-    if (!featured->errorText.isEmpty())
-        return QString();
-    const QString warning = featured->warningText;
+    const QString warning = record.warningText;
     if (offset != 0) {
         const int shift = static_cast<int>(offset);
         for (Feature* feature : features) {
@@ -81,11 +79,23 @@ QString addRecordDocument(WorkspaceImpl& workspace, MultiDocPartRef record, qint
             }
         }
     }
-    featured->setDirty(false);
-    featured->setReadOnly(true);
-    featured->setName(uniqueDocumentName(workspace, featured->getName()));
-    workspace.addDocument(featured);
+    const QString name = record.getName();
+    const bool readOnly = record.isReadOnly();
+    record.setDirty(false);
+    record.setReadOnly(true);
+    record.FeatureSource::setName(uniqueDocumentName(workspace, name));
+    workspace.addDocument(&record);
+    record.FeatureSource::setName(name);
+    record.setReadOnly(readOnly);
     return warning;
+}
+
+// The record's sequence, and for an annotated record its header and features too, in one reading of
+// the file.
+bool readRecord(DNADocument& doc)
+{
+    auto* featured = dynamic_cast<FeaturedDocument*>(&doc);
+    return featured != nullptr ? featured->readRecord() : doc.load();
 }
 
 } // namespace
@@ -131,7 +141,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         MultiDocPartRef& record = records->first();
         doc.reset(DNAUtils::openDocument(record));
         chosen = {record};
-        if (!doc || !doc->load()) {
+        if (!doc || !readRecord(*doc)) {
             wait.hideWait();
             const QString error = doc ? errorOf(*doc) : DNAUtils::getLastErrorText();
             doc.reset();
@@ -174,10 +184,22 @@ QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* sourc
     if (chosen.size() > 1)
         workspace->setParts(chosen, gap);
 
+    // A single record is the source document itself, which the open road has read whole; the records
+    // of a joined file are read here, each once.
+    auto* sourceRecord = chosen.size() == 1 ? dynamic_cast<FeaturedDocument*>(source) : nullptr;
     qint64 offset = 0;
-    for (const MultiDocPartRef& record : chosen) {
-        if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank)
-            warnings += addRecordDocument(*workspace, record, offset).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (MultiDocPartRef record : chosen) {
+        if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank) {
+            QString warning;
+            if (sourceRecord != nullptr) {
+                warning = addRecordDocument(*workspace, *sourceRecord, offset);
+            } else {
+                std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
+                if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
+                    warning = addRecordDocument(*workspace, *featured, offset);
+            }
+            warnings += warning.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
         offset += qMax(record.length, 0) + gap;
     }
 

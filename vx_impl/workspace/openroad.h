@@ -18,10 +18,11 @@ namespace OpenRoad {
 // sequence document, puts the file first in the recent files and creates the workspace.
 void openFile(MainWindow& mainWindow, const QFileInfo& file);
 
-// Makes the workspace of source (which it takes over), then gives it the annotation documents: each
-// GenBank or EMBL record read once more, read-only, its positions moved by the record's offset in the
-// joined sequence, and for several records the contig document with one feature per record. Answers the
-// warnings of the records' reading, one per line, for the caller to show.
+// Makes the workspace of source (which it takes over), then gives it the annotation documents: the
+// features of each GenBank or EMBL record, read-only, their positions moved by the record's offset in
+// the joined sequence, and for several records the contig document with one feature per record. A
+// single annotated record gives the features source holds; joined records are read from the file.
+// Answers the warnings of the records' reading, one per line, for the caller to show.
 QStringList createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
                             int gap);
 

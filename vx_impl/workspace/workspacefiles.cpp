@@ -12,8 +12,8 @@
 #include <openapi/group.h>
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/formats/dmxdocument.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/sequenceimpl.h>

@@ -8,7 +8,7 @@
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/featureproperties.h>
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/model/proteintablesmanager.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/plugins/pluginloader.h>
@@ -98,9 +98,9 @@ void WorkspaceImpl::createViews()
 {
     CentralWidget* central = mainWindow->getCentralWidget();
     WorkspaceSplitter* splitter = central->createSplitter();
-    featureTable = new FeatureTableView(this, splitter);
-    panView = new PanView(this, central->getPaneContainer());
-    detView = new DetView(this, central->getPaneContainer());
+    featureTable = new FeatureTableView(this, selection, featureProperties, splitter);
+    panView = new PanView(this, selection, featureProperties, source, central->getPaneContainer());
+    detView = new DetView(this, selection, featureProperties, source, central->getPaneContainer());
     central->setupViews(featureTable, panView, detView);
 }
 
@@ -264,7 +264,7 @@ Settings* WorkspaceImpl::getSettings()
     return mainWindow->getSettings();
 }
 
-Selection* WorkspaceImpl::getSelection()
+SelectionImpl* WorkspaceImpl::getSelection()
 {
     return selection;
 }

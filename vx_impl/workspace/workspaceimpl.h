@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vx_impl/featureedit/featureeditingservices.h>
+#include <vx_impl/model/selectionimpl.h>
 
 #include <openapi/workspace.h>
 
@@ -29,7 +30,6 @@ class PanView;
 class PluginLoader;
 class ProteinTable;
 class ProteinTablesManager;
-class SelectionImpl;
 class ToolBars;
 class WorkspaceFiles;
 class WorkspaceActions;
@@ -74,7 +74,7 @@ public:
                                         const QString& defaultKey) override;
     Sequence* getSequence() override;
     Settings* getSettings() override;
-    Selection* getSelection() override;
+    SelectionImpl* getSelection() override;
     SequenceView* getPanView() override;
     SequenceView* getDetView() override;
     FeaturesView* getFeaturesView() override;
@@ -132,10 +132,6 @@ public:
     // unless another is set.
     WorkspaceFiles* getWorkspaceFiles() const { return files.get(); }
     void setDocumentSaver(DocumentSaver saver);
-
-signals:
-    void si_onDocumentAdded(Document* document);
-    void si_onDocumentRemoving(Document* document);
 
 private slots:
     void sl_onProteinTableChanged(const ProteinTable& table);

@@ -1,6 +1,7 @@
 #include "testfiles.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/formats/rawdocument.h>
@@ -208,37 +209,37 @@ TEST(DNAUtils, DetectSequenceType)
         const char* stop;
         int expected;
     };
-    const char* blank = DNAUtils::getBlankTable();
+    const char* blank = Alphabet::getBlankTable();
     const Case cases[] = {
-        {"ACGTN", nullptr, nullptr, DNAUtils::Nucleotides},
-        {"acgtn", nullptr, nullptr, DNAUtils::Nucleotides},
-        {"ACGU", nullptr, nullptr, DNAUtils::AminoAcids},
-        {"MKVLAAGX*", nullptr, nullptr, DNAUtils::AminoAcids},
-        {"ACGT\nACGT\n", nullptr, nullptr, DNAUtils::OtherType},
-        {"ACGT\nACGT\n", blank, nullptr, DNAUtils::Nucleotides},
-        {"ACGT\n>pep\nMKV", blank, ">", DNAUtils::Nucleotides},
-        {"AC\x01GT", nullptr, nullptr, DNAUtils::OtherType},
-        {"", nullptr, nullptr, DNAUtils::Nucleotides},
+        {"ACGTN", nullptr, nullptr, Alphabet::Nucleotides},
+        {"acgtn", nullptr, nullptr, Alphabet::Nucleotides},
+        {"ACGU", nullptr, nullptr, Alphabet::AminoAcids},
+        {"MKVLAAGX*", nullptr, nullptr, Alphabet::AminoAcids},
+        {"ACGT\nACGT\n", nullptr, nullptr, Alphabet::OtherType},
+        {"ACGT\nACGT\n", blank, nullptr, Alphabet::Nucleotides},
+        {"ACGT\n>pep\nMKV", blank, ">", Alphabet::Nucleotides},
+        {"AC\x01GT", nullptr, nullptr, Alphabet::OtherType},
+        {"", nullptr, nullptr, Alphabet::Nucleotides},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        EXPECT_EQ(DNAUtils::detectSequenceType(c.data, unsigned(qstrlen(c.data)), c.skip, c.stop), c.expected);
+        EXPECT_EQ(Alphabet::detectSequenceType(c.data, unsigned(qstrlen(c.data)), c.skip, c.stop), c.expected);
     }
 }
 
 TEST(DNAUtils, CharacterTables)
 {
-    EXPECT_EQ(DNAUtils::getBlankTable()[' '], 1);
-    EXPECT_EQ(DNAUtils::getBlankTable()['\r'], 1);
-    EXPECT_EQ(DNAUtils::getBlankTable()['0'], 0);
-    EXPECT_EQ(DNAUtils::getBlankOrDigitTable()['7'], 1);
-    EXPECT_EQ(DNAUtils::getBlankOrDashTable()['-'], 1);
-    EXPECT_EQ(DNAUtils::getIdentityTable()[0xE9], char(0xE9));
-    EXPECT_EQ(qstrlen(DNAUtils::getBlankText()), 256u);
-    EXPECT_EQ(DNAUtils::getAlphabetTable(0)['a'], 'A');
-    EXPECT_EQ(DNAUtils::getAlphabetTable(0)['u'], 'N');
-    EXPECT_EQ(DNAUtils::getAlphabetTable(1)['m'], 'M');
-    EXPECT_EQ(DNAUtils::getAlphabetTable(2)['m'], 'm');
+    EXPECT_EQ(Alphabet::getBlankTable()[' '], 1);
+    EXPECT_EQ(Alphabet::getBlankTable()['\r'], 1);
+    EXPECT_EQ(Alphabet::getBlankTable()['0'], 0);
+    EXPECT_EQ(Alphabet::getBlankOrDigitTable()['7'], 1);
+    EXPECT_EQ(Alphabet::getBlankOrDashTable()['-'], 1);
+    EXPECT_EQ(Alphabet::getIdentityTable()[0xE9], char(0xE9));
+    EXPECT_EQ(qstrlen(Alphabet::getBlankText()), 256u);
+    EXPECT_EQ(Alphabet::getAlphabetTable(0)['a'], 'A');
+    EXPECT_EQ(Alphabet::getAlphabetTable(0)['u'], 'N');
+    EXPECT_EQ(Alphabet::getAlphabetTable(1)['m'], 'M');
+    EXPECT_EQ(Alphabet::getAlphabetTable(2)['m'], 'm');
 }
 
 TEST(DNAUtils, LastErrorTextIsPerThread)

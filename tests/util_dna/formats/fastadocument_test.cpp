@@ -1,6 +1,7 @@
 #include "testfiles.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/rawdocument.h>
 #include <util_dna/sequenceimpl.h>
@@ -185,7 +186,7 @@ TEST(FastaDocument, RecordScanCountsAndCancels)
     EXPECT_EQ(records->at(0).name, QStringLiteral("r1 first"));
     EXPECT_EQ(records->at(0).length, 6);
     EXPECT_EQ(records->at(1).name, QStringLiteral("r2"));
-    EXPECT_EQ(records->at(1).sequenceType, DNAUtils::AminoAcids);
+    EXPECT_EQ(records->at(1).sequenceType, Alphabet::AminoAcids);
     EXPECT_EQ(records->at(2).name, QStringLiteral("third one"));
     EXPECT_EQ(records->at(2).index, 2);
 
@@ -195,7 +196,7 @@ TEST(FastaDocument, RecordScanCountsAndCancels)
 
     FastaDocument second(records->at(1));
     EXPECT_EQ(sequenceOf(second), QByteArray("MKLV"));
-    EXPECT_EQ(static_cast<SequenceImpl*>(second.getSequence())->getSequenceType(), DNAUtils::AminoAcids);
+    EXPECT_EQ(static_cast<SequenceImpl*>(second.getSequence())->getSequenceType(), Alphabet::AminoAcids);
 
     const bool cancel = true;
     EXPECT_EQ(FastaDocument::findRecords(QFileInfo(path), true, error, &cancel), nullptr);
@@ -266,7 +267,7 @@ TEST(RawDocument, LoadSkipsLineEndsAndSavesBytes)
     RawDocument doc(partOf(path, 0, DNAUtils::Raw));
     EXPECT_EQ(doc.getSequenceName(), QStringLiteral("s.chr"));
     EXPECT_EQ(sequenceOf(doc), QByteArray("ACGTNNGG"));
-    EXPECT_EQ(static_cast<SequenceImpl*>(doc.getSequence())->getSequenceType(), DNAUtils::Nucleotides);
+    EXPECT_EQ(static_cast<SequenceImpl*>(doc.getSequence())->getSequenceType(), Alphabet::Nucleotides);
 
     const QFileInfo target(dir.filePath(QStringLiteral("t.chr")));
     ASSERT_TRUE(doc.saveAs(target, false));

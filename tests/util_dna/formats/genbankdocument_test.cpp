@@ -1,6 +1,8 @@
 #include "testfiles.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/alphabet.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/embldocument.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/featuretablereader_p.h>
@@ -391,6 +393,79 @@ TEST(GenBankDocument, CancelledReadAddsNothing)
     EXPECT_EQ(doc.getFeatures().size(), 4);
 }
 
+TEST(FeaturedDocument, ReadRecordTakesTheWholeRecordFromOneReading)
+{
+    const QByteArray embl = "ID   ONE; SV 1; 8 BP.\nAC   A1;\nDE   First.\nFH   Key             Location/Qualifiers\n"
+                            "FT   gene            1..4\nFT                   /gene=\"one\"\nSQ   Sequence 8 BP;\n"
+                            "     acgtacgt         8\n//\n";
+    // Without a LOCUS line the header cannot be read; the table and the sequence still are, as
+    // when they are asked for one by one.
+    const QByteArray headless = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
+                                "ORIGIN\n        1 acgt\n//\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int format;
+        const char* recordName;
+        qsizetype features;
+        QByteArray sequence;
+    };
+    const Case cases[] = {
+        {"table.gb", kTableFixture, DNAUtils::GenBank, "unknown", 4, QByteArray("ACGT").repeated(10)},
+        {"one.embl", embl, DNAUtils::EMBL, "First. A1", 1, "ACGTACGT"},
+        {"headless.gb", headless, DNAUtils::GenBank, "", 1, "ACGT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = writeTextFile(dir, QString::fromLatin1(c.name), c.text);
+        MultiDocPartRef record = recordOf(path);
+        record.formatCode = c.format;
+        std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(record));
+        auto* doc = dynamic_cast<FeaturedDocument*>(opened.get());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->readRecord());
+        EXPECT_TRUE(doc->errorText.isEmpty()) << qPrintable(doc->errorText);
+        // Everything is in memory: nothing needs the file any more.
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_EQ(doc->getName(), QString::fromLatin1(c.recordName));
+        EXPECT_EQ(doc->getFeatures().size(), c.features);
+        EXPECT_EQ(sequenceOf(*doc), c.sequence);
+        EXPECT_FALSE(doc->isDirty());
+    }
+
+    const QString nowhere = QStringLiteral("/nonexistent/none.gb");
+    GenBankDocument missing(recordOf(nowhere));
+    EXPECT_FALSE(missing.readRecord());
+    EXPECT_EQ(missing.errorText, QStringLiteral("Couldn't open file for reading: %1!").arg(nowhere));
+}
+
+TEST(LineReader, ASeekBackIntoTheBufferReadsTheSameLinesAgain)
+{
+    QTemporaryDir dir;
+    QFile f(writeTextFile(dir, QStringLiteral("lines.txt"), "one\ntwo\nthree\n"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    LineReader in(&f);
+    QByteArrayView line;
+    ASSERT_TRUE(in.readLine(line));
+    ASSERT_TRUE(in.readLine(line));
+    const qint64 two = in.lineStart();
+    ASSERT_TRUE(in.readLine(line));
+    ASSERT_TRUE(in.seek(two));
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line.toByteArray(), QByteArray("two"));
+    EXPECT_EQ(in.lineStart(), two);
+
+    // The file moved behind the reader's back: the reader goes back to the file for the lines.
+    ASSERT_TRUE(f.seek(0));
+    f.read(2);
+    ASSERT_TRUE(in.seek(two));
+    QByteArrayList rest;
+    while (in.readLine(line))
+        rest.append(line.toByteArray());
+    EXPECT_EQ(rest, (QByteArrayList{"two", "three"}));
+}
+
 TEST(GenBankDocument, ClaimedLengthIsNotTrusted)
 {
     QTemporaryDir dir;
@@ -634,7 +709,7 @@ TEST(GenBankDocument, RealFilesLoadWithTheirCounts)
             ASSERT_TRUE(gb->loadAll()) << gb->errorText.toStdString();
             length += gb->getSequence()->getLength();
             features += int(gb->getFeatures().size());
-            EXPECT_EQ(static_cast<SequenceImpl*>(gb->getSequence())->getSequenceType(), DNAUtils::Nucleotides);
+            EXPECT_EQ(static_cast<SequenceImpl*>(gb->getSequence())->getSequenceType(), Alphabet::Nucleotides);
         }
         EXPECT_EQ(counted, rf.length);
         EXPECT_EQ(length, rf.length);

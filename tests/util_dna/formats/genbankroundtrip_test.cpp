@@ -1,6 +1,6 @@
 #include "testfiles.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/formats/recordssavefile.h>
 #include <util_dna/sequenceimpl.h>

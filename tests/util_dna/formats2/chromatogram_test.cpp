@@ -1,7 +1,7 @@
 #include "formats/testfiles.h"
 #include "messagecapture.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/abifdocument.h>
 #include <util_dna/formats/scfdocument.h>
 #include <util_dna/sequenceimpl.h>

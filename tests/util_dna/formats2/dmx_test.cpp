@@ -1,7 +1,7 @@
 #include "formats/testfiles.h"
 #include "messagecapture.h"
 
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/dmxdocument.h>
 
 #include <openapi/featurelocation.h>

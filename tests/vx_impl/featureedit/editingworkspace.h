@@ -12,8 +12,8 @@
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/featurequalifier.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/featuresource.h>
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include <vx_impl/featuretable/selectfeaturekeysdialog.h>
 #include <vx_impl/model/featurekeys.h>
 #include <vx_impl/model/featureproperties.h>
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/shell/settingsimpl.h>
 
 #include <util_dna/featureimpl.h>

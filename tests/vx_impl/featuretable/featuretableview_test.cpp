@@ -20,7 +20,7 @@
 #include <openapi/selection.h>
 #include <openapi/settings.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featuresource.h>
 
 #include <QHeaderView>
@@ -61,7 +61,11 @@ protected:
         mainWindow.reset();
     }
 
-    void makeTable() { table = std::make_unique<FeatureTableView>(workspace.get(), nullptr); }
+    void makeTable()
+    {
+        table = std::make_unique<FeatureTableView>(workspace.get(), workspace->getSelection(),
+                                                   workspace->getFeatureProperties(), nullptr);
+    }
 
     Feature* addFeature(Group* group, const QString& key, int start, int end)
     {

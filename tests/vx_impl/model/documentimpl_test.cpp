@@ -1,6 +1,6 @@
 #include "../../util_dna/messagecapture.h"
 
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/featureddocument.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/groupimpl.h>
 
@@ -55,6 +55,10 @@ public:
     }
 
     GenBankLocus locus;
+
+protected:
+    bool parseHeader(LineReader&) override { return readHeader(); }
+    void findSequenceStart(LineReader&) override { sequenceStart = -2; }
 };
 
 // Records every signal of a document in the order it comes.

@@ -6,7 +6,7 @@
 #include <vx_impl/plugins/pluginloader.h>
 #include <vx_impl/plugins/pluginmanagementdialog.h>
 #include <vx_impl/plugins/pluginref.h>
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/shell/mainmenus.h>
 #include <vx_impl/shell/toolbars.h>
 #include <vx_impl/shell/mainwindow.h>

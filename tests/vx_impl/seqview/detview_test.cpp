@@ -16,7 +16,7 @@
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 
 #include <QAction>
 #include <QMenu>
@@ -64,7 +64,8 @@ protected:
             workspace->getSettings()->setInt(DetView::extraHighlightKey, *storedHighlight);
         host = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(host.get());
-        view = new DetView(workspace.get(), host.get());
+        view = new DetView(workspace.get(), workspace->getSelection(), workspace->getFeatureProperties(),
+                           workspace->getSourceDocument(), host.get());
         layout->addWidget(view);
         host->resize(800, 300);
         host->show();

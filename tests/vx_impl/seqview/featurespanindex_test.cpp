@@ -5,7 +5,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/featuresource.h>
 

@@ -16,7 +16,7 @@
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featureimpl.h>
 
 #include <QAction>

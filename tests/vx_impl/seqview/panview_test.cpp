@@ -14,7 +14,7 @@
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 
 #include <QGridLayout>
 #include <QImage>
@@ -31,7 +31,9 @@ namespace {
 // A detailed view that draws nothing: the panoramic view only reads its visible range.
 class PlainDetailedView : public GSequenceView {
 public:
-    PlainDetailedView(Workspace* workspace, QWidget* parent) : GSequenceView(workspace, parent, DetailedKind)
+    PlainDetailedView(WorkspaceImpl* workspace, QWidget* parent)
+        : GSequenceView(workspace, workspace->getSelection(), workspace->getFeatureProperties(),
+                        workspace->getSourceDocument(), parent, DetailedKind)
     {
         setDrawHeight(40);
         getMainLayout()->addWidget(getDrawArea(), 0, 0);
@@ -49,7 +51,8 @@ protected:
         mainWindow = std::make_unique<MainWindow>();
         workspace = std::make_unique<WorkspaceImpl>(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
                                                     mainWindow->getGlobalActions());
-        view = std::make_unique<PanView>(workspace.get(), nullptr);
+        view = std::make_unique<PanView>(workspace.get(), workspace->getSelection(), workspace->getFeatureProperties(),
+                                         workspace->getSourceDocument(), nullptr);
         view->resize(1000, view->sizeHint().height());
         view->show();
         document = workspace->createDocument(QStringLiteral("test"));

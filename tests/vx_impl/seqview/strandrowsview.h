@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vx_impl/seqview/gsequenceview.h>
+#include <vx_impl/workspace/workspaceimpl.h>
 
 #include <openapi/feature.h>
 
@@ -11,8 +12,9 @@
 // complement strand in the row below, the ruler under both, and the selected feature highlighted.
 class StrandRowsView : public GSequenceView {
 public:
-    StrandRowsView(Workspace* workspace, int kind, QWidget* parent = nullptr)
-        : GSequenceView(workspace, parent, kind)
+    StrandRowsView(WorkspaceImpl* workspace, int kind, QWidget* parent = nullptr)
+        : GSequenceView(workspace, workspace->getSelection(), workspace->getFeatureProperties(),
+                        workspace->getSourceDocument(), parent, kind)
     {
         setDrawHeight(directRowY() + 4 * getLineHeight());
         getMainLayout()->addWidget(getDrawArea(), 0, 0);

@@ -3,7 +3,7 @@
 #include "recordingprompts.h"
 
 #include <vx_impl/shell/globalactions.h>
-#include <vx_impl/shell/helpinterface.h>
+#include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/shell/mainmenus.h>
 #include <vx_impl/shell/mainwindow.h>
 #include <vx_impl/shell/settingsimpl.h>

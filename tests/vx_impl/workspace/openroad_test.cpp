@@ -13,6 +13,7 @@
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
+#include <util_dna/formats/featureddocument.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,6 +101,33 @@ TEST_F(OpenRoadTest, OneGenBankRecordGivesItsSequenceAndAReadOnlyAnnotationDocum
     EXPECT_TRUE(workspace->getParts().isEmpty());
     EXPECT_EQ(mainWindow->getRecentFiles().first(), QFileInfo(path).absoluteFilePath());
     EXPECT_TRUE(mainWindow->getGlobalActions()->getCloseAction()->isEnabled());
+}
+
+TEST_F(OpenRoadTest, TheSourceRecordGivesUpItsFeaturesButKeepsItsNameAndFlag)
+{
+    // A file this program wrote: its VELMORA line makes the record writable, while the annotation
+    // document read from it is read-only like every other.
+    const QString path = writeTextFile(dir, QStringLiteral("mine.gb"),
+                                       "LOCUS       MINE                      8 bp    DNA     linear   BCT 05-JAN-2026\n"
+                                       "DEFINITION  Something.\nVELMORA     my annotation\n"
+                                       "FEATURES             Location/Qualifiers\n     gene            2..5\n"
+                                       "ORIGIN\n        1 acgtacgt\n//\n");
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    ASSERT_EQ(workspace->getDocuments().size(), 1);
+    Document* annotation = workspace->getDocuments().first();
+    EXPECT_EQ(annotation->getName(), QStringLiteral("my annotation"));
+    EXPECT_TRUE(annotation->isReadOnly());
+    EXPECT_EQ(annotation->getFeatures().size(), 1);
+
+    auto* source = dynamic_cast<FeaturedDocument*>(workspace->getSourceDocument());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->getSequenceName(), QStringLiteral("my annotation"));
+    EXPECT_FALSE(source->isReadOnly());
+    EXPECT_TRUE(source->FeatureSource::getFeatures().isEmpty()) << "the features moved, they were not copied";
+    EXPECT_EQ(workspace->getSequence()->getLength(), 8);
 }
 
 TEST_F(OpenRoadTest, JoinedRecordsAreShiftedByTheirOffsetsAndGetAContigDocumentLast)

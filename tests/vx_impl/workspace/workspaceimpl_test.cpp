@@ -20,7 +20,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
 #include <util_dna/dnadocument.h>
-#include <util_dna/dnautils.h>
+#include <util_dna/formats/dnautils.h>
 #include <util_dna/featuresource.h>
 #include <util_dna/sequenceimpl.h>
 
@@ -99,12 +99,13 @@ TEST_F(WorkspaceTest, ConstructionGivesTheSequenceTheCaptionAndNoDocument)
 TEST_F(WorkspaceTest, DocumentsAreAnnouncedAfterAddingAndBeforeRemoving)
 {
     QList<int> seenSizes;
-    WorkspaceImpl* ws = workspace.get();
-    QObject::connect(ws, &WorkspaceImpl::si_onDocumentAdded, [&seenSizes, ws](Document* doc) {
+    // Listened to as a plug-in does: through the open-API interface.
+    Workspace* ws = workspace.get();
+    QObject::connect(ws, &Workspace::si_onDocumentAdded, [&seenSizes, ws](Document* doc) {
         seenSizes.append(int(ws->getDocuments().size()));
         EXPECT_EQ(ws->getDocuments().constLast(), doc);
     });
-    QObject::connect(ws, &WorkspaceImpl::si_onDocumentRemoving, [&seenSizes, ws](Document* doc) {
+    QObject::connect(ws, &Workspace::si_onDocumentRemoving, [&seenSizes, ws](Document* doc) {
         seenSizes.append(-int(ws->getDocuments().size()));
         EXPECT_TRUE(ws->getDocuments().contains(doc));
     });

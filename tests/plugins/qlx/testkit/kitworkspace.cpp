@@ -4,8 +4,8 @@
 #include <openapi/document.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
-#include <util_dna/dnautils.h>
-#include <util_dna/featureddocument.h>
+#include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>

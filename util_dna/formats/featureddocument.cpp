@@ -1,13 +1,28 @@
 #include "featureddocument.h"
 
 #include "dnautils.h"
+#include "featuretablereader_p.h"
+#include "linereader_p.h"
+#include "sequencereader_p.h"
 
-#include <util_dna/formats/featuretablereader_p.h>
-#include <util_dna/formats/linereader_p.h>
+#include <util_dna/alphabet.h>
+#include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalBlocker>
+
+namespace {
+
+// The sequence type is decided from this many bytes at the start of the sequence.
+constexpr int kTypeProbe = 256;
+
+QString trDoc(const char* text)
+{
+    return QCoreApplication::translate("DNADocument", text);
+}
+
+} // namespace
 
 FeaturedDocument::FeaturedDocument(int formatCode, const QFileInfo& file, qint64 partOffset)
     : FeatureSource(formatCode), DNADocument(formatCode, file, partOffset, QString())
@@ -53,7 +68,7 @@ void FeaturedDocument::loadName()
 
 bool FeaturedDocument::loadAll()
 {
-    return readHeader() && load();
+    return readHeader() && readFeatureTable(nullptr) && load();
 }
 
 void FeaturedDocument::setName(const QString& name)
@@ -62,14 +77,25 @@ void FeaturedDocument::setName(const QString& name)
     FeatureSource::setName(name);
 }
 
+bool FeaturedDocument::load()
+{
+    errorText.clear();
+    if (isLoaded())
+        return true;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    return readSequence(f);
+}
+
 bool FeaturedDocument::readFeatureTable(const bool* cancel)
 {
     if (featuresLoaded || !features.isEmpty()) {
         featuresLoaded = true;
         return true;
     }
-    readHeader();
-    errorText.clear();
     QFile f(file.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
         errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
@@ -77,6 +103,42 @@ bool FeaturedDocument::readFeatureTable(const bool* cancel)
         return false;
     }
     LineReader in(&f);
+    // The table is read whether or not the header could be: the header only tells where it starts.
+    readHeader(in);
+    return readFeatureTable(in, cancel);
+}
+
+bool FeaturedDocument::readRecord()
+{
+    errorText.clear();
+    if (isLoaded() && featuresLoaded && header != nullptr)
+        return true;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+        errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    LineReader in(&f);
+    readHeader(in);
+    // With no cancel flag the table read cannot fail on an open file.
+    readFeatureTable(in, nullptr);
+    errorText.clear();
+    return isLoaded() || readSequence(f);
+}
+
+bool FeaturedDocument::readHeader(LineReader& in)
+{
+    errorText.clear();
+    return header != nullptr || parseHeader(in);
+}
+
+bool FeaturedDocument::readFeatureTable(LineReader& in, const bool* cancel)
+{
+    if (featuresLoaded || !features.isEmpty()) {
+        featuresLoaded = true;
+        return true;
+    }
+    errorText.clear();
     FeatureVector read;
     bool completed = in.seek(featureTableStart());
     FeatureTableReader reader(in, getFormatCode() == DNAUtils::EMBL ? FeatureTableReader::EMBLLayout
@@ -114,5 +176,44 @@ bool FeaturedDocument::readFeatureTable(const bool* cancel)
         const QSignalBlocker blocker(this);
         setDirty(false);
     }
+    return true;
+}
+
+bool FeaturedDocument::readSequence(QFile& f)
+{
+    if (sequenceStart == -1) {
+        LineReader in(&f);
+        findSequenceStart(in);
+    }
+    if (sequenceStart < 0) {
+        setLoadedSequence(new SequenceImpl(QByteArray(), Alphabet::Nucleotides));
+        sequenceRead(0, false);
+        return true;
+    }
+    QByteArray bytes;
+    int type = Alphabet::Nucleotides;
+    bool endFound = false;
+    bool ok = f.seek(sequenceStart);
+    if (ok) {
+        // The type is decided on the letters before the first "/", less the byte before it.
+        const QByteArray probe = f.read(kTypeProbe);
+        qsizetype n = probe.indexOf('/');
+        if (n < 0)
+            n = probe.size();
+        else if (n >= 1)
+            n -= 1;
+        type = Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
+        const qint64 remaining = f.size() - sequenceStart;
+        ok = f.seek(sequenceStart)
+             && readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(type),
+                                    qMin(claimedSequenceLength(), remaining), bytes, &endFound);
+    }
+    if (!ok) {
+        errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
+        return false;
+    }
+    const qint64 read = bytes.size();
+    setLoadedSequence(new SequenceImpl(bytes, type));
+    sequenceRead(read, endFound);
     return true;
 }

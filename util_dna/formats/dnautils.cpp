@@ -1,58 +1,24 @@
 #include "dnautils.h"
 
-#include "proteintableimpl.h"
-#include "sequenceimpl.h"
-
-#include <util_dna/formats/abifdocument.h>
-#include <util_dna/formats/embldocument.h>
-#include <util_dna/formats/fastadocument.h>
-#include <util_dna/formats/genbankdocument.h>
-#include <util_dna/formats/rawdocument.h>
-#include <util_dna/formats/scfdocument.h>
+#include "abifdocument.h"
+#include "embldocument.h"
+#include "fastadocument.h"
+#include "genbankdocument.h"
+#include "rawdocument.h"
+#include "scfdocument.h"
 
 #include <openapi/dnatable.h>
+#include <util_dna/alphabet.h>
+#include <util_dna/proteintableimpl.h>
+#include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <array>
 #include <climits>
 #include <cstring>
 
 namespace {
-
-constexpr std::array<char, 256> makeTable(const char* ones)
-{
-    std::array<char, 256> t{};
-    for (const char* p = ones; *p != 0; ++p)
-        t[static_cast<unsigned char>(*p)] = 1;
-    return t;
-}
-
-constexpr std::array<char, 256> makeIdentityTable()
-{
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[std::size_t(i)] = char(i);
-    return t;
-}
-
-constexpr std::array<char, 257> makeBlankText()
-{
-    std::array<char, 257> t{};
-    for (std::size_t i = 0; i < 256; ++i)
-        t[i] = ' ';
-    t[256] = 0;
-    return t;
-}
-
-// Built at compile time: a worker thread may use them while another makes its
-// first call.
-constexpr std::array<char, 256> kIdentity = makeIdentityTable();
-constexpr std::array<char, 256> kBlank = makeTable(" \t\r\n");
-constexpr std::array<char, 256> kBlankOrDigit = makeTable(" \t\r\n0123456789");
-constexpr std::array<char, 256> kBlankOrDash = makeTable(" \t\r\n-");
-constexpr std::array<char, 257> kBlankText = makeBlankText();
 
 thread_local QString lastErrorText;
 
@@ -107,7 +73,7 @@ int DNAUtils::detectFormat(const QFileInfo& file)
             return Unknown;
         bool blank = true;
         for (qint64 i = 0; i < n && blank; ++i)
-            blank = kBlank[static_cast<unsigned char>(line[i])] != 0;
+            blank = Alphabet::getBlankTable()[static_cast<unsigned char>(line[i])] != 0;
         if (!blank)
             break;
     }
@@ -207,7 +173,7 @@ DNADocument* DNAUtils::createDocument(int formatCode, const QFileInfo& file, con
 {
     setLastErrorText(QString());
     QByteArray bytes;
-    int type = Nucleotides;
+    int type = Alphabet::Nucleotides;
     if (sequence != nullptr) {
         bytes = QByteArray(sequence->getData(), sequence->getLength());
         if (const auto* impl = dynamic_cast<const SequenceImpl*>(sequence))
@@ -269,7 +235,7 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
         part.name = file.fileName();
         part.length = format == Raw ? int(qMin<qint64>(file.size(), INT_MAX)) : -1;
         part.formatCode = format;
-        part.sequenceType = Nucleotides;
+        part.sequenceType = Alphabet::Nucleotides;
         part.index = 0;
         parts = std::make_unique<QList<MultiDocPartRef>>();
         parts->append(part);
@@ -303,7 +269,7 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
     }
     QByteArray joined;
     joined.reserve(qsizetype(reserved));
-    int type = Nucleotides;
+    int type = Alphabet::Nucleotides;
     char fill = 'N';
     for (qsizetype i = 0; i < parts.size(); ++i) {
         std::unique_ptr<DNADocument> doc(openDocument(parts[i]));
@@ -316,8 +282,8 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
         }
         if (i == 0) {
             type = seq->getSequenceType();
-            fill = type == Nucleotides ? DNATable::NUCL_UNKNOWN
-                   : type == AminoAcids ? getStandardProteinTable().getUnknownAmino()
+            fill = type == Alphabet::Nucleotides ? DNATable::NUCL_UNKNOWN
+                   : type == Alphabet::AminoAcids ? Alphabet::getStandardProteinTable().getUnknownAmino()
                                         : char(0);
         } else if (seq->getSequenceType() != type) {
             setLastErrorText(tr("Inconsistent sequence types detected"));
@@ -333,78 +299,6 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
         joined.append(seq->getData(), seq->getLength());
     }
     return std::make_unique<SequenceImpl>(joined, type);
-}
-
-int DNAUtils::detectSequenceType(const char* data, unsigned length, const char* skip, const char* stop)
-{
-    setLastErrorText(QString());
-    if (length == 0)
-        return Nucleotides;
-    const char* nucleotides = DNATable::getNucleotidesTable();
-    const ProteinTableImpl& code = getStandardProteinTable();
-    const char* amino = code.getAminoTable();
-    const char unknown = code.getUnknownAmino();
-    const std::size_t stopLength = stop != nullptr ? std::strlen(stop) : 0;
-    int type = Nucleotides;
-    for (unsigned i = 0; i < length && type != OtherType; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        if (stopLength > 0 && stopLength <= length - i && std::memcmp(data + i, stop, stopLength) == 0)
-            break;
-        if (skip != nullptr && skip[b] != 0)
-            continue;
-        if (type == Nucleotides) {
-            if (nucleotides[b] != DNATable::NUCL_UNKNOWN || b == 'N' || b == 'n')
-                continue;
-            type = AminoAcids;
-        }
-        // X is the amino-acid letter of an unknown residue, not a sign of binary data.
-        if (amino[b] == unknown && b != 'X' && b != 'x')
-            type = OtherType;
-    }
-    return type;
-}
-
-const char* DNAUtils::getIdentityTable()
-{
-    return kIdentity.data();
-}
-
-const char* DNAUtils::getBlankTable()
-{
-    return kBlank.data();
-}
-
-const char* DNAUtils::getBlankOrDigitTable()
-{
-    return kBlankOrDigit.data();
-}
-
-const char* DNAUtils::getBlankOrDashTable()
-{
-    return kBlankOrDash.data();
-}
-
-const char* DNAUtils::getBlankText()
-{
-    return kBlankText.data();
-}
-
-const char* DNAUtils::getAlphabetTable(int sequenceType)
-{
-    switch (sequenceType) {
-    case Nucleotides:
-        return DNATable::getNucleotidesTable();
-    case AminoAcids:
-        return getStandardProteinTable().getAminoTable();
-    default:
-        return getIdentityTable();
-    }
-}
-
-const ProteinTableImpl& DNAUtils::getStandardProteinTable()
-{
-    static const ProteinTableImpl standardCode("Universal/Bacterial");
-    return standardCode;
 }
 
 void DNAUtils::setLastErrorText(const QString& text)

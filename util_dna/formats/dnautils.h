@@ -1,7 +1,7 @@
 #pragma once
 
-#include "multidocpartref.h"
-#include "util_dna_global.h"
+#include <util_dna/multidocpartref.h>
+#include <util_dna/util_dna_global.h>
 
 #include <QFileInfo>
 #include <QList>
@@ -10,15 +10,15 @@
 #include <memory>
 
 class DNADocument;
-class ProteinTableImpl;
 class Sequence;
 class SequenceImpl;
 
-// How the rest of the program reaches the file formats without knowing their
-// classes: format detection, record lists, opening and creating documents,
-// joining records, sequence-type detection, the shared character tables and a
-// per-thread last error text. Every failing operation leaves its message in
-// the calling thread's last error text for the caller to show.
+// The format registry: how the rest of the program reaches the file formats
+// without knowing their classes: format detection, record lists, opening and
+// creating documents, joining records and a per-thread last error text. Every
+// failing operation leaves its message in the calling thread's last error text
+// for the caller to show. The letters and character tables that the readers
+// share are Alphabet's.
 class UTIL_DNA_EXPORT DNAUtils {
 public:
     // Format codes.
@@ -34,9 +34,6 @@ public:
         Dmx = 1001,
         Annotation = 1002,
     };
-    // Sequence type codes.
-    enum SequenceType { Nucleotides = 0, AminoAcids = 1, OtherType = 2 };
-
     // The filter list of the open dialogs, entries separated by ";;".
     static QString getFileFilter();
     // The format of a sequence file; -1 when it cannot be opened, 0 when unknown.
@@ -60,26 +57,6 @@ public:
     // The records joined into one sequence, consecutive records separated by gap
     // letters for "unknown". Null on failure. Caller owns the result.
     static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap);
-    // 0 nucleotides, 1 amino acids, 2 anything else. Bytes with a non-zero
-    // entry in skip are passed over; the scan ends where stop begins.
-    static int detectSequenceType(const char* data, unsigned length, const char* skip, const char* stop);
-
-    // Character tables of 256 entries, indexed by the unsigned value of a byte.
-    static const char* getIdentityTable();
-    // 1 for space, tab, carriage return and line feed.
-    static const char* getBlankTable();
-    // 1 for the blanks and the digits.
-    static const char* getBlankOrDigitTable();
-    // 1 for the blanks and "-".
-    static const char* getBlankOrDashTable();
-    // 256 blanks followed by a zero byte.
-    static const char* getBlankText();
-    // The table that normalises letters of the sequence type: the nucleotide
-    // table, the amino-acid table of the standard code, or the identity.
-    static const char* getAlphabetTable(int sequenceType);
-    // The standard genetic code ("Universal/Bacterial").
-    static const ProteinTableImpl& getStandardProteinTable();
-
     // A null text clears it.
     static void setLastErrorText(const QString& text);
     // The null text when none was set in this thread.

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "dnadocument.h"
-#include "featuresource.h"
-#include "genbankrecords.h"
-#include "util_dna_global.h"
+#include <util_dna/dnadocument.h>
+#include <util_dna/featuresource.h>
+#include <util_dna/genbankrecords.h>
+#include <util_dna/util_dna_global.h>
+
+class LineReader;
+class QFile;
 
 // A sequence document that also carries annotation: a header record and a
 // feature table, each read from the file on first use (GenBank, EMBL).
+// readRecord reads all three from one opening of the file, for callers that
+// want the whole record at once.
 //
 // The feature-source part comes first because the object model needs its
 // QObject base first; both parts share the one error text.
@@ -29,8 +34,11 @@ public:
     // The LOCUS record of formats that have one (GenBank overrides this); null here.
     virtual GenBankLocus* getLocus() { return nullptr; }
 
+    // Reads the sequence unless it is loaded.
+    bool load() override;
     // The name comes with the header.
     void loadName() override;
+    // Header, feature table and sequence; false when any of them fails.
     bool loadAll() override;
     QFileInfo getFileInfo() const override { return getFile(); }
 
@@ -41,12 +49,35 @@ public:
     // before every line. A cancelled read adds no feature.
     bool readFeatureTable(const bool* cancel);
 
+    // Header, feature table and sequence from one opening of the file. As with
+    // getFeatures, a record whose header cannot be read still gives its feature
+    // table; the result and the error text are those of reading the sequence.
+    bool readRecord();
+
     using FeatureSource::getFormatCode;
 
 protected:
     // Where the feature table search starts: the record's first line unless
     // the format knows better.
     virtual qint64 featureTableStart() const { return getPartOffset(); }
+    // Reads the header from the open file, from the record's first line on.
+    virtual bool parseHeader(LineReader& in) = 0;
+    // Sets sequenceStart: the offset after the line that opens the sequence,
+    // -2 when the record has none.
+    virtual void findSequenceStart(LineReader& in) = 0;
+    // The sequence length the header claims, 0 when unknown. Only a hint for
+    // the buffer, which never grows beyond what the rest of the file holds.
+    virtual qint64 claimedSequenceLength() const { return 0; }
+    // Told how many letters the sequence read gave and whether its end mark
+    // ended them, so a format can warn about a record cut short.
+    virtual void sequenceRead(qint64 read, bool endFound) { Q_UNUSED(read) Q_UNUSED(endFound) }
+
+    // The header from the open file unless it is read already.
+    bool readHeader(LineReader& in);
+    // The feature table from the open file unless it is read already.
+    bool readFeatureTable(LineReader& in, const bool* cancel);
+    // The sequence from the open file: the load routine of every featured format.
+    bool readSequence(QFile& f);
 
     // Byte offset of the sequence section: -1 not searched yet, -2 none.
     qint64 sequenceStart = -1;
