@@ -241,16 +241,22 @@ void FindDialog::addResultBatch(const std::vector<FindResult>& batch)
 
 void FindDialog::collectHandedOver(bool wait)
 {
-    std::vector<FindResult> batch;
     // While the search runs the lock is only tried: the worker, at idle priority, may be set aside while it
     // holds it, and the window must not wait for that. What is left is collected at the next tick.
     if (wait)
         resultMutex.lock();
     else if (!resultMutex.tryLock())
         return;
+    std::vector<FindResult> batch;
     batch.swap(worker->handOverList);
+    // The worker gets back the emptied buffer of the last batch: neither thread allocates or frees the
+    // other's memory while the search runs, so the window never waits for the allocator's lock of a worker
+    // that is set aside.
+    worker->handOverList.swap(spareHandOver);
     resultMutex.unlock();
     addResultBatch(batch);
+    batch.clear();
+    spareHandOver.swap(batch);
 }
 
 void FindDialog::lbResult_selected(const QModelIndex& entry)
@@ -433,6 +439,7 @@ void FindDialog::onTimerTick()
     listIsComplete = findAll && !worker->stopRequested();
     delete worker;
     worker = nullptr;
+    spareHandOver = {};
     timer->stop();
     timer->deleteLater();
     timer = nullptr;

@@ -115,6 +115,7 @@ private:
     qint64 searchStartTime = 0;
     int lastShownProgress = -1;
     QTimer* timer = nullptr;
+    std::vector<FindResult> spareHandOver; // an emptied batch buffer, returned to the worker at the next tick
 };
 
 // One search of the find dialog, from its start to its end, on the options copied when it began.

@@ -227,9 +227,6 @@ void FindDialog::FindThread::flushHandOver()
     if (pending.empty())
         return;
     QMutexLocker lock(&dialog->resultMutex);
-    if (handOverList.empty())
-        handOverList.swap(pending);
-    else
-        handOverList.insert(handOverList.end(), pending.begin(), pending.end());
+    handOverList.insert(handOverList.end(), pending.begin(), pending.end());
     pending.clear();
 }
