@@ -1894,4 +1894,117 @@ continue_from_the_end_of_sequence?</source>
         <translation>Будет создано %1 аннотаций. Это займёт много времени и памяти. Продолжить?</translation>
     </message>
 </context>
+<context>
+    <name>BuiltInGraphsFactory</name>
+    <message>
+        <source>GC Content</source>
+        <translation>Содержание GC</translation>
+    </message>
+    <message>
+        <source>AG Content</source>
+        <translation>Содержание AG</translation>
+    </message>
+    <message>
+        <source>AT Deviation (A-T)/(A+T)</source>
+        <translation>Отклонение AT (A-T)/(A+T)</translation>
+    </message>
+    <message>
+        <source>GC Deviation (G-C)/(G+C)</source>
+        <translation>Отклонение GC (G-C)/(G+C)</translation>
+    </message>
+    <message>
+        <source>Dinucleotide Relative Abundance</source>
+        <translation>Относительная частота динуклеотида</translation>
+    </message>
+    <message>
+        <source>Karlin Signature Difference</source>
+        <translation>Отличие сигнатуры Карлина</translation>
+    </message>
+    <message>
+        <source>Density of Features</source>
+        <translation>Плотность элементов</translation>
+    </message>
+</context>
+<context>
+    <name>Chart</name>
+    <message>
+        <source>chart_title_window_size_%1_window_step_%2</source>
+        <translation>Размер окна усреднения: %1. Шаг окна: %2.</translation>
+    </message>
+    <message>
+        <source>zoom_in_to_selection_action</source>
+        <translation>Увеличить выделенное</translation>
+    </message>
+    <message>
+        <source>zoom_in_to_selection_status_tip</source>
+        <translation>Показать выделенный участок на всю ширину</translation>
+    </message>
+    <message>
+        <source>set_graph_colors_action</source>
+        <translation>Цвета...</translation>
+    </message>
+    <message>
+        <source>set_graph_colors_status_tip</source>
+        <translation>Выбрать цвета графиков</translation>
+    </message>
+    <message>
+        <source>swap_bg_fg_color_action</source>
+        <translation>Поменять цвета изображения и фона</translation>
+    </message>
+    <message>
+        <source>swap_bg_fg_color_tip</source>
+        <translation>Поменять местами цвет изображения и цвет фона</translation>
+    </message>
+    <message>
+        <source>export_as_picture_action</source>
+        <translation>Сохранить изображение...</translation>
+    </message>
+    <message>
+        <source>export_chart_as_picture_status_tip</source>
+        <translation>Сохранить график как изображение</translation>
+    </message>
+    <message>
+        <source>export_as_csv_action</source>
+        <translation>Сохранить в CSV...</translation>
+    </message>
+    <message>
+        <source>export_chart_as_csv_status_tip</source>
+        <translation>Сохранить значения графика в файл CSV</translation>
+    </message>
+    <message>
+        <source>chart_properties_action</source>
+        <translation>Свойства...</translation>
+    </message>
+    <message>
+        <source>chart_properties_status_tip</source>
+        <translation>Свойства графика</translation>
+    </message>
+    <message>
+        <source>chart_features_from_range_action</source>
+        <translation>Аннотировать диапазон...</translation>
+    </message>
+    <message>
+        <source>chart_features_from_range_status_tip</source>
+        <translation>Создать элементы там, где значения графика лежат в заданном диапазоне</translation>
+    </message>
+    <message>
+        <source>colors_submenu</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>auto_win_size_action</source>
+        <translation>Автоматический размер окна</translation>
+    </message>
+    <message>
+        <source>auto_win_size_action_status_tip</source>
+        <translation>Выбирать размер окна по длине видимого участка</translation>
+    </message>
+</context>
+<context>
+    <name>GA_KarlinSigAlgorithm</name>
+    <message>
+        <source>dinucleotides</source>
+        <translation>Динуклеотиды</translation>
+    </message>
+</context>
 </TS>

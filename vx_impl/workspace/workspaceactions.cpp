@@ -4,6 +4,9 @@
 #include "workspacefiles.h"
 #include "workspaceimpl.h"
 
+#include <vx_impl/charts/builtingraphsfactory.h>
+#include <vx_impl/charts/chartaction.h>
+#include <vx_impl/charts/graphalgorithmfactoryimpl.h>
 #include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/finddialog/finddialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
@@ -69,6 +72,13 @@ WorkspaceActions::WorkspaceActions(WorkspaceImpl* workspace)
         // in the mapper's dialog.
         mapper->applyStoredMap();
     }
+    builtInGraphs = new BuiltInGraphsFactory(this);
+    for (GraphAlgorithmFactoryImpl* factory : builtInGraphs->getFactories()) {
+        const int id = registerGraphFactory(factory);
+        // The density of features has no chart yet: its command is there, disabled.
+        if (factory->getType() == GraphAlgorithmFactoryImpl::DensityOfFeatures)
+            graphActions.value(id)->setEnabled(false);
+    }
     fillMenusAndToolBars();
 }
 
@@ -88,6 +98,8 @@ WorkspaceActions::~WorkspaceActions()
     delete focusFeatureTableAction;
     delete pluginManagementAction;
     delete loadFeaturesAction;
+    delete builtInGraphs;
+    builtInGraphs = nullptr;
     // The plug-ins have unregistered their graphs by now; what is left are graphs registered by the
     // program itself, deleted without being switched off, since their charts are gone with the views.
     qDeleteAll(graphActions);
@@ -189,14 +201,21 @@ void WorkspaceActions::fillMenusAndToolBars()
     workspace->getPluginsToolBar()->addAction(pluginManagementAction);
 }
 
-// Until the chart pane is part of the program a graph command is a checkable entry that cannot be
-// switched on; the chart pane makes its own command here instead.
+// The chart finds the views and the pane column when it is switched on: the workspace makes its
+// commands before its views.
 QAction* WorkspaceActions::makeGraphCommand(GraphAlgorithmFactory* factory)
 {
-    auto* action = new QAction(factory->getIcon(), factory->getName(), workspace->getMainWindow());
-    action->setCheckable(true);
-    action->setEnabled(false);
-    return action;
+    WorkspaceImpl* ws = workspace;
+    const auto context = [ws] {
+        ChartContext context;
+        context.workspace = ws;
+        context.selection = ws->getSelectionImpl();
+        context.panView = ws->getPanoramicView();
+        context.detView = ws->getDetailedView();
+        context.centralWidget = ws->getCentralWidget();
+        return context;
+    };
+    return new ChartAction(context, factory, factory->getIcon(), factory->getName(), ws);
 }
 
 int WorkspaceActions::registerGraphFactory(GraphAlgorithmFactory* factory)

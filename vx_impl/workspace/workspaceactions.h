@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class BuiltInGraphsFactory;
 class Document;
 class Feature;
 class FindDialog;
@@ -115,6 +116,7 @@ private:
     QAction* focusFeatureTableAction = nullptr;
     QAction* pluginManagementAction = nullptr;
     QAction* loadFeaturesAction = nullptr;
+    BuiltInGraphsFactory* builtInGraphs = nullptr;
     // The graph commands by id, owned; lastGraphId only grows.
     QMap<int, QAction*> graphActions;
     int lastGraphId = 0;

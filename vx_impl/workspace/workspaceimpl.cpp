@@ -285,6 +285,11 @@ void WorkspaceImpl::ensureVisible(int position)
         detView->ensureVisible(position);
 }
 
+CentralWidget* WorkspaceImpl::getCentralWidget() const
+{
+    return mainWindow->getCentralWidget();
+}
+
 FeatureTableView* WorkspaceImpl::getFeatureTable() const
 {
     return featureTable;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CentralWidget;
 class DetView;
 class DNADocument;
 class EmbeddedRegistryImpl;
@@ -111,6 +112,8 @@ public:
     WorkspaceActions* getWorkspaceActions() const { return workspaceActions; }
     ProteinTablesManager* getProteinTablesManager() const { return proteinTablesManager; }
     PanView* getPanoramicView() const;
+    // The main window's pane column with the table below it, where the views and charts stand.
+    CentralWidget* getCentralWidget() const;
     DetView* getDetailedView() const;
     // Scrolls the detailed view to the position unless it shows it already.
     void ensureVisible(int position);

@@ -165,7 +165,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
     QStringList shown;
     for (const QAction* entry : mainWindow->menuBar()->actions())
         shown.append(entry->menu()->objectName());
-    EXPECT_EQ(shown, (QStringList{"menuFile", "menuEdit", "menuView", "menuTools", "menuOptions", "menuHelp"}));
+    EXPECT_EQ(shown, (QStringList{"menuFile", "menuEdit", "menuView", "menuGraph", "menuTools", "menuOptions", "menuHelp"}));
 
     // Without a workspace nothing of it is left: no command, no menu but File and Help.
     mainWindow->closeWorkspace();
@@ -362,10 +362,17 @@ TEST_F(WorkspaceActionsTest, HighlightPropertiesWarnWithoutFeaturesAndListTheKey
 
 TEST_F(WorkspaceActionsTest, GraphCommandsGetIdsThatAreNeverReused)
 {
+    // The seven built-in graphs hold the first ids.
+    const QList<int> builtIn = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(actions->getGraphIds(), builtIn);
+    EXPECT_EQ(actions->getGraphAction(1)->text(), QStringLiteral("GC Content"));
+    EXPECT_FALSE(actions->getGraphAction(7)->isEnabled());
+
     NamedFactory first(QStringLiteral("first")), second(QStringLiteral("second"));
     const int a = workspace->registerGraphAlgorithmFactory(&first);
     const int b = workspace->registerGraphAlgorithmFactory(&second);
-    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(a, 8);
+    EXPECT_EQ(b, 9);
     QAction* graph = actions->getGraphAction(a);
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->text(), QStringLiteral("first"));
@@ -373,19 +380,16 @@ TEST_F(WorkspaceActionsTest, GraphCommandsGetIdsThatAreNeverReused)
     EXPECT_TRUE(mainWindow->getToolBars()->getToolBar(ToolBars::GraphsToolBar)->actions().contains(graph));
     EXPECT_EQ(workspace->registerGraphAlgorithmFactory(nullptr), 0);
 
-    // A graph that is on is switched off before its command goes.
-    graph->setEnabled(true);
+    // A factory that can make no algorithm now switches its command back off.
     graph->setChecked(true);
-    QSignalSpy toggled(graph, &QAction::toggled);
-    workspace->unregisterGraphAlgorithmFactory(a);
-    ASSERT_EQ(toggled.size(), 1);
-    EXPECT_FALSE(toggled[0][0].toBool());
-    EXPECT_EQ(actions->getGraphAction(a), nullptr);
-    EXPECT_EQ(mainWindow->getMenus()->getGraphMenu()->actions().size(), 1);
+    EXPECT_FALSE(graph->isChecked());
 
     workspace->unregisterGraphAlgorithmFactory(a);
+    EXPECT_EQ(actions->getGraphAction(a), nullptr);
+    EXPECT_EQ(mainWindow->getMenus()->getGraphMenu()->actions().size(), 8);
+    workspace->unregisterGraphAlgorithmFactory(a);
     workspace->unregisterGraphAlgorithmFactory(999);
-    EXPECT_EQ(actions->getGraphIds(), QList<int>{b});
+    EXPECT_EQ(actions->getGraphIds(), builtIn + QList<int>{b});
     EXPECT_EQ(workspace->registerGraphAlgorithmFactory(&first), b + 1);
 }
 
