@@ -1791,6 +1791,276 @@ _overwrite?</source>
     </message>
 </context>
 <context>
+    <name>FindDialogBase</name>
+    <message>
+        <source>find_dialog_caption</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>find_dialog_wit</source>
+        <translation>Поиск строки в последовательности или в её трансляциях: следующее совпадение или все сразу, точно или с ошибками.</translation>
+    </message>
+    <message>
+        <source>find_label</source>
+        <translation>&amp;Найти:</translation>
+    </message>
+    <message>
+        <source>search_edit_wit</source>
+        <translation>Строка поиска. В нуклеотидах допустимы буквы A, C, G, T и коды неоднозначности R, Y, M, K, S, W, H, B, V, D, N; в трансляциях — любые буквы аминокислот, X совпадает с любой.</translation>
+    </message>
+    <message>
+        <source>find_in_group</source>
+        <translation>Искать в</translation>
+    </message>
+    <message>
+        <source>find_in_seq_label</source>
+        <translation>&amp;последовательности</translation>
+    </message>
+    <message>
+        <source>find_in_seq_wit</source>
+        <translation>Искать в нуклеотидной последовательности.</translation>
+    </message>
+    <message>
+        <source>find_in_transl_label</source>
+        <translation>&amp;трансляциях</translation>
+    </message>
+    <message>
+        <source>find_in_transl_wit</source>
+        <translation>Искать в трансляциях последовательности во всех трёх рамках считывания.</translation>
+    </message>
+    <message>
+        <source>strand_group</source>
+        <translation>Цепь</translation>
+    </message>
+    <message>
+        <source>strand_direct_label</source>
+        <translation>пр&amp;ямая</translation>
+    </message>
+    <message>
+        <source>strand_direct_wit</source>
+        <translation>Искать на прямой цепи.</translation>
+    </message>
+    <message>
+        <source>strand_complement_label</source>
+        <translation>&amp;комплементарная</translation>
+    </message>
+    <message>
+        <source>strand_complement_wit</source>
+        <translation>Искать на комплементарной цепи: строка поиска читается как обратно-комплементарная, коды неоднозначности заменяются комплементарными кодами.</translation>
+    </message>
+    <message>
+        <source>direction_group</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>forward_label</source>
+        <translation>в&amp;перёд</translation>
+    </message>
+    <message>
+        <source>forward_wit</source>
+        <translation>«Найти далее» ищет следующее совпадение по направлению к концу последовательности.</translation>
+    </message>
+    <message>
+        <source>backward_label</source>
+        <translation>н&amp;азад</translation>
+    </message>
+    <message>
+        <source>backward_wit</source>
+        <translation>«Найти далее» ищет следующее совпадение по направлению к началу последовательности.</translation>
+    </message>
+    <message>
+        <source>algorithm_group</source>
+        <translation>Точность</translation>
+    </message>
+    <message>
+        <source>match_label</source>
+        <translation>С&amp;овпадение:</translation>
+    </message>
+    <message>
+        <source>match_wit</source>
+        <translation>Доля совпадающих букв в процентах; 100% — точное совпадение. Стрелки меняют значение на одну букву строки поиска.</translation>
+    </message>
+    <message>
+        <source>mismatches_only</source>
+        <translation>только &amp;замены</translation>
+    </message>
+    <message>
+        <source>mismatches_tt</source>
+        <translation>Допускаются только несовпадающие буквы</translation>
+    </message>
+    <message>
+        <source>mismatches_wit</source>
+        <translation>Совпадение той же длины, что и строка поиска, в котором часть букв может не совпадать.</translation>
+    </message>
+    <message>
+        <source>insertions_deletions</source>
+        <translation>вставки и &amp;удаления</translation>
+    </message>
+    <message>
+        <source>insertions_deletions_tt</source>
+        <translation>Допускаются замены, вставки и удаления букв</translation>
+    </message>
+    <message>
+        <source>insertions_deletions_wit</source>
+        <translation>Совпадение может быть короче или длиннее строки поиска: допускаются замены, вставки и удаления букв.</translation>
+    </message>
+    <message>
+        <source>find_next_button</source>
+        <translation>Найти &amp;далее</translation>
+    </message>
+    <message>
+        <source>find_next_wit</source>
+        <translation>Найти следующее совпадение от текущей позиции в выбранном направлении.</translation>
+    </message>
+    <message>
+        <source>find_all_button</source>
+        <translation>Найти &amp;все</translation>
+    </message>
+    <message>
+        <source>find_all_wit</source>
+        <translation>Найти все совпадения во всей последовательности.</translation>
+    </message>
+    <message>
+        <source>hide_button</source>
+        <translation>С&amp;крыть</translation>
+    </message>
+    <message>
+        <source>hide_button_wit</source>
+        <translation>Скрыть окно поиска. Начатый поиск продолжается.</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>help_button_wit</source>
+        <translation>Открыть страницу руководства об окне поиска.</translation>
+    </message>
+    <message>
+        <source>save_as_features_button</source>
+        <translation>Создать &amp;аннотации...</translation>
+    </message>
+    <message>
+        <source>save_as_features_tt</source>
+        <translation>Создать аннотации из найденных совпадений</translation>
+    </message>
+    <message>
+        <source>save_as_features_wit</source>
+        <translation>Создать по аннотации на каждое совпадение списка через диалог создания аннотаций.</translation>
+    </message>
+    <message>
+        <source>clear_list_button</source>
+        <translation>&amp;Очистить список</translation>
+    </message>
+    <message>
+        <source>matches_area_wit</source>
+        <translation>Найденные совпадения: первая и последняя позиция, «C» — на комплементарной цепи. Выберите совпадение, чтобы выделить его в последовательности.</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>…</translation>
+    </message>
+</context>
+<context>
+    <name>FindDialog</name>
+    <message>
+        <source>stop_find_button</source>
+        <translation>&amp;Остановить</translation>
+    </message>
+    <message>
+        <source>stop_find_button_wit</source>
+        <translation>Остановить поиск. Уже найденные совпадения остаются в списке.</translation>
+    </message>
+    <message>
+        <source>find_all_button</source>
+        <translation>Найти &amp;все</translation>
+    </message>
+    <message>
+        <source>find_all_button_wit</source>
+        <translation>Найти все совпадения во всей последовательности.</translation>
+    </message>
+    <message>
+        <source>time_left ??:??:??</source>
+        <translation>Осталось ??:??:??</translation>
+    </message>
+    <message>
+        <source>time_left_%1:%2:%3_pos_%4_of_%5</source>
+        <translation>Осталось %1:%2:%3, позиция %4 из %5</translation>
+    </message>
+    <message>
+        <source>position_%1_of_%2</source>
+        <translation>Позиция %1 из %2</translation>
+    </message>
+    <message>
+        <source>find_result_from_%1_to_%2_complement_C</source>
+        <translation>%1..%2</translation>
+    </message>
+    <message>
+        <source>%1_items_found.</source>
+        <translation>Найдено совпадений: %1.</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>ivalid_search_string</source>
+        <translation>Неверная строка поиска. В нуклеотидах допустимы только буквы A, C, G, T, R, Y, M, K, S, W, H, B, V, D и N.</translation>
+    </message>
+    <message>
+        <source>no_sequence_to_search_text</source>
+        <translation>В рабочей области нет последовательности, в которой можно искать.</translation>
+    </message>
+    <message>
+        <source>find_again_caption</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>string_not_found %1
+continue_from_the_begining_of_sequence?</source>
+        <translation>Строка %1 не найдена.
+Продолжить поиск с начала последовательности?</translation>
+    </message>
+    <message>
+        <source>string_not_found %1
+continue_from_the_end_of_sequence?</source>
+        <translation>Строка %1 не найдена.
+Продолжить поиск с конца последовательности?</translation>
+    </message>
+    <message>
+        <source>no_matches_caption</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>no_matches_text</source>
+        <translation>Совпадений не найдено.</translation>
+    </message>
+    <message>
+        <source>clear_results_confirmation_caption</source>
+        <translation>Аннотации созданы</translation>
+    </message>
+    <message>
+        <source>clear_results_confirmation_text</source>
+        <translation>Аннотации созданы. Очистить список найденных совпадений?</translation>
+    </message>
+    <message>
+        <source>clear_results_yes</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>clear_results_no</source>
+        <translation>Оставить</translation>
+    </message>
+    <message>
+        <source>many_features_caption</source>
+        <translation>Создание аннотаций</translation>
+    </message>
+    <message>
+        <source>create_%1_features_question</source>
+        <translation>Будет создано %1 аннотаций. Это займёт много времени и памяти. Продолжить?</translation>
+    </message>
+</context>
+<context>
     <name>BuiltInGraphsFactory</name>
     <message>
         <source>GC Content</source>

@@ -8,6 +8,7 @@
 #include <vx_impl/charts/chartaction.h>
 #include <vx_impl/charts/graphalgorithmfactoryimpl.h>
 #include <vx_impl/featureedit/createfeaturedialog.h>
+#include <vx_impl/finddialog/finddialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/featuretable/highlightfeaturesdialog.h>
 #include <vx_impl/model/featurekeys.h>
@@ -46,12 +47,6 @@
 
 namespace {
 
-// Commands that open a part of the program that is not there yet: each stays disabled until the part
-// is connected in its slot below and its id leaves this list.
-const QStringList awaitingTarget = {
-    QStringLiteral("workspace.find"),
-};
-
 QIcon standardIcon(QMainWindow* mainWindow, QStyle::StandardPixmap which)
 {
     return mainWindow->style()->standardIcon(which);
@@ -89,6 +84,8 @@ WorkspaceActions::WorkspaceActions(WorkspaceImpl* workspace)
 
 WorkspaceActions::~WorkspaceActions()
 {
+    // Stops a running search and waits for it, while the sequence it reads still exists.
+    delete findDialog;
     delete createFeatureAction;
     delete selectRegionAction;
     delete gotoAction;
@@ -163,7 +160,6 @@ void WorkspaceActions::createActions()
             action->setStatusTip(spec.tip);
         else
             action->setToolTip(spec.tip);
-        action->setEnabled(!awaitingTarget.contains(action->objectName()));
         connect(action, &QAction::triggered, this, spec.slot);
         spec.action = action;
     }
@@ -397,7 +393,19 @@ void WorkspaceActions::sl_showGotoDialog()
         view->setVisibleStart(dialog.sbPosition->value() - 1, false);
 }
 
-void WorkspaceActions::sl_showFindDialog() {}
+void WorkspaceActions::sl_showFindDialog()
+{
+    if (findDialog == nullptr) {
+        WorkspaceImpl* ws = workspace;
+        findDialog = new FindDialog(ws, ws->getHelpInterface(), [ws](int position) { ws->ensureVisible(position); });
+    }
+    findDialog->setSequence(workspace->getSequence());
+    if (DetView* view = workspace->getDetailedView())
+        findDialog->setSearchPosition(view->getVisibleStart());
+    findDialog->show();
+    findDialog->raise();
+    findDialog->activateWindow();
+}
 
 void WorkspaceActions::sl_showHighlightPropertiesDialog()
 {

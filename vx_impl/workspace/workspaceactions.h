@@ -8,6 +8,7 @@
 class BuiltInGraphsFactory;
 class Document;
 class Feature;
+class FindDialog;
 class GraphAlgorithmFactory;
 class QAction;
 class WorkspaceImpl;
@@ -19,9 +20,8 @@ class Workspace;
 // keyboard mapper, the selection and the feature properties, which it connects to, and deletes it
 // while closing, after the plug-ins (which unregister their graph factories) and the views are gone.
 //
-// Four commands open what other parts of the program provide: create feature, find, plug-in management
-// and load features. Each stays disabled until its target is connected in its slot (see
-// connectedCommands in the .cpp), so no key or menu entry ever does nothing.
+// Four commands open what other parts of the program provide: create feature, find (the workspace's one
+// find dialog, made on first use and deleted with the commands), plug-in management and load features.
 //
 // Graph commands get ids from 1 upwards that are never reused within the workspace; unregistering a
 // graph switches its command off first, so its chart goes before the command does.
@@ -62,6 +62,8 @@ public:
     QAction* getSelectRegionAction() const { return selectRegionAction; }
     QAction* getGotoAction() const { return gotoAction; }
     QAction* getFindAction() const { return findAction; }
+    // Null until the find command first ran.
+    FindDialog* getFindDialog() const { return findDialog; }
     QAction* getHighlightPropertiesAction() const { return highlightPropertiesAction; }
     QAction* getHighlightToggleAction() const { return highlightToggleAction; }
     QAction* getPropertiesAction() const { return propertiesAction; }
@@ -104,6 +106,8 @@ private:
     QAction* selectRegionAction = nullptr;
     QAction* gotoAction = nullptr;
     QAction* findAction = nullptr;
+    // Made by the first find command and kept for the workspace's lifetime.
+    FindDialog* findDialog = nullptr;
     QAction* highlightPropertiesAction = nullptr;
     QAction* highlightToggleAction = nullptr;
     QAction* propertiesAction = nullptr;

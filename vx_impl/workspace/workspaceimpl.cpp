@@ -279,6 +279,12 @@ DetView* WorkspaceImpl::getDetailedView() const
     return detView;
 }
 
+void WorkspaceImpl::ensureVisible(int position)
+{
+    if (detView != nullptr)
+        detView->ensureVisible(position);
+}
+
 CentralWidget* WorkspaceImpl::getCentralWidget() const
 {
     return mainWindow->getCentralWidget();

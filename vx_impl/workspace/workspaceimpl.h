@@ -121,6 +121,8 @@ public:
     // The main window's pane column with the table below it, where the views and charts stand.
     CentralWidget* getCentralWidget() const;
     DetView* getDetailedView() const;
+    // Scrolls the detailed view to the position unless it shows it already.
+    void ensureVisible(int position);
     FeatureTableView* getFeatureTable() const;
 
     // The records of a multi-record file, in the order they were joined, and the gap between them;

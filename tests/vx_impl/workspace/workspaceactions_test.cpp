@@ -3,7 +3,9 @@
 #include "../sourcerecord.h"
 #include "workspaceprompts.h"
 
+#include <vx_impl/featureedit/createfeaturesdialog.h>
 #include <vx_impl/featuretable/featuretableview.h>
+#include <vx_impl/finddialog/finddialog.h>
 #include <vx_impl/featuretable/highlightfeaturesdialog.h>
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/model/selectionimpl.h>
@@ -21,11 +23,16 @@
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
+#include <openapi/featurelocation.h>
 #include <openapi/graphalgorithm.h>
 #include <openapi/sequence.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QPushButton>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
@@ -118,7 +125,7 @@ TEST_F(WorkspaceActionsTest, EveryCommandHasItsIdKeyAndMenu)
         {"workspace.createNewFeature", QKeySequence(Qt::CTRL | Qt::Key_N), menus->getEditMenu(), true},
         {"workspace.selectRegion", QKeySequence(Qt::CTRL | Qt::Key_R), menus->getEditMenu(), true},
         {"workspace.goto", QKeySequence(Qt::CTRL | Qt::Key_G), menus->getEditMenu(), true},
-        {"workspace.find", QKeySequence(Qt::CTRL | Qt::Key_F), menus->getEditMenu(), false},
+        {"workspace.find", QKeySequence(Qt::CTRL | Qt::Key_F), menus->getEditMenu(), true},
         {"highlight_properties", QKeySequence(Qt::CTRL | Qt::Key_H), menus->getEditMenu(), true},
         {"highlight_selected_feature", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), nullptr, false},
         {"properties", QKeySequence(QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Enter)), menus->getFileMenu(), true},
@@ -435,4 +442,59 @@ TEST_F(WorkspaceActionsTest, KeysReachTheirCommandsFromTheWindow)
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(mainWindow.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 3) << "Ctrl+Shift+C copies three codons' translation";
+}
+
+TEST_F(WorkspaceActionsTest, TheFindCommandKeepsOneDialogWhoseMatchesBecomeFeatures)
+{
+    mainWindow->resize(1000, 700);
+    mainWindow->show();
+    DetView* view = workspace->getDetailedView();
+    view->setVisibleStart(300, true);
+    command("workspace.find")->trigger();
+    FindDialog* dialog = actions->getFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), mainWindow.get());
+    EXPECT_EQ(dialog->getSearchPosition(), view->getVisibleStart());
+    dialog->close();
+    command("workspace.find")->trigger();
+    EXPECT_EQ(actions->getFindDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->leFind->setText(QStringLiteral("GATC"));
+    dialog->pbFindAll->click();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isSearching(); }, 120000));
+    const std::vector<FindResult> matches = dialog->resultModel->all();
+    ASSERT_GT(matches.size(), 2u);
+
+    // Choosing the last match selects it and brings it into the detailed view.
+    const FindResult last = matches.back();
+    dialog->lbResult->setCurrentIndex(dialog->resultModel->index(static_cast<int>(matches.size()) - 1));
+    EXPECT_EQ(workspace->getSelection()->getStart(), last.start);
+    EXPECT_EQ(workspace->getSelection()->getEnd(), last.end);
+    EXPECT_LE(view->getVisibleStart(), last.start);
+    EXPECT_GT(view->getVisibleStart() + view->getVisibleLength(), last.start);
+
+    prompts.dialogAction = [](QDialog& d) {
+        auto& create = static_cast<CreateFeaturesDialog&>(d);
+        create.cbDocument->setEditText(QStringLiteral("Matches"));
+        create.pbCreate->click();
+    };
+    prompts.choices = {0};
+    dialog->pbFeatures->click();
+    Document* made = workspace->getDocument(QStringLiteral("Matches"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->getFeatures().size(), static_cast<qsizetype>(matches.size()));
+    for (qsizetype i = 0; i < made->getFeatures().size(); ++i) {
+        const Feature* f = made->getFeatures()[i];
+        EXPECT_EQ(f->getKey(), QStringLiteral("misc_feature"));
+        ASSERT_EQ(f->getLocations().size(), 1);
+        EXPECT_EQ(f->getLocations()[0]->getStart(), matches[size_t(i)].start);
+        EXPECT_EQ(f->getLocations()[0]->getEnd(), matches[size_t(i)].end);
+    }
+    EXPECT_EQ(dialog->resultModel->size(), 0);
+
+    // Closing the workspace during a search stops it first.
+    dialog->pbFindAll->click();
+    EXPECT_TRUE(dialog->isSearching());
 }
