@@ -180,4 +180,19 @@ TEST(Genome, DraftGenomeWithoutGeneNamesGetsAnIndex)
     EXPECT_EQ(countOf(perGene, " index="), 5u);
     EXPECT_EQ(countOf(perGene, " ind= "), 5 * genes);
     EXPECT_EQ(countOf(perGene, "/locus_tar=\"LEP1GSC081_"), 5 * byLocusTag);
+
+    // The same genome with no /gene at all, as many archaeal annotations come: every ribosomal-protein
+    // gene is found by its locus tag, and the index is the same.
+    std::istringstream lines(quillertest::readFile(genome));
+    std::string withoutNames;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("                     /gene="))
+            withoutNames += line + "\n";
+    }
+    const std::filesystem::path unnamed = input / "leptospira_without_gene.gbk";
+    quillertest::writeFile(unnamed, withoutNames);
+    const Snapshot again = runOnce(unnamed, result);
+    ASSERT_EQ(result, QUILLER_SUCCESS) << again.at("console");
+    EXPECT_EQ(countOf(again.at("2:vse.cdr"), ">/locus_tar="), byName + byLocusTag);
+    EXPECT_EQ(again.at("6:MR.out"), summary);
 }
