@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"pluginconfig", fuzzPluginConfig},
     {"errortable", fuzzErrorTable},
     {"resulttable", fuzzResultTable},
+    {"quillerresults", fuzzQuillerResults},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};
