@@ -1,0 +1,71 @@
+#pragma once
+
+#include "profilingparams.h"
+
+#include <plugins/qlx/util/configfile.h>
+#include <plugins/qlx/util/errortable.h>
+#include <plugins/qlx/util/pluginframe.h>
+#include <plugins/qlx/util/pluginhome.h>
+
+#include <openapi/cfdproviders.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QMap>
+
+namespace qlx::tensel_viewer {
+
+// The options of one site as the configuration file gives them.
+using SiteOptions = QMap<QByteArray, QByteArray>;
+
+// The nine lines of the engine's parameter file for a site: each option's value (empty when the site
+// lacks it), a tab, " // " and the line's fixed comment in the Windows Cyrillic code page.
+QByteArray viewerParamsText(const SiteOptions& options);
+
+// The motif-profile plug-in: its engine tensel_viewer scores every position of the workspace's
+// sequence, on both strands, against the motifs of a site; runs of positions whose scores reach the
+// chosen threshold become features.
+//
+// A run: the action finds the home, reads the site configuration once, and opens the workspace's
+// create-features dialog with a profiling form (site, profile file, error-table row). When the user
+// confirms, validate() checks the profile name and the row; createFeatures() makes the profile with
+// the engine unless the file exists, then reads it. The engine's work files (the site's ".seq" and
+// ".ini" in the home) never outlive the launch, and a profile left by a failed or cancelled engine
+// is removed, so it is never taken for a finished one.
+class TenselViewerPlugin : public util::PluginFrame, public CFDFeatureProvider {
+    Q_OBJECT
+public:
+    explicit TenselViewerPlugin(const util::PluginContext& context);
+    ~TenselViewerPlugin() override;
+
+    bool validate() override;
+    bool createFeatures(FeatureVector& features) override;
+
+    const ProfilingParams& parameters() const { return params; }
+    const util::ConfigFile& sites() const { return config; }
+
+public slots:
+    void run() override;
+    void joinAdjacent(bool join);
+    void selectSite(const QString& site);
+    void setThreshold(const qlx::util::ThresholdErrors& errors);
+    void changeProfile(const QString& profile);
+
+signals:
+    void ertTableUpdated(const qlx::util::ThresholdTable& table, float threshold, int column, bool lower);
+
+private:
+    bool writeViewerParams(const QString& path, const SiteOptions& options);
+    bool runProfiler(const QFileInfo& profile);
+    QFileInfo profileFile() const;
+    const SiteOptions* siteOptions(const QString& site) const;
+    // Shows the box with this plug-in's error caption.
+    void showError(const QString& text);
+
+    util::PluginHome home;
+    util::ConfigFile config;
+    bool configLoaded = false;
+    ProfilingParams params;
+};
+
+} // namespace qlx::tensel_viewer
