@@ -1,10 +1,11 @@
-// Fuzz entry points of the plug-in support library's readers: the plug-ins' configuration files,
-// the error tables, the engines' result tables and the translation index's result files.
+// Fuzz entry points of the plug-ins' readers: the plug-ins' configuration files, the error tables, the
+// engines' result tables, the site profiles and the translation index's result files.
 #include "fuzzsupport.h"
 
 #include <plugins/qlx/util/configfile.h>
 #include <plugins/qlx/util/errortable.h>
 #include <plugins/qlx/util/resulttablefile.h>
+#include <plugins/qlx/profilescan/profilereader.h>
 #include <plugins/qlx/quillix/quillerresults.h>
 
 #include <QBuffer>
@@ -79,5 +80,25 @@ int fuzzQuillerResults(const uint8_t* data, size_t size)
         for (const qlx::quillix::GeneIndexRecord& r : records)
             (void)(r.name.size() + r.key.size());
     }
+    return 0;
+}
+
+int fuzzSiteProfile(const uint8_t* data, size_t size)
+{
+    qlx::profilescan::ProfileReader reader(scratchFile(data, size, "prf"));
+    if (!reader.open())
+        return 0;
+    const std::int64_t count = reader.countValues([](qint64) { return true; });
+    float value = 0;
+    double sum = 0;
+    std::int64_t read = 0;
+    while (reader.next(value)) {
+        sum += value;
+        ++read;
+    }
+    // The count and the reading must agree: the scan relies on it.
+    if (read != count)
+        __builtin_trap();
+    (void)sum;
     return 0;
 }

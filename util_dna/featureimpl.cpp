@@ -20,9 +20,13 @@ QString sharedName(const QString& name)
     const auto it = pool.constFind(name);
     if (it != pool.constEnd())
         return it.value();
-    if (pool.size() < kMaxPooled)
-        pool.insert(name, name);
-    return name;
+    if (pool.size() >= kMaxPooled)
+        return name;
+    // The pool keeps its own copy: a name may be a literal in a plug-in's library, whose bytes
+    // go when the plug-in is unloaded while the pool lives on.
+    const QString owned(name.constData(), name.size());
+    pool.insert(owned, owned);
+    return owned;
 }
 
 FeatureLocationImpl::FeatureLocationImpl(int x1, int x2, FeatureImpl* owner)

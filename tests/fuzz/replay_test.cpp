@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"errortable", fuzzErrorTable},
     {"resulttable", fuzzResultTable},
     {"quillerresults", fuzzQuillerResults},
+    {"siteprofile", fuzzSiteProfile},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

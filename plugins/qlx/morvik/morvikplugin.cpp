@@ -1,0 +1,114 @@
+#include "morvikplugin.h"
+
+#include <plugins/qlx/util/processrunner.h>
+#include <plugins/qlx/util/profilingform.h>
+
+#include <openapi/workspace.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace qlx::morvik {
+
+namespace {
+
+// 16 x 16: two strands with pairs of letters picked out.
+const char* const morvikIcon[] = {
+    "16 16 4 1",
+    ". c None",
+    "a c #2B3F8C",
+    "b c #E0A020",
+    "c c #8090C8",
+    "................",
+    "................",
+    "aaaaaaaaaaaaaaaa",
+    "................",
+    ".c..c..c..c..c..",
+    ".c..c..c..c..c..",
+    ".bb.....bb......",
+    ".bb.....bb......",
+    ".....bb.....bb..",
+    ".....bb.....bb..",
+    ".c..c..c..c..c..",
+    ".c..c..c..c..c..",
+    "................",
+    "aaaaaaaaaaaaaaaa",
+    "................",
+    "................",
+};
+
+const profilescan::BuildValues morvikValues{
+    "qlx::morvik::MorvikPlugin",
+    QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik"),
+    "zarup1",
+    "morvik.conf",
+    "MV",
+    QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik error"),
+    "Running Morvik...",
+    "morvik_progress",
+    QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik"),
+    QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik properties"),
+    morvikIcon,
+    true,
+};
+
+// Removes the launch's work files when the launch ends, however it ends.
+class WorkFiles {
+public:
+    explicit WorkFiles(QStringList paths) : paths(std::move(paths)) {}
+    ~WorkFiles()
+    {
+        for (const QString& path : paths)
+            QFile::remove(path);
+    }
+    WorkFiles(const WorkFiles&) = delete;
+    WorkFiles& operator=(const WorkFiles&) = delete;
+
+private:
+    QStringList paths;
+};
+
+} // namespace
+
+MorvikPlugin::MorvikPlugin(const util::PluginContext& context) : ProfileScanPlugin(context, morvikValues) {}
+
+void MorvikPlugin::joinAdjacent(bool join)
+{
+    params.joinAdjacent = join;
+}
+
+void MorvikPlugin::connectForm(util::ProfilingForm* form)
+{
+    ProfileScanPlugin::connectForm(form);
+    connect(form, &util::ProfilingForm::joinAdjacent, this, &MorvikPlugin::joinAdjacent);
+}
+
+bool MorvikPlugin::runProfiler(const QFileInfo& profile)
+{
+    const QString program = home.programPath();
+    if (!QFileInfo(program).isFile()) {
+        showMessage(QMessageBox::Critical, text(values.errorCaption), text("Can't find profiler: \n%1").arg(program));
+        return false;
+    }
+    util::OptionMap* site = launchSite();
+    if (site == nullptr)
+        return false;
+    site->insert(QStringLiteral("profile_name"), profile.absoluteFilePath());
+
+    const QDir homeDir(home.homeDir());
+    const QString sequencePath = homeDir.filePath(QStringLiteral("temp.seq"));
+    const WorkFiles workFiles({sequencePath, homeDir.filePath(QStringLiteral("strings.txt"))});
+    if (!getWorkspace()->writeTemporarySequence(QFileInfo(sequencePath))) {
+        showMessage(QMessageBox::Critical, text(values.errorCaption), text("Can't save SEQ file."));
+        return false;
+    }
+    util::ProcessRunner runner(homeDir, home.programFileName());
+    configureRunner(runner);
+    runner.prepare({sequencePath, site->value(QStringLiteral("id")), QStringLiteral("2"), profile.absoluteFilePath(),
+                    QStringLiteral("temp.txt")});
+    return finishRun(runner, profile);
+}
+
+} // namespace qlx::morvik
+
+QLX_PLUGIN(qlx::morvik::MorvikPlugin)

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "profilingparams.h"
+
+#include <plugins/qlx/util/configfile.h>
+#include <plugins/qlx/util/errortable.h>
+#include <plugins/qlx/util/pluginframe.h>
+#include <plugins/qlx/util/pluginhome.h>
+
+#include <openapi/cfdproviders.h>
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QString>
+
+namespace qlx::util {
+class ProfilingForm;
+class ProcessRunner;
+}
+
+namespace qlx::profilescan {
+
+// What tells the builds of the profile-scan plug-in apart (consensus, matrix, morvik).
+struct BuildValues {
+    // The plug-in's class name: the translation context of its texts.
+    const char* context;
+    const char* name;          // getName, and the settings prefix "plugin/" + name
+    const char* program;       // the engine, without the platform's suffix
+    const char* configFile;    // in the home
+    const char* prefix;        // the first two letters of every feature key
+    const char* errorCaption;  // caption of the error messages
+    const char* progressLabel; // of the engine's progress dialog (not translated)
+    const char* progressObjectName;
+    const char* groupName;     // proposed to the create-features dialog
+    const char* dialogCaption;
+    const char* const* icon;   // 16 x 16 XPM
+    // The window's step comes from the site's "step" option (always "1" once the configuration
+    // was read) rather than being 1.
+    bool stepFromSite = false;
+};
+
+// A plug-in that recognises binding sites of a transcription factor: an engine writes a score
+// profile of one site model along both strands of the workspace's sequence, and every window whose
+// score reaches the threshold of the error-table row the user chose becomes a feature.
+//
+// Its action finds the home, reads the site configuration once, and runs the create-features
+// dialog with a new profiling form on top; the form's choices reach the plug-in's slots and stay
+// in its parameters between runs. When the user confirms, validate checks the choices, then
+// createFeatures makes the profile with the engine when the file does not exist yet and turns its
+// hits into features.
+class ProfileScanPlugin : public util::PluginFrame, public CFDFeatureProvider {
+    Q_OBJECT
+public:
+    ~ProfileScanPlugin() override;
+
+    bool validate() override;
+    bool createFeatures(FeatureVector& features) override;
+
+    const ProfilingParams& parameters() const { return params; }
+    const util::PluginHome& pluginHome() const { return home; }
+
+public slots:
+    void run() override;
+    void selectSite(const QString& site);
+    void setThreshold(const qlx::util::ThresholdErrors& errors);
+    void changeProfile(const QString& profile);
+
+signals:
+    void ertTableUpdated(const qlx::util::ThresholdTable& table, float threshold, int column, bool lower);
+
+protected:
+    ProfileScanPlugin(const util::PluginContext& context, const BuildValues& values);
+
+    // Makes the profile with the engine: true when the engine wrote it and ended with status 0.
+    // A profile left by a failed or cancelled run is removed, so that the next run makes it anew.
+    virtual bool runProfiler(const QFileInfo& profile);
+    virtual void connectForm(util::ProfilingForm* form);
+
+    QString text(const char* source) const;
+    void showMessage(QMessageBox::Icon icon, const QString& caption, const QString& message) const;
+    // The site's options for the engine launch; null (with a message) when the configuration lacks it.
+    util::OptionMap* launchSite();
+    // Starts the prepared engine, waits for it under the progress dialog and reports its end; the
+    // profile is removed unless the engine ended with status 0.
+    bool finishRun(util::ProcessRunner& runner, const QFileInfo& profile);
+    void configureRunner(util::ProcessRunner& runner) const;
+
+    const BuildValues& values;
+    util::PluginHome home;
+    util::SiteSections sites;
+    bool configLoaded = false;
+    ProfilingParams params;
+
+private:
+    bool loadConfig();
+    // The profile file: a bare file name lies in the user's home folder.
+    QFileInfo profileFile() const;
+};
+
+} // namespace qlx::profilescan

@@ -1,0 +1,479 @@
+// The consensus, matrix and morvik plug-ins as the host meets them: loaded with QLibrary, started
+// from their Tools-menu action, playing the create-features dialog with the profiling form on top.
+// The engine is the fake engine installed under each plug-in's engine name, or the real engine with
+// the shipped sites.
+#include <tests/plugins/qlx/testkit/enginehome.h>
+#include <tests/plugins/qlx/testkit/kitworkspace.h>
+#include <tests/plugins/qlx/testkit/recordingprompts.h>
+
+#include <openapi/document.h>
+#include <openapi/feature.h>
+#include <openapi/featurelocation.h>
+#include <openapi/featurequalifier.h>
+#include <openapi/velmoraplugin.h>
+
+#include <tests/vx_impl/qtapplication.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+struct Build {
+    const char* name;
+    const char* library;
+    const char* engine;
+    const char* config;
+    const char* errorCaption;
+    const char* progress;
+    const char* group;
+    const char* caption;
+    const char* prefix;
+};
+
+const Build consensus{"Consensus", QLX_CONSENSUS_PATH, "vx_cons", "consensus.conf", "Consensus error",
+                      "consensus_progress", "CONSENSUS", "Consensus profiling", "CN"};
+const Build matrix{"Matrix", QLX_MATRIX_PATH, "vxm_cons", "matrix.conf", "Matrix error", "matrix_progress", "MATRIX",
+                   "Matrix profiling", "MX"};
+const Build morvik{"Morvik", QLX_MORVIK_PATH, "zarup1", "morvik.conf", "Morvik error", "morvik_progress", "Morvik",
+                   "Morvik properties", "MV"};
+
+// A loaded plug-in library and the plug-in object made for one workspace; the object goes before
+// the library, as the host does it.
+class LoadedPlugin {
+public:
+    LoadedPlugin(const Build& build, Workspace* workspace) : library(QString::fromLatin1(build.library))
+    {
+        EXPECT_TRUE(library.load()) << qPrintable(library.errorString());
+        auto instantiate = reinterpret_cast<VxPluginInstantiateFunction>(library.resolve("vxplugin_instantiate"));
+        if (instantiate != nullptr)
+            plugin.reset(instantiate(workspace));
+        EXPECT_NE(plugin, nullptr);
+    }
+    ~LoadedPlugin()
+    {
+        plugin.reset();
+        library.unload();
+    }
+    QObject* object() const { return dynamic_cast<QObject*>(plugin.get()); }
+
+    QLibrary library;
+    std::unique_ptr<VelmoraPlugin> plugin;
+};
+
+// Presses Cancel on a progress dialog as soon as it shows, as a user would.
+class CancelPresser {
+public:
+    explicit CancelPresser(const QString& objectName)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, objectName] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog != nullptr && dialog->objectName() == objectName && dialog->isVisible()) {
+                    label = dialog->labelText();
+                    dialog->cancel();
+                    timer.stop();
+                }
+            }
+        });
+        timer.start(20);
+    }
+    QString label;
+
+private:
+    QTimer timer;
+};
+
+QByteArray sequenceOf(int length)
+{
+    QByteArray bases(length, 'A');
+    for (int p = 0; p < length; ++p)
+        bases[p] = "ACGT"[(p * 7 + p / 5) % 4];
+    return bases;
+}
+
+// A profile for 100 bases and a window of 20 (81 positions a strand) as one fake-engine script
+// text: hits of 1.5 at direct position 4 and complementary position 30.
+QString scriptProfile(int values = 162)
+{
+    QString text;
+    for (int k = 0; k < values; ++k)
+        text += (k == 4 || k == 81 + 30) ? QStringLiteral(" 1.500\\n") : QStringLiteral(" 0.000\\n");
+    return text;
+}
+
+struct PluginFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        workspace.settings.setString(QStringLiteral("plugin/%1/home_dir").arg(QLatin1String(build().name)), home.path());
+        ASSERT_TRUE(home.installEngine(QString::fromLatin1(build().engine)));
+        writeSites();
+        profile = home.filePath(QStringLiteral("run.prf"));
+        workspace.dialogPlay.onShow = [this](QWidget* form) {
+            siteCount = form->findChild<QComboBox*>(QStringLiteral("siteBox_"))->count();
+            if (!siteChoice.isEmpty()) {
+                auto* box = form->findChild<QComboBox*>(QStringLiteral("siteBox_"));
+                box->setCurrentText(siteChoice);
+                emit box->textActivated(siteChoice);
+            }
+            form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
+        };
+        loaded = std::make_unique<LoadedPlugin>(build(), &workspace);
+    }
+    void TearDown() override { loaded.reset(); }
+
+    virtual const Build& build() const { return consensus; }
+
+    virtual void writeSites()
+    {
+        home.writeFile(QStringLiteral("consensus.conf"), "[CRP]\nwin=20\ncenter=10\nerror_table=CRP.ert\n"
+                                                         "seq_name=seq.fa\nnumber=2\n"
+                                                         "[Fis]\nwin=20\ncenter=10\nseq_name=seq.fa\nnumber=7\n");
+        home.writeFile(QStringLiteral("CRP.ert"), "threshold FN FP\n0.5 0.1 1e-3\n1.2 0.4 1e-4\n1.8 0.7 less\n");
+    }
+
+    void setEngineScript(const QString& script) { home.setScript(QString::fromLatin1(build().engine), script); }
+
+    void runFromMenu()
+    {
+        QAction* action = nullptr;
+        for (QAction* a : workspace.toolsActions())
+            if (a->text() == QLatin1String(build().name))
+                action = a;
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    }
+
+    FeatureVector madeFeatures()
+    {
+        Document* doc = workspace.getDocument(QStringLiteral("annotation"));
+        return doc != nullptr ? doc->getFeatures() : FeatureVector();
+    }
+
+    QStringList engineArguments() const
+    {
+        return QString::fromLatin1(home.readFile(QStringLiteral("args.txt"))).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString lastMessage() const { return prompts.shown.isEmpty() ? QString() : prompts.shown.last().text; }
+
+    KitWorkspace workspace{sequenceOf(100), QStringLiteral("/data/kit sample.fasta")};
+    RecordingPluginPrompts prompts;
+    EngineHome home;
+    QString profile;
+    QString siteChoice;
+    int siteCount = 0;
+    std::unique_ptr<LoadedPlugin> loaded;
+};
+
+TEST_F(PluginFixture, EngineMakesTheProfileAndItsHitsBecomeFeatures)
+{
+    setEngineScript("args args.txt\nprint read 100 letters\nwrite $3 " + scriptProfile() + "\n");
+    runFromMenu();
+
+    EXPECT_EQ(workspace.dialogRuns, 1);
+    EXPECT_EQ(workspace.lastGroupName, "CONSENSUS");
+    EXPECT_EQ(workspace.lastDefaultKey, "Consensus profiling");
+    EXPECT_EQ(siteCount, 2);
+    // Working folder, sequence file in the home, the site's number, the profile's absolute path.
+    EXPECT_EQ(engineArguments(), QStringList({home.path(), home.filePath("seq.fa"), "2", profile}));
+    EXPECT_TRUE(home.readFile(QStringLiteral("seq.fa")).startsWith('>'));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Profiler finished");
+    EXPECT_EQ(prompts.shown[0].text, "Profiling finished. Profile saved to:\n" + profile);
+
+    // The row chosen at first is the last with FN at most 0.5: threshold 1.2.
+    const FeatureVector features = madeFeatures();
+    ASSERT_EQ(features.size(), 2);
+    EXPECT_EQ(features[0]->getKey(), "CN_CRP_1.2");
+    EXPECT_FALSE(features[0]->isComplement());
+    EXPECT_EQ(features[0]->getLocations()[0]->getStart(), 4);
+    EXPECT_TRUE(features[1]->isComplement());
+    EXPECT_EQ(features[1]->getLocations()[0]->getStart(), 30);
+    EXPECT_EQ(features[1]->findQualifier("score_position")->getValue(), "40"); // 30 + 10 - 1 (even window), 1-based
+}
+
+TEST_F(PluginFixture, AnExistingProfileIsReadWithoutTheEngine)
+{
+    setEngineScript("args args.txt\n");
+    home.writeFile(QStringLiteral("run.prf"), scriptProfile().replace(QStringLiteral("\\n"), QStringLiteral("\n")).toLatin1());
+    runFromMenu();
+    EXPECT_FALSE(QFile::exists(home.filePath("args.txt")));
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(madeFeatures().size(), 2);
+}
+
+TEST_F(PluginFixture, FailedEngineRunsShowWhyAndLeaveNoProfile)
+{
+    const struct {
+        const char* what;
+        const char* script;
+        const char* caption;
+        QString text;
+    } cases[] = {
+        {"exit status 3", "print line one\nerror line two\nwrite $3  1.000\\n\nexit 3\n", "Warning",
+         "Profiler exit status is 3.\nProfiler output:\nline one\nline two\n"},
+        {"crash", "write $3  1.000\\n\ncrash\n", "Error", "Profiler terminated abnormally."},
+        {"ends well but leaves a profile of another length", "write $3  1.000\\n 2.000\\n\n", "Consensus error",
+         "The profile at:\n" + profile + "\nholds 2 scores"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.shown.clear();
+        setEngineScript(QString::fromLatin1(c.script));
+        runFromMenu();
+        ASSERT_FALSE(prompts.shown.isEmpty());
+        EXPECT_EQ(prompts.shown.last().caption, c.caption);
+        EXPECT_TRUE(lastMessage().startsWith(c.text)) << lastMessage().toStdString();
+        EXPECT_TRUE(madeFeatures().isEmpty());
+        // A failed run leaves no profile, so the next run makes it anew; a whole profile that does
+        // not fit is the user's to remove.
+        EXPECT_EQ(QFile::exists(profile), QString::fromLatin1(c.caption) == "Consensus error");
+        QFile::remove(profile);
+    }
+}
+
+TEST_F(PluginFixture, CancelStopsTheEngineAndRemovesItsProfile)
+{
+    setEngineScript("write $3  1.000\\n\nsleep 20000\nwrite " + home.filePath("late.txt") + " x\n");
+    CancelPresser user(QStringLiteral("consensus_progress"));
+    runFromMenu();
+    EXPECT_EQ(user.label, "Running Consensus...");
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_TRUE(madeFeatures().isEmpty());
+    EXPECT_FALSE(QFile::exists(profile));
+    EXPECT_FALSE(QFile::exists(home.filePath("late.txt")));
+}
+
+TEST_F(PluginFixture, ChoicesTheRunCannotUseAreRefused)
+{
+    // A site without an error table: its message, and no row is chosen, so the dialog stays open.
+    siteChoice = QStringLiteral("Fis");
+    workspace.dialogPlay.accept = true;
+    runFromMenu();
+    ASSERT_GE(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[0].caption, "Can't open error table!");
+    EXPECT_EQ(prompts.shown[0].text, "Can't open errot table file at:\n" + home.path() + "/");
+    EXPECT_EQ(prompts.shown[1].caption, "Warning");
+    EXPECT_TRUE(prompts.shown[1].text.startsWith("Choose an error level"));
+    EXPECT_EQ(workspace.refusedValidations, 1);
+
+    const struct {
+        QString profile;
+        const char* text;
+    } cases[] = {
+        {QString(), "Profile filename should be specified."},
+        {home.path(), "File name, but not a directory should be specified."},
+    };
+    siteChoice.clear();
+    for (const auto& c : cases) {
+        prompts.shown.clear();
+        profile = c.profile;
+        runFromMenu();
+        EXPECT_EQ(lastMessage(), c.text);
+    }
+    EXPECT_EQ(workspace.refusedValidations, 3);
+
+    // No engine in the home (and no way to ask for another: the home is found again first).
+    profile = home.filePath(QStringLiteral("run.prf"));
+    prompts.shown.clear();
+    QFile::remove(home.filePath(QStringLiteral("vx_cons")));
+    home.writeFile(QStringLiteral("vx_cons"), QByteArray());
+    QFile::setPermissions(home.filePath(QStringLiteral("vx_cons")), QFile::ReadOwner | QFile::WriteOwner);
+    runFromMenu();
+    EXPECT_TRUE(madeFeatures().isEmpty());
+}
+
+// The program keeps one copy of every qualifier name; the names a plug-in gave must stay readable
+// after the plug-in's library is unloaded.
+TEST_F(PluginFixture, QualifierNamesOutliveThePluginLibrary)
+{
+    setEngineScript("write $3 " + scriptProfile() + "\n");
+    runFromMenu();
+    ASSERT_EQ(madeFeatures().size(), 2);
+    loaded.reset();
+    std::unique_ptr<Feature> later(workspace.createFeature(QStringLiteral("misc_feature"), 0, 5, false));
+    later->addQualifier(QString::fromLatin1("score_position"), QStringLiteral("1"));
+    later->addQualifier(QString::fromLatin1("score"), QStringLiteral("2"));
+    EXPECT_EQ(later->getQualifiers()[1]->getName(), "score");
+    EXPECT_EQ(madeFeatures()[0]->getQualifiers()[0]->getName(), "score");
+}
+
+struct MorvikFixture : PluginFixture {
+    const Build& build() const override { return morvik; }
+    void writeSites() override
+    {
+        home.writeFile(QStringLiteral("morvik.conf"), "[Crp]\nid=Crp\nwin=20\ncenter=10\nerror_table=Crp.ert\n");
+        home.writeFile(QStringLiteral("Crp.ert"), "threshold FN FP\n0.990000 0.2 1e-3\n0.998000 0.6 1e-4\n");
+    }
+};
+
+TEST_F(MorvikFixture, WorkFilesGoHoweverTheRunEnds)
+{
+    const struct {
+        const char* what;
+        QString script;
+        bool cancel;
+        int features;
+        const char* message;
+    } cases[] = {
+        {"success", "args args.txt\nwrite strings.txt x\nwrite temp.txt y\nwrite $4 " + scriptProfile() + "\n", false, 2,
+         "Profiling finished. Profile saved to:\n"},
+        {"non-zero status is a failure", "write strings.txt x\nwrite $4 " + scriptProfile() + "\nexit 249\n", false, 0,
+         "Profiler exit status is 249.\nProfiler output:\n"},
+        {"cancel", "write strings.txt x\nwrite $4  1.000\\n\nsleep 20000\n", true, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.shown.clear();
+        setEngineScript(c.script);
+        const qsizetype before = madeFeatures().size();
+        std::unique_ptr<CancelPresser> user(c.cancel ? new CancelPresser(QStringLiteral("morvik_progress")) : nullptr);
+        runFromMenu();
+        EXPECT_FALSE(QFile::exists(home.filePath("temp.seq")));
+        EXPECT_FALSE(QFile::exists(home.filePath("strings.txt")));
+        EXPECT_EQ(QFile::exists(profile), c.features > 0);
+        EXPECT_EQ(madeFeatures().size() - before, c.features);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(prompts.shown.isEmpty());
+        } else {
+            ASSERT_EQ(prompts.shown.size(), 1);
+            EXPECT_TRUE(prompts.shown[0].text.startsWith(c.message)) << prompts.shown[0].text.toStdString();
+        }
+        QFile::remove(profile);
+    }
+    EXPECT_EQ(engineArguments(),
+              QStringList({home.path(), home.filePath("temp.seq"), "Crp", "2", profile, "temp.txt"}));
+    EXPECT_EQ(workspace.lastGroupName, "Morvik");
+    EXPECT_EQ(workspace.lastDefaultKey, "Morvik properties");
+    EXPECT_EQ(madeFeatures().value(0)->getKey(), "MV_Crp_0.99");
+    // The engine's own scratch file stays.
+    EXPECT_TRUE(QFile::exists(home.filePath("temp.txt")));
+}
+
+TEST(ProfileScanPlugins, TheThreeLoadSideBySideWithTheirShippedSites)
+{
+    RecordingPluginPrompts prompts;
+    KitWorkspace workspace(sequenceOf(100));
+    std::vector<std::unique_ptr<LoadedPlugin>> plugins;
+    for (const Build* build : {&consensus, &matrix, &morvik})
+        plugins.push_back(std::make_unique<LoadedPlugin>(*build, &workspace));
+
+    const QList<QAction*> actions = workspace.toolsActions();
+    ASSERT_EQ(actions.size(), 3);
+    const struct {
+        const Build* build;
+        int sites;
+    } expected[] = {{&consensus, 8}, {&matrix, 8}, {&morvik, 17}};
+    for (int i = 0; i < 3; ++i) {
+        const Build& build = *expected[i].build;
+        SCOPED_TRACE(build.name);
+        EXPECT_EQ(plugins[i]->plugin->getName(), build.name);
+        EXPECT_EQ(plugins[i]->plugin->getVersion(), "1.0");
+        EXPECT_EQ(plugins[i]->plugin->getDescription(),
+                  QStringLiteral("Runs program \"%1\" and creates features from program's output").arg(build.name));
+        EXPECT_EQ(actions[i]->text(), build.name);
+        EXPECT_EQ(workspace.toolBarActions()[i], actions[i]);
+        const QString prefix = QStringLiteral("plugin/%1/").arg(QLatin1String(build.name));
+        EXPECT_EQ(workspace.settings.getString(prefix + "exec", QString()), build.engine);
+        EXPECT_EQ(workspace.settings.getString(prefix + "config", QString()), build.config);
+
+        // The shipped home is the plug-in's own folder, with the engine, the sites and a row chosen
+        // in every site's error table.
+        QStringList sitesWithoutRow;
+        int sites = 0;
+        workspace.dialogPlay.accept = false;
+        workspace.dialogPlay.onShow = [&](QWidget* form) {
+            auto* box = form->findChild<QComboBox*>(QStringLiteral("siteBox_"));
+            auto* rows = form->findChild<QTreeWidget*>(QStringLiteral("thresholdListView_"));
+            sites = box->count();
+            for (int s = 0; s < box->count(); ++s) {
+                box->setCurrentIndex(s);
+                emit box->textActivated(box->itemText(s));
+                if (rows->currentItem() == nullptr || rows->topLevelItemCount() < 3)
+                    sitesWithoutRow.append(box->itemText(s));
+            }
+        };
+        actions[i]->trigger();
+        EXPECT_EQ(workspace.lastGroupName, build.group);
+        EXPECT_EQ(workspace.lastDefaultKey, build.caption);
+        EXPECT_EQ(sites, expected[i].sites);
+        EXPECT_TRUE(sitesWithoutRow.isEmpty()) << sitesWithoutRow.join(' ').toStdString();
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.value(0).text.toStdString();
+        EXPECT_TRUE(QFileInfo(QFileInfo(QString::fromLatin1(build.library)).dir(), build.engine).isExecutable());
+    }
+    plugins.clear();
+    EXPECT_TRUE(workspace.toolsActions().isEmpty());
+}
+
+// The real vx_cons with the shipped CRP site on 2 kb of E. coli around the lac promoter: the scan
+// at the threshold of one false site per 10 kb marks the CRP site of the lac promoter.
+TEST(ProfileScanPlugins, RealEngineMarksTheLacPromoterCrpSite)
+{
+    RecordingPluginPrompts prompts;
+    QFile fasta(QStringLiteral(VX_TEST_DATA_DIR "/sites/ecoli_lac_promoter.fa"));
+    ASSERT_TRUE(fasta.open(QIODevice::ReadOnly));
+    const QByteArray region = fasta.readAll().split('\n').mid(1).join();
+    // The region starts at genome position 364621 (0-based); the lac CRP site (TGTGAGTTAGCTCACT) lies
+    // at 365620 to 365636 (its core GTGAGCTAACTCAC, as read on the direct strand, at 365621 to 365635).
+    const int regionStart = 364621;
+    KitWorkspace workspace(region, QStringLiteral("/data/lac promoter.fasta"));
+
+    // The shipped home, copied so that the run writes nothing into the build tree.
+    EngineHome home;
+    const QDir shipped = QFileInfo(QString::fromLatin1(consensus.library)).dir();
+    for (const QString& name : shipped.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), home.filePath(name))) << name.toStdString();
+    QFile::setPermissions(home.filePath("vx_cons"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    workspace.settings.setString(QStringLiteral("plugin/Consensus/home_dir"), home.path());
+    LoadedPlugin plugin(consensus, &workspace);
+
+    const QString profile = home.filePath(QStringLiteral("lac.prf"));
+    workspace.dialogPlay.onShow = [&](QWidget* form) {
+        auto* box = form->findChild<QComboBox*>(QStringLiteral("siteBox_"));
+        box->setCurrentText(QStringLiteral("CRP"));
+        emit box->textActivated(QStringLiteral("CRP"));
+        form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
+        auto* rows = form->findChild<QTreeWidget*>(QStringLiteral("thresholdListView_"));
+        // The row of one false site per 10 kb: CRP sites are palindromes that hit on both strands,
+        // and the table counts hits of either strand, so that is the row of 2e-4 hits per base.
+        for (int r = 0; r < rows->topLevelItemCount(); ++r)
+            if (rows->topLevelItem(r)->text(2).toDouble() <= 2.0e-4) {
+                rows->setCurrentItem(rows->topLevelItem(r));
+                break;
+            }
+    };
+    QAction* action = workspace.toolsActions().value(0);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown[0].caption, "Profiler finished") << prompts.shown[0].text.toStdString();
+
+    Document* doc = workspace.getDocument(QStringLiteral("annotation"));
+    ASSERT_NE(doc, nullptr);
+    bool lacSite = false;
+    for (const Feature* f : doc->getFeatures()) {
+        const int start = regionStart + f->getLocations()[0]->getStart();
+        const int end = regionStart + f->getLocations()[0]->getEnd();
+        lacSite = lacSite || (start <= 365621 && end >= 365635);
+    }
+    EXPECT_TRUE(lacSite);
+    EXPECT_LE(doc->getFeatures().size(), 6); // about 0.8 false hits expected in 4 kb of both strands
+}
+
+} // namespace
