@@ -53,5 +53,6 @@ int fuzzDetectFormat(const uint8_t* data, size_t size);
 int fuzzPluginConfig(const uint8_t* data, size_t size);
 int fuzzErrorTable(const uint8_t* data, size_t size);
 int fuzzResultTable(const uint8_t* data, size_t size);
+int fuzzQuillerResults(const uint8_t* data, size_t size);
 // The site plug-ins' profile reader.
 int fuzzSiteProfile(const uint8_t* data, size_t size);

@@ -1,11 +1,12 @@
-// Fuzz entry points of the plug-in support library's readers: the plug-ins' configuration files,
-// the error tables, the engines' result tables and the site profiles.
+// Fuzz entry points of the plug-ins' readers: the plug-ins' configuration files, the error tables, the
+// engines' result tables, the site profiles and the translation index's result files.
 #include "fuzzsupport.h"
 
 #include <plugins/qlx/util/configfile.h>
 #include <plugins/qlx/util/errortable.h>
 #include <plugins/qlx/util/resulttablefile.h>
 #include <plugins/qlx/profilescan/profilereader.h>
+#include <plugins/qlx/quillix/quillerresults.h>
 
 #include <QBuffer>
 
@@ -60,6 +61,25 @@ int fuzzResultTable(const uint8_t* data, size_t size)
             sum += word.size();
     }
     (void)sum;
+    return 0;
+}
+
+int fuzzQuillerResults(const uint8_t* data, size_t size)
+{
+    QBuffer summary;
+    summary.setData(bytesOf(data, size));
+    summary.open(QIODevice::ReadOnly);
+    if (const std::optional<qlx::quillix::MrSummary> s = qlx::quillix::readMrSummary(summary))
+        (void)(s->indexM + s->indexR);
+    for (int section = 1; section <= 5; ++section) {
+        QBuffer genes;
+        genes.setData(bytesOf(data, size));
+        genes.open(QIODevice::ReadOnly | QIODevice::Text);
+        std::vector<qlx::quillix::GeneIndexRecord> records;
+        qlx::quillix::readGeneRecords(genes, section, records);
+        for (const qlx::quillix::GeneIndexRecord& r : records)
+            (void)(r.name.size() + r.key.size());
+    }
     return 0;
 }
 

@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"pluginconfig", fuzzPluginConfig},
     {"errortable", fuzzErrorTable},
     {"resulttable", fuzzResultTable},
+    {"quillerresults", fuzzQuillerResults},
     {"siteprofile", fuzzSiteProfile},
 };
 

@@ -156,16 +156,30 @@ TEST(ShippedConfig, IndexStageFilesAgreeWithTheEarlierStages)
     EXPECT_GT(settings.cpr, 0.0);
     EXPECT_TRUE(settings.flag00 >= 0 && settings.flag00 <= 2);
 
-    // The marker words must find the genes that stage 2 marks, and only those.
-    const std::string marked = *markedHeader(">/gene=\"rplB\"/product=\"50S ribosomal subunit protein L2\"");
+    // Stage 2 marks the first quoted qualifier of a ribosomal-protein header, which is the gene name, the
+    // locus tag or the product depending on what the genome carries. Some template and some marker word
+    // must find each marked form, and none an unmarked header.
     ASSERT_FALSE(settings.markerWords.empty());
+    ASSERT_FALSE(settings.templates.empty());
     EXPECT_TRUE(settings.mrkflg.starts_with("<da>"));
-    for (const std::string& word : settings.markerWords) {
-        EXPECT_NE(marked.substr(0, 60).find(word), std::string::npos) << word;
-        EXPECT_EQ(std::string(">/gene=\"rplB\"").find(word), std::string::npos) << word;
+    EXPECT_TRUE(settings.mrkcmb.starts_with("<or>"));
+    EXPECT_TRUE(settings.shbcmb.starts_with("<or>"));
+    const auto foundBy = [&settings](const std::string& header) {
+        const std::string first60 = header.substr(0, 60);
+        bool word = false;
+        for (const std::string& w : settings.markerWords)
+            word = word || first60.find(w) != std::string::npos;
+        bool pattern = false;
+        for (const HeaderTemplate& t : settings.templates)
+            pattern = pattern || header.compare(static_cast<std::size_t>(t.lpoz - 1), t.text.size(), t.text) == 0;
+        return std::pair{word, pattern};
+    };
+    for (const char* header : {">/gene=\"rplB\"/locus_tag=\"b3317\"/product=\"50S ribosomal subunit protein L2\"",
+                               ">/locus_tag=\"LEP1GSC081_RS0205630\"/product=\"50S ribosomal protein L2\"",
+                               ">/product=\"ribosomal protein L2p\""}) {
+        EXPECT_EQ(foundBy(*markedHeader(header)), std::pair(true, true)) << header;
+        EXPECT_EQ(foundBy(header), std::pair(false, false)) << header;
     }
-    for (const HeaderTemplate& t : settings.templates)
-        EXPECT_EQ(marked.substr(static_cast<std::size_t>(t.lpoz - 1), t.text.size()), t.text);
 }
 
 TEST(ShippedConfig, EveryFileIsDocumented)

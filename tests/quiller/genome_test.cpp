@@ -147,3 +147,52 @@ TEST(Genome, PlasmidCodingSequencesMatchNcbisExtraction)
     // Every CDS of the plasmid opens with a start codon and closes with its only in-frame stop.
     EXPECT_EQ(written, expected.size());
 }
+
+// A draft genome whose ribosomal-protein CDSs are mostly named only by /product and /locus_tag: the index
+// must still find them as its training and marker genes, and name them by locus tag in the results.
+TEST(Genome, DraftGenomeWithoutGeneNamesGetsAnIndex)
+{
+    quillertest::TemporaryFolder input;
+    const std::filesystem::path genome = input / "leptospira.gbk";
+    quillertest::writeFile(genome, quillertest::gunzipFile(quillertest::testData("leptospira_joined.gbk.gz")));
+
+    std::int32_t result = -1;
+    const Snapshot run = runOnce(genome, result);
+    ASSERT_EQ(result, QUILLER_SUCCESS) << run.at("console");
+
+    const std::string& marked = run.at("2:vse.cdr");
+    const std::size_t genes = countOf(marked, "\n>") + (marked.starts_with(">") ? 1 : 0);
+    const std::size_t byName = countOf(marked, ">/genr=");
+    const std::size_t byLocusTag = countOf(marked, ">/locus_tar=");
+    std::cout << "Leptospira: " << genes << " coding sequences, " << byName << " + " << byLocusTag
+              << " ribosomal-protein genes marked\n";
+    EXPECT_GE(byName, 5u);
+    EXPECT_GE(byLocusTag, 40u);
+    EXPECT_LE(byName + byLocusTag, 60u);
+
+    const std::string& summary = run.at("6:MR.out");
+    std::cout << "Leptospira MR.out: " << summary;
+    ASSERT_EQ(summary.size(), 86u);
+    EXPECT_EQ(summary.find('*'), std::string::npos);
+    EXPECT_EQ(std::stoul(summary.substr(0, 3)), byName + byLocusTag);
+    EXPECT_EQ(std::stoul(summary.substr(6, 5)), genes);
+    const std::string& perGene = run.at("6:genes.out");
+    EXPECT_EQ(countOf(perGene, " index="), 5u);
+    EXPECT_EQ(countOf(perGene, " ind= "), 5 * genes);
+    EXPECT_EQ(countOf(perGene, "/locus_tar=\"LEP1GSC081_"), 5 * byLocusTag);
+
+    // The same genome with no /gene at all, as many archaeal annotations come: every ribosomal-protein
+    // gene is found by its locus tag, and the index is the same.
+    std::istringstream lines(quillertest::readFile(genome));
+    std::string withoutNames;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("                     /gene="))
+            withoutNames += line + "\n";
+    }
+    const std::filesystem::path unnamed = input / "leptospira_without_gene.gbk";
+    quillertest::writeFile(unnamed, withoutNames);
+    const Snapshot again = runOnce(unnamed, result);
+    ASSERT_EQ(result, QUILLER_SUCCESS) << again.at("console");
+    EXPECT_EQ(countOf(again.at("2:vse.cdr"), ">/locus_tar="), byName + byLocusTag);
+    EXPECT_EQ(again.at("6:MR.out"), summary);
+}

@@ -298,7 +298,7 @@ TEST_F(CdsExtractionStage, SmallRecordGivesTheTableWorkedOutByHand)
 
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_SUCCESS);
     EXPECT_EQ(temporaryFile("vse.cds"),
-              ">/gene=\"rplB\"/product=\"50S ribosomal subunit protein L2\" \"r\"-frame (       1-      30) exon=       1\n"
+              ">/gene=\"rplB\"/locus_tag=\"b3317\"/product=\"50S ribosomal subunit protein L2\" \"r\"-frame (       1-      30) exon=       1\n"
               "atggccgccgccgccgccgccgccgcctaa\n"
               "  \n"
               ">/product=\"hypothetical protein\" \"l\"-frame (      61-      90) exon=       1\n"
