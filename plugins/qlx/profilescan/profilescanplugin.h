@@ -1,11 +1,10 @@
 #pragma once
 
-#include "profilingparams.h"
-
 #include <plugins/qlx/util/configfile.h>
 #include <plugins/qlx/util/errortable.h>
 #include <plugins/qlx/util/pluginframe.h>
 #include <plugins/qlx/util/pluginhome.h>
+#include <plugins/qlx/util/profilingparams.h>
 
 #include <openapi/cfdproviders.h>
 
@@ -19,6 +18,10 @@ class ProcessRunner;
 }
 
 namespace qlx::profilescan {
+
+using util::IProfilingParams;
+using util::ProfilingParams;
+using util::SiteWindow;
 
 // What tells the builds of the profile-scan plug-in apart (consensus, matrix, morvik).
 struct BuildValues {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profilingparams.h"
+#include <plugins/qlx/util/profilingparams.h>
 
 #include <openapi/featurevector.h>
 
@@ -12,6 +12,10 @@
 class Workspace;
 
 namespace qlx::profilescan {
+
+using util::IProfilingParams;
+using util::ProfilingParams;
+using util::SiteWindow;
 
 // The number of window starts whose scores a profile holds per strand: (L - W + 1) / S, 0 when the
 // sequence is shorter than the window.

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "profilingparams.h"
-
 #include <plugins/qlx/util/configfile.h>
 #include <plugins/qlx/util/errortable.h>
 #include <plugins/qlx/util/pluginframe.h>
 #include <plugins/qlx/util/pluginhome.h>
+#include <plugins/qlx/util/profilingparams.h>
 
 #include <openapi/cfdproviders.h>
 
@@ -14,6 +13,10 @@
 #include <QMap>
 
 namespace qlx::tensel_viewer {
+
+using util::IProfilingParams;
+using util::ProfilingParams;
+using util::SiteWindow;
 
 // The options of one site as the configuration file gives them.
 using SiteOptions = QMap<QByteArray, QByteArray>;

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <plugins/qlx/util/errortable.h>
+#include "errortable.h"
 
 #include <QString>
 
-namespace qlx::tensel_viewer {
+#include <cstdint>
 
-// Where a site lies in a scored window: this plug-in scores single positions, so its window stays
-// one base long, centred on itself, one base apart.
+namespace qlx::util {
+
+// Where a site lies in a scanned window; a plug-in that scores single positions keeps the defaults.
 struct SiteWindow {
-    qint32 length = 1;
-    qint32 centre = 0;
-    qint32 step = 1;
+    std::int32_t length = 1; // bases of the window
+    std::int32_t centre = 0; // offset of the site's centre from the window's first base
+    std::int32_t step = 1;   // distance between two windows; the engines score every position
 };
 
 // What the profile scan reads of the user's choices.
@@ -26,7 +27,8 @@ public:
     virtual QString getPrefix() const = 0;
 };
 
-// The user's choices for the next feature run, set by the profiling form through the plug-in.
+// The user's choices for the next feature run, set through the profiling form and kept by the plug-in
+// between runs.
 class ProfilingParams : public IProfilingParams {
 public:
     explicit ProfilingParams(const QString& prefix, bool joinAdjacent = false)
@@ -44,12 +46,11 @@ public:
     QString site;
     QString profile;
     QString prefix;
-    // Value-initialised, and unusable until a row of the site's error table was chosen: a threshold
-    // nobody chose would turn arbitrary positions into features.
+    // Zero until a row of the site's error table is chosen; thresholdChosen tells whether one was.
     util::ThresholdErrors threshold;
     bool thresholdChosen = false;
     SiteWindow window;
     bool joinAdjacent;
 };
 
-} // namespace qlx::tensel_viewer
+} // namespace qlx::util
