@@ -70,6 +70,8 @@ public:
 protected:
     // Opens and reads the file; false, changing nothing, when it cannot be opened.
     virtual bool read();
+    // For a read() of a file with a layout of its own: the rows read take the place of the table's.
+    void replaceRows(IntRows& rows) { tableRows.swap(rows); }
 
 private:
     bool loaded = false;

@@ -1,0 +1,4 @@
+// The library's two entry points.
+#include "ospeltplugin.h"
+
+QLX_PLUGIN(qlx::ospelt::OspeltPlugin)
