@@ -30,11 +30,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace qlx::ospelt;
 
 namespace {
+
+constexpr int runs = 3;
 
 // The user accepts the parameters dialog as it comes; any message is counted and the run fails.
 class AcceptingPrompts : public qlx::util::PluginPrompts {
@@ -66,6 +69,21 @@ void wait(int ms)
 
 const QStringList defaultSwitches = {"-x20", "-y0", "-w10", "-m1", "-d", "-s", "-i", "-c"};
 
+// The engine by itself, as the plug-in starts it, on the input the plug-in wrote; seconds, or a
+// negative value when it failed.
+double runEngineAlone(const QString& input, const QDir& folder)
+{
+    QProcess engine;
+    engine.setWorkingDirectory(folder.path());
+    engine.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    engine.start(QStringLiteral(OSPELT2_PATH), QStringList{input} + defaultSwitches);
+    if (!engine.waitForFinished(-1) || engine.exitCode() != 0)
+        return -1;
+    return seconds(timer);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,9 +103,7 @@ int main(int argc, char** argv)
     qlx::util::PluginPrompts::install(&pluginPrompts);
 
     const QString genome = dir.filePath(QStringLiteral("NC_000913.gbk"));
-    const QString fasta = dir.filePath(QStringLiteral("NC_000913.fna"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.gbk.gz"), genome) ||
-        !gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.fna.gz"), fasta)) {
+    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.gbk.gz"), genome)) {
         std::fprintf(stderr, "cannot unpack NC_000913\n");
         return 1;
     }
@@ -100,21 +116,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The engine by itself, as the plug-in starts it.
-    QProcess engine;
-    engine.setWorkingDirectory(alone.path());
-    engine.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    engine.start(QStringLiteral(OSPELT2_PATH), QStringList{fasta} + defaultSwitches);
-    if (!engine.waitForFinished(-1) || engine.exitCode() != 0) {
-        std::fprintf(stderr, "ospelt2 failed\n");
-        return 1;
-    }
-    const double engineAlone = seconds(timer);
-
     int status = 0;
+    double engineAlone = 0;
     double switchOn = 0;
+    double redraw = 0;
+    double writing = 0;
+    double tableRead = 0;
     double annotate = 0;
     qsizetype densityCount = 0;
     qsizetype repeatCount = 0;
@@ -141,18 +148,47 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the chart was not registered\n");
             return 1;
         }
-        {
+        QElapsedTimer writeTimer;
+        writeTimer.start();
+        workspace->writeTemporarySequence(QFileInfo(alone.filePath(QStringLiteral("written.seq"))));
+        writing = seconds(writeTimer);
+        // The machine may be shared: the best of a few runs of each after one that warms the caches up,
+        // the engine alone on the very input that the plug-in wrote.
+        QElapsedTimer timer;
+        for (int run = -1; run < runs && status == 0; ++run) {
             QuietStdout quiet;
+            action->setChecked(false);
             timer.start();
             action->setChecked(true);
-            Chart* chart = action->getChart();
-            if (chart != nullptr)
+            if (Chart* chart = action->getChart()) {
+                // The new pane shows at the next turn of the event loop; a hidden chart computes nothing.
+                while (!chart->isVisible() && timer.elapsed() < 60000)
+                    QCoreApplication::processEvents();
                 chart->repaint();
-            switchOn = seconds(timer);
+            }
+            const double on = seconds(timer);
+            switchOn = run <= 0 ? on : std::min(switchOn, on);
+            const double engine = runEngineAlone(home.filePath(QStringLiteral("input_temp.seq")), alone);
+            if (engine < 0 || action->getChart() == nullptr) {
+                status = 1;
+                break;
+            }
+            engineAlone = run <= 0 ? engine : std::min(engineAlone, engine);
+        }
+        if (Chart* chart = action->getChart()) {
+            timer.start();
+            emit chart->getAlgorithm()->si_graphsChanged();
+            redraw = seconds(timer);
+        }
+        {
+            DensityTableFile density(home.filePath(QStringLiteral("repeat_density.txt")));
+            timer.start();
+            density.load();
+            tableRead = seconds(timer);
         }
         auto* graph = action->getChart() != nullptr ? qobject_cast<OspeltGraph*>(action->getChart()->getAlgorithm())
                                                     : nullptr;
-        if (graph == nullptr || pluginPrompts.messages > 0) {
+        if (status != 0 || graph == nullptr || pluginPrompts.messages > 0) {
             std::fprintf(stderr, "the chart did not switch on\n");
             status = 1;
         } else {
@@ -160,6 +196,7 @@ int main(int argc, char** argv)
             // What the create-features dialog does with the provider: validate, create, add to a document.
             DensityTableFile density(home.filePath(QStringLiteral("repeat_density.txt")));
             qlx::util::ResultTableFile repeats(home.filePath(QStringLiteral("repeat_table.txt")));
+            QElapsedTimer timer;
             timer.start();
             RepeatFeatureProvider provider(workspace, graph->getParameters(), &density, &repeats);
             FeatureVector features;
@@ -183,9 +220,12 @@ int main(int argc, char** argv)
     qlx::util::PluginPrompts::install(nullptr);
     if (status != 0)
         return status;
-    std::printf("ospelt_bench NC_000913 default switches: engine alone %.2f s; chart switched on and drawn %.2f s "
-                "(%.2f s beyond the engine, window %d)\n",
-                engineAlone, switchOn, switchOn - engineAlone, step);
+    // The engine's own time varies by seconds on a loaded machine, so the parts beyond it are also
+    // timed one by one.
+    std::printf("ospelt_bench NC_000913 default switches (best of %d): engine alone %.2f s; chart switched on and "
+                "drawn %.2f s (window %d); beyond the engine %.3f s: writing the sequence file %.3f s, reading the "
+                "density table %.3f s, computing and drawing the chart %.3f s\n",
+                runs, engineAlone, switchOn, step, writing + tableRead + redraw, writing, tableRead, redraw);
     std::printf("ospelt_bench NC_000913 annotate %lld density windows and %lld repeat rows: %.3f s\n",
                 static_cast<long long>(densityCount), static_cast<long long>(repeatCount), annotate);
     return 0;

@@ -113,8 +113,10 @@ void fillDensityValues(const util::IntRows& rows, int start, int step, std::vect
     const std::size_t first = findFirstRow(rows, start, step);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::size_t index = first + i;
-        if (index >= rows.size())
-            break;
+        if (index >= rows.size()) {
+            values[i] = 0.0f;
+            continue;
+        }
         const auto row = rows[index];
         values[i] = row.size() >= 2 ? float(row[1]) : 0.0f;
     }

@@ -235,8 +235,9 @@ TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
             prompts.dialogAnswer = {};
         EXPECT_EQ(create(), nullptr) << c.what;
         EXPECT_EQ(lastMessage(), c.message) << c.what;
-        if (!c.acceptDialog)
+        if (!c.acceptDialog) {
             EXPECT_FALSE(QFile::exists(home.filePath("args.txt"))) << c.what;
+        }
     }
 }
 
@@ -247,7 +248,7 @@ TEST_F(OspeltRun, MissingEngineAsksForItsHomeAndStoresTheChoice)
     succeedWith(densityRows(1005, 10), QString());
 
     // The user gives up at the question: no graph, nothing stored.
-    prompts.buttonAnswers = {QMessageBox::Cancel};
+    prompts.buttonAnswers.enqueue(QMessageBox::Cancel);
     EXPECT_EQ(create(), nullptr);
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[1].caption, "Can't locate Ospelt home directory");
@@ -256,8 +257,8 @@ TEST_F(OspeltRun, MissingEngineAsksForItsHomeAndStoresTheChoice)
 
     // A cancelled choice asks again; the folder then chosen holds the engine and is stored.
     prompts.shown.clear();
-    prompts.buttonAnswers = {QMessageBox::Ok, QMessageBox::Ok};
-    prompts.pathAnswers = {QString(), home.path()};
+    prompts.buttonAnswers << QMessageBox::Ok << QMessageBox::Ok;
+    prompts.pathAnswers << QString() << home.path();
     const std::unique_ptr<GraphAlgorithm> graph = create();
     ASSERT_NE(graph, nullptr) << qPrintable(lastMessage());
     EXPECT_EQ(workspace.settings.flushed.value(homeKey).toString(), QDir(home.path()).absolutePath());
