@@ -25,6 +25,12 @@ namespace {
 
 const QString exportDirKey = QStringLiteral("/charts/export_dir");
 
+void reportExportFailure(QWidget* parent, const QString& text)
+{
+    Prompts::instance().showMessage(QMessageBox::Critical, parent, QStringLiteral("error"), text,
+                                    QStringLiteral("close"));
+}
+
 } // namespace
 
 QString Chart::suggestedExportPath() const
@@ -48,16 +54,6 @@ QString Chart::askExportFile(const QString& filter)
         settings->setString(exportDirKey, QFileInfo(file).path());
     return file;
 }
-
-namespace {
-
-void reportExportFailure(QWidget* parent, const QString& text)
-{
-    Prompts::instance().showMessage(QMessageBox::Critical, parent, QStringLiteral("error"), text,
-                                    QStringLiteral("close"));
-}
-
-} // namespace
 
 // A picture that could not be written is reported like a CSV file that could not: an export that
 // silently did nothing reads as one that worked. The same goes for a name whose ending names no

@@ -3,7 +3,6 @@
 #include <openapi/graphalgorithm.h>
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
