@@ -39,8 +39,8 @@ QIcon colorsIcon()
 
 } // namespace
 
-// The commands that export, edit the colours and properties, and turn a range into features come
-// with the chart's commands; until then their entries are shown disabled.
+// The commands that export and edit the colours and properties come with the chart's commands; until
+// then their entries are shown disabled.
 void Chart::createActions()
 {
     QStyle* s = style();
@@ -76,6 +76,8 @@ void Chart::createActions()
     }
     if (panView != nullptr)
         connect(zoomAction, &QAction::triggered, panView, &GSequenceView::sl_zoomToSelection);
+    featuresFromRangeAction->setEnabled(true);
+    connect(featuresFromRangeAction, &QAction::triggered, this, &Chart::sl_createFeaturesFromRange);
     updateZoomAction();
 }
 
