@@ -19,6 +19,7 @@
 
 #include <openapi/document.h>
 #include <openapi/graphalgorithm.h>
+#include <openapi/sequence.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -227,9 +228,9 @@ int main(int argc, char** argv)
                 narrow = recompute(*chart);
                 std::fflush(stdout);
             }
-            std::printf("chart_bench NC_004463 %s (chart %d px): switch on %.2f ms; recompute and redraw at the "
+            std::printf("chart_bench NC_004463 %s (chart %d px, %d series): switch on %.2f ms; recompute and redraw at the "
                         "widest zoom (%d bases, window %d) %.2f ms (of which the algorithm %.2f ms), over 10 kb (window %d) %.2f ms\n",
-                        qPrintable(action->text()), chart->drawWidth(), switchOn, length, widestWindow, widest,
+                        qPrintable(action->text()), chart->drawWidth(), int(chart->getSeries().size()), switchOn, length, widestWindow, widest,
                         widestCalculate,
                         chart->getWindowSize(), narrow);
             action->setChecked(false);
