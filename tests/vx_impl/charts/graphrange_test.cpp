@@ -377,6 +377,27 @@ TEST_F(GraphRangeTest, ASelectedStretchOnTheComplementGivesDirectRegionsInsideIt
     EXPECT_EQ(found[0], (CFDRegion{2000, 2600, 0}));
 }
 
+TEST_F(GraphRangeTest, UntouchedBoundsStandForTheChartsExactExtremes)
+{
+    // Six decimals of these read back as 0.123456 (below the minimum) and 0.987654 (below the maximum).
+    open(dataPath(QStringLiteral("NC_005816.gb")));
+    auto* graph = new PatternGraph(workspace, 1, [](int, qint64 start) {
+        return (start / 100) % 2 == 0 ? 0.1234564f : 0.9876543f;
+    });
+    Chart* chart = showStandalone(graph);
+    GraphRangeContentProvider provider(chart);
+    GraphRangeWidgetBase form;
+    provider.setForm(&form);
+    ASSERT_EQ(form.minLE->text(), QStringLiteral("0.123456"));
+    ASSERT_EQ(form.maxLE->text(), QStringLiteral("0.987654"));
+    EXPECT_TRUE(provider.validate());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    std::vector<CFDRegion> found;
+    ASSERT_TRUE(provider.getLocations(found));
+    // Every window counts: one run, where the literal bounds would have dropped every other stretch.
+    EXPECT_EQ(found.size(), 1u);
+}
+
 TEST_F(GraphRangeTest, HugeStretchesAndHugeResultsAskFirst)
 {
     // Two million bases whose graph alternates window by window: two million windows of 2 with step
