@@ -60,7 +60,8 @@ private:
 
     QStringList selectedKeys;
     QTimer delayedUpdateTimer;
-    // The stretch of the last computation: the start of its first window and the end of its last.
+    // The stretch of the last computation: the start of its first window, and a step past the end of
+    // its last (a change just beyond the windows still counts as in range).
     qint64 rangeStart = 0;
     qint64 rangeEnd = 0;
     QAction* selectKeysAction;
