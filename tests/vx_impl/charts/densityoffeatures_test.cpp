@@ -204,8 +204,11 @@ TEST_F(DensityTest, ChangesInRangeRecomputeOnceAfterABurstAndOthersDoNot)
     graph->calculate(WindowParams{1000, 100, 50, 20}, series); // windows over [1000, 2050)
     qDeleteAll(series);
     QSignalSpy changed(graph.get(), &GraphAlgorithm::si_graphsChanged);
+    // Waits for the expected recomputation (a loaded machine may fire the timer late), then a while
+    // longer to see that no other follows.
     const auto settles = [&](int expected) {
-        QTest::qWait(160);
+        QTest::qWaitFor([&] { return changed.count() >= expected; }, 5000);
+        QTest::qWait(150);
         return changed.count() == expected;
     };
 
