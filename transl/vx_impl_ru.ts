@@ -2092,7 +2092,101 @@ continue_from_the_end_of_sequence?</source>
     </message>
 </context>
 <context>
+    <name>GA_DensityOfFeatures</name>
+    <message>
+        <source>_features_suffix</source>
+        <translation> эл.</translation>
+    </message>
+    <message>
+        <source>unable_to_create_chart_caption</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>no_features_loaded_text</source>
+        <translation>Не найдено ни одного элемента: график плотности строить не по чему</translation>
+    </message>
+    <message>
+        <source>select_feature_keys_action</source>
+        <translation>Выбрать ключи элементов...</translation>
+    </message>
+</context>
+<context>
+    <name>GraphRangeWidgetBase</name>
+    <message>
+        <source>graphRangeBG</source>
+        <translation>Аннотировать диапазоны графика</translation>
+    </message>
+    <message>
+        <source>range_group_label</source>
+        <translation>Участок и диапазон значений</translation>
+    </message>
+    <message>
+        <source>whole_sequence_label</source>
+        <translation>Вся последовательность</translation>
+    </message>
+    <message>
+        <source>max_tt</source>
+        <translation>Наибольшее значение графика, включаемое в аннотацию</translation>
+    </message>
+    <message>
+        <source>max_wit</source>
+        <translation>Наибольшее значение графика, включаемое в аннотацию</translation>
+    </message>
+    <message>
+        <source>min_label</source>
+        <translation>мин. значение:</translation>
+    </message>
+    <message>
+        <source>min_tt</source>
+        <translation>Наименьшее значение графика, включаемое в аннотацию</translation>
+    </message>
+    <message>
+        <source>min_wit</source>
+        <translation>Наименьшее значение графика, включаемое в аннотацию</translation>
+    </message>
+    <message>
+        <source>max_label</source>
+        <translation>макс. значение:</translation>
+    </message>
+    <message>
+        <source>visible_sequence_label</source>
+        <translation>Видимый участок</translation>
+    </message>
+    <message>
+        <source>selection_label</source>
+        <translation>Выделенный участок</translation>
+    </message>
+</context>
+<context>
     <name>Chart</name>
+    <message>
+        <source>error_gcp_caption</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>error_gcp_no_selection_text</source>
+        <translation>Ничего не выделено</translation>
+    </message>
+    <message>
+        <source>error_gcp_range_text</source>
+        <translation>Неверный диапазон значений</translation>
+    </message>
+    <message>
+        <source>gcp_question_caption</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>gcp_many_windows_%1_text</source>
+        <translation>Будет вычислено окон: %1. Это может занять много времени. Продолжить?</translation>
+    </message>
+    <message>
+        <source>gcp_many_features_%1_text</source>
+        <translation>Будет создано элементов: %1. Продолжить?</translation>
+    </message>
+    <message>
+        <source>gcp_progress_text</source>
+        <translation>Вычисление графика...</translation>
+    </message>
     <message>
         <source>chart_title_window_size_%1_window_step_%2</source>
         <translation>Размер окна усреднения: %1. Шаг окна: %2.</translation>

@@ -50,6 +50,7 @@ public:
 
     GraphAlgorithm* getAlgorithm() const { return algorithm; }
     ChartAction* getAction() const { return action; }
+    const ChartContext& getContext() const { return context; }
     const std::vector<GraphData*>& getSeries() const { return series; }
     float getMinimum() const { return minimum; }
     float getMaximum() const { return maximum; }
@@ -109,6 +110,8 @@ protected slots:
     void sl_toggleAutoWinSizeMode(bool);
     void sl_onDelayedUpdate();
     void sl_showPopupMenu(const QPoint& globalPos);
+    // Annotates the windows whose values lie in a range (graphrangecontentprovider.cpp).
+    void sl_createFeaturesFromRange();
 
 protected:
     virtual void createActions();

@@ -39,7 +39,6 @@ QIcon colorsIcon()
 
 } // namespace
 
-// Turning a range into features comes with its own command; until then its entry is shown disabled.
 void Chart::createActions()
 {
     QStyle* s = style();
@@ -72,7 +71,6 @@ void Chart::createActions()
         a->setStatusTip(spec.tip);
         spec.action = a;
     }
-    featuresFromRangeAction->setEnabled(false);
     if (panView != nullptr)
         connect(zoomAction, &QAction::triggered, panView, &GSequenceView::sl_zoomToSelection);
     connect(colorsAction, &QAction::triggered, this, &Chart::sl_customizeGraphColors);
@@ -80,6 +78,7 @@ void Chart::createActions()
     connect(exportPictureAction, &QAction::triggered, this, &Chart::sl_exportAsPicture);
     connect(exportCSVAction, &QAction::triggered, this, &Chart::sl_exportAsCSV);
     connect(propertiesAction, &QAction::triggered, this, &Chart::sl_properties);
+    connect(featuresFromRangeAction, &QAction::triggered, this, &Chart::sl_createFeaturesFromRange);
     updateZoomAction();
 }
 

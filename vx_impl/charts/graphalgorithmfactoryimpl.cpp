@@ -1,5 +1,6 @@
 #include "graphalgorithmfactoryimpl.h"
 
+#include "ga_densityoffeatures.h"
 #include "ga_gccontent.h"
 #include "ga_gcdeviationalgorithm.h"
 #include "ga_karlinsigalgorithm.h"
@@ -26,6 +27,14 @@ GraphAlgorithm* GraphAlgorithmFactoryImpl::createGraphAlgorithm(Workspace* works
         return new GA_KarlinSigAlgorithm(GA_KarlinSigAlgorithm::RelativeAbundance, parent, workspace, name);
     case KarlinSignatureDifference:
         return new GA_KarlinSigAlgorithm(GA_KarlinSigAlgorithm::SignatureDifference, parent, workspace, name);
+    case DensityOfFeatures: {
+        auto* density = new GA_DensityOfFeatures(parent, workspace, name, QString());
+        if (!density->selectInitialKeys()) {
+            delete density;
+            return nullptr;
+        }
+        return density;
+    }
     default:
         return nullptr;
     }

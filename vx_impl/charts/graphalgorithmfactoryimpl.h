@@ -22,8 +22,7 @@ public:
 
     const QString& getName() const override { return name; }
     const QIcon& getIcon() const override { return icon; }
-    // Null for a type outside 1 to 7, and for the density of features, whose graph the program does
-    // not draw yet (its command stays disabled).
+    // Null for a type outside 1 to 7, and for the density of features when the user chose no key.
     GraphAlgorithm* createGraphAlgorithm(Workspace* workspace, QObject* parent) override;
 
     int getType() const { return type; }

@@ -73,12 +73,8 @@ WorkspaceActions::WorkspaceActions(WorkspaceImpl* workspace)
         mapper->applyStoredMap();
     }
     builtInGraphs = new BuiltInGraphsFactory(this);
-    for (GraphAlgorithmFactoryImpl* factory : builtInGraphs->getFactories()) {
-        const int id = registerGraphFactory(factory);
-        // The density of features has no chart yet: its command is there, disabled.
-        if (factory->getType() == GraphAlgorithmFactoryImpl::DensityOfFeatures)
-            graphActions.value(id)->setEnabled(false);
-    }
+    for (GraphAlgorithmFactoryImpl* factory : builtInGraphs->getFactories())
+        registerGraphFactory(factory);
     fillMenusAndToolBars();
 }
 

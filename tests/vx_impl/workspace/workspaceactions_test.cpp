@@ -366,7 +366,7 @@ TEST_F(WorkspaceActionsTest, GraphCommandsGetIdsThatAreNeverReused)
     const QList<int> builtIn = {1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(actions->getGraphIds(), builtIn);
     EXPECT_EQ(actions->getGraphAction(1)->text(), QStringLiteral("GC Content"));
-    EXPECT_FALSE(actions->getGraphAction(7)->isEnabled());
+    EXPECT_TRUE(actions->getGraphAction(7)->isEnabled());
 
     NamedFactory first(QStringLiteral("first")), second(QStringLiteral("second"));
     const int a = workspace->registerGraphAlgorithmFactory(&first);
