@@ -5,6 +5,7 @@
 #include "util_dna_global.h"
 
 #include <openapi/document.h>
+#include <openapi/ownedtext.h>
 
 #include <QFileInfo>
 #include <QObject>
@@ -33,7 +34,8 @@ public:
     virtual QFileInfo getFileInfo() const = 0;
 
     int getFormatCode() const { return formatCode; }
-    void setName(const QString& newName) { name = newName; }
+    // A plug-in names the documents it creates, maybe with a literal of its own library.
+    void setName(const QString& newName) { name = ownedText(newName); }
     // Advisory: edits of a read-only document go through.
     void setReadOnly(bool b) { readOnly = b; }
     // Emits si_onDirtyToggle only when the flag really changes.

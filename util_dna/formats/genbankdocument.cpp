@@ -729,6 +729,12 @@ void GenBankDocument::writeFeature(QByteArray& out, const Feature* feature) cons
         // A flag such as /pseudo has no value and no "=".
         if (!q->getValue().isEmpty())
             text += QLatin1Char('=') + q->getValue();
+        // A line break inside a value (a plug-in may hand one over) would start a line outside the
+        // qualifier column and end the feature table there: every feature after it would be lost.
+        for (QChar& c : text) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QLatin1Char(' ');
+        }
         const bool freeText = q->getName() != QLatin1String("translation");
         appendLatin1(out, wrapText(text, kFeatureIndent, kWidth, freeText));
         out.append('\n');

@@ -5,7 +5,10 @@
 #include <util_dna/diagnostics.h>
 #include <util_dna/featureimpl.h>
 
-GroupImpl::GroupImpl(GroupImpl* parent, const QString& name) : parent(parent), name(name)
+#include <openapi/ownedtext.h>
+
+// Group names come from plug-ins too, and the groups outlive a plug-in's library.
+GroupImpl::GroupImpl(GroupImpl* parent, const QString& name) : parent(parent), name(ownedText(name))
 {
     setObjectName(QStringLiteral("GroupImpl"));
 }
@@ -36,7 +39,7 @@ bool GroupImpl::setName(const QString& newName)
     doc->setDirty(true);
     // Listeners still see the old name while the signal runs.
     emit doc->si_onGroupNameChanged(this);
-    name = newName;
+    name = ownedText(newName);
     if (parent != nullptr)
         parent->subgroupIndexStale = true;
     return true;
@@ -69,7 +72,7 @@ Group* GroupImpl::addSubgroup(const QString& subName)
     auto* sub = new GroupImpl(this, subName);
     subgroups.append(sub);
     if (!subgroupIndexStale)
-        subgroupByName.insert(subName, sub);
+        subgroupByName.insert(sub->getName(), sub);
     DocumentImpl* doc = getDocumentImpl();
     const bool readOnly = doc->isReadOnly();
     VX_ASSERT(!readOnly);

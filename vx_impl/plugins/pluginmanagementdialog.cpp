@@ -158,6 +158,10 @@ void PluginManagementDialog::sl_help()
 void PluginManagementDialog::sl_highlighted(int row)
 {
     const bool any = row >= 0;
+    // The highlighted row is the one the commands act on: focus alone can make a row current without
+    // selecting it, and the enabled buttons would then do nothing.
+    if (any && !namesBox->item(row)->isSelected())
+        namesBox->item(row)->setSelected(true);
     removeButton->setEnabled(any);
     infoButton->setEnabled(any);
 }

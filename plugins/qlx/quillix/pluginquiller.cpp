@@ -93,7 +93,8 @@ public slots:
     void run() override
     {
         auto* form = new CfdFormQuiller(getWorkspace(), &temporaryFolder, &configurationFolder, folder());
-        getWorkspace()->runCreateFeaturesDialog(form, form, QStringLiteral("Quiller"), QStringLiteral(" properties"));
+        if (getWorkspace()->runCreateFeaturesDialog(form, form, QStringLiteral("Quiller"), QStringLiteral(" properties")))
+            graphFactory.refreshGraphs();
     }
 
 private:

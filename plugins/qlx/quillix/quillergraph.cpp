@@ -150,7 +150,18 @@ const QIcon& QuillerGraphAlgorithmFactory::getIcon() const
 
 GraphAlgorithm* QuillerGraphAlgorithmFactory::createGraphAlgorithm(Workspace* workspace, QObject* parent)
 {
-    return new GA_Quiller(parent, workspace, name);
+    std::erase_if(graphs, [](const QPointer<GA_Quiller>& graph) { return graph.isNull(); });
+    auto* graph = new GA_Quiller(parent, workspace, name);
+    graphs.emplace_back(graph);
+    return graph;
+}
+
+void QuillerGraphAlgorithmFactory::refreshGraphs()
+{
+    for (const QPointer<GA_Quiller>& graph : graphs) {
+        if (!graph.isNull())
+            emit graph->si_graphsChanged();
+    }
 }
 
 } // namespace qlx::quillix

@@ -6,6 +6,7 @@
 #include <openapi/graphalgorithm.h>
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -45,9 +46,14 @@ public:
     const QString& getName() const override { return name; }
     const QIcon& getIcon() const override;
     GraphAlgorithm* createGraphAlgorithm(Workspace* workspace, QObject* parent) override;
+    // Asks every graph this factory made, and that is still shown, to read the features again: a run
+    // adds "ORF" features that a graph switched on before it would otherwise not show.
+    void refreshGraphs();
 
 private:
     QString name;
+    // The charts own and delete the graphs; the pointers clear themselves.
+    std::vector<QPointer<GA_Quiller>> graphs;
     // Made when first asked for: a factory may be built before the application can make pixmaps.
     mutable QIcon icon;
 };

@@ -199,6 +199,31 @@ TEST(GenBankRoundTrip, GroupsSurviveThroughVxGroup)
     EXPECT_EQ(readFileBytes(copy), saved);
 }
 
+// A value with a line break, as a plug-in may add one, must not cut the feature table short on reload.
+TEST(GenBankRoundTrip, LineBreakInAValueLosesNoFeature)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("breaks.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("genbank/NC_005816.gb")), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        Loaded first = loadAnnotation(copy);
+        ASSERT_TRUE(first.annotation->save(first.source->getSequence()));
+    }
+    Loaded writable = loadAnnotation(copy);
+    DocumentImpl& doc = *writable.annotation;
+    const qsizetype count = doc.getFeatures().size();
+    doc.getFeatures().first()->addQualifier(QStringLiteral("note"), QStringLiteral("\"first\nsecond\r\nthird\""));
+    ASSERT_TRUE(doc.save(nullptr));
+
+    Loaded back = loadAnnotation(copy);
+    ASSERT_NE(back.annotation, nullptr);
+    EXPECT_EQ(back.annotation->getFeatures().size(), count);
+    const FeatureQualifier* note = back.annotation->getFeatures().first()->findQualifier(QStringLiteral("note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getValue(), QStringLiteral("\"first second  third\""));
+}
+
 TEST(GenBankRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
 {
     QTemporaryDir dir;

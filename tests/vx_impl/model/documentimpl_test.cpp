@@ -359,6 +359,32 @@ TEST(Groups, LookupsFollowRenamesAndRemovals)
     EXPECT_EQ(fx.root()->getSubgroup(QStringLiteral("y")), y);
 }
 
+// Plug-ins name documents and groups with literals whose characters lie in their library, which is
+// unloaded long before the documents go. The buffers overwritten below stand for that library.
+TEST(Groups, NamesKeepNoTextOfTheCaller)
+{
+    char16_t documentName[] = u"kitplugin_doc";
+    char16_t groupName[] = u"kitplugin_group";
+    char16_t renamed[] = u"kitplugin_renamed";
+    const auto foreign = [](const char16_t* text) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(text), std::char_traits<char16_t>::length(text));
+    };
+    std::unique_ptr<DocumentImpl> doc(DocumentImpl::createEmptyDocument(foreign(documentName), nullptr));
+    Group* added = doc->getRootGroup()->addSubgroup(foreign(groupName));
+    Group* byPath = doc->getRootGroup()->getSubgroupByPath(foreign(renamed), true);
+    Group* toRename = doc->getRootGroup()->addSubgroup(QStringLiteral("plain"));
+    toRename->setName(foreign(renamed) + QStringLiteral("2"));
+    toRename->setName(foreign(renamed));
+    for (char16_t* text : {documentName, groupName, renamed})
+        std::fill(text, text + std::char_traits<char16_t>::length(text), u'x');
+
+    EXPECT_EQ(doc->getName(), "kitplugin_doc");
+    EXPECT_EQ(added->getName(), "kitplugin_group");
+    EXPECT_EQ(byPath->getName(), "kitplugin_renamed");
+    EXPECT_EQ(toRename->getName(), "kitplugin_renamed");
+    EXPECT_EQ(doc->getRootGroup()->getSubgroup(QStringLiteral("kitplugin_group")), added);
+}
+
 TEST(Groups, RenameAnnouncesBeforeTheNameChanges)
 {
     SourceDocument source(2, true);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -282,6 +283,13 @@ TEST_F(PluginLoaderTest, DialogAddsInformsRemovesAndRegisters)
     PluginManagementDialog again(loader.get(), &help, nullptr);
     ASSERT_EQ(again.getNamesBox()->count(), 1);
     EXPECT_EQ(again.getNamesBox()->item(0)->text(), "good");
+    // Keyboard focus makes the first row current without selecting it; the enabled commands must then
+    // act on that row, not do nothing.
+    QListWidget* names = again.getNamesBox();
+    names->selectionModel()->setCurrentIndex(names->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(again.getInfoButton()->isEnabled());
+    again.infoClicked();
+    EXPECT_EQ(prompts.messages.size(), 3);
 }
 
 // What a plug-in forgets to take back is taken back by the host before its library goes: no task,

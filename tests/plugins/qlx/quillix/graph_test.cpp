@@ -8,6 +8,8 @@
 
 #include <tests/vx_impl/qtapplication.h>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,4 +120,17 @@ TEST(QuillerGraph, ReadsOrfFeaturesOfEveryDocument)
     }
     const std::vector<float> expected = {0, 1.5f, 1.5f, 1.5f, 0, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(drawn, expected);
+}
+
+TEST(QuillerGraph, ARunTellsTheGraphsStillShownToReadAgain)
+{
+    KitWorkspace workspace(QByteArray(200, 'a'));
+    QuillerGraphAlgorithmFactory factory;
+    std::unique_ptr<GraphAlgorithm> shown(factory.createGraphAlgorithm(&workspace, nullptr));
+    std::unique_ptr<GraphAlgorithm> closed(factory.createGraphAlgorithm(&workspace, nullptr));
+    QSignalSpy shownSpy(shown.get(), &GraphAlgorithm::si_graphsChanged);
+    closed.reset();   // a chart switched off deletes its graph: the factory must not reach it
+
+    factory.refreshGraphs();
+    EXPECT_EQ(shownSpy.count(), 1);
 }
