@@ -1,6 +1,7 @@
 // The shipped pennant plug-in in the program itself: loaded by the workspace's plug-in loader, its
 // Tools-menu command marks the ORFs of a real plasmid into the program's documents, and the feature
-// table's own context menu adds the longest ORF to the features of the new group.
+// table's own context menu adds the longest ORF to the features of the new group, whose names outlive
+// the plug-in's library.
 #include <tests/plugins/qlx/testkit/recordingprompts.h>
 #include <tests/vx_impl/qtapplication.h>
 #include <tests/vx_impl/workspace/workspaceprompts.h>
@@ -109,6 +110,18 @@ TEST(PennantInTheProgram, MarksOrfsAndTheirLongestOrfThroughTheProgramsOwnMenus)
         ASSERT_NE(longest, nullptr);
         // Without the start-codon switch an ORF of the feature's own frame holds the whole feature.
         EXPECT_EQ(longest->getValue().toInt(), feature->findQualifier("orf_len")->getValue().toInt());
+    }
+
+    // The names the plug-in gave stay whole after its library is gone.
+    workspace->getPluginLoader()->unloadPlugin(workspace->getPluginLoader()->getPlugins()[0].get());
+    ASSERT_TRUE(workspace->getPluginLoader()->getPlugins().empty());
+    for (const Feature* feature : features) {
+        EXPECT_EQ(feature->getKey(), "orf");
+        QStringList names;
+        for (const FeatureQualifier* qualifier : feature->getQualifiers())
+            names << qualifier->getName();
+        EXPECT_EQ(names, (QStringList{"orf_len", "max_orf_length"}));
+        EXPECT_EQ(feature->getFeatureRefs().first()->getGroup()->getName(), "ORFs");
     }
     mainWindow->closeWorkspace();
     settings->removeEntry(key);
