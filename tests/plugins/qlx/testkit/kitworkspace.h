@@ -2,6 +2,7 @@
 
 #include "memorysettings.h"
 
+#include <openapi/embeddedtask.h>
 #include <openapi/workspace.h>
 
 #include <QByteArray>
@@ -16,6 +17,17 @@
 class DNADocument;
 class QMenu;
 class QToolBar;
+
+// The workspace's task list: what plug-ins registered, in order.
+class KitTaskRegistry : public EmbeddedRegistry {
+public:
+    void addTask(EmbeddedTask* task) override { tasks.append(task); }
+    void removeTask(EmbeddedTask* task) override { tasks.removeAll(task); }
+    QList<EmbeddedTask*>& getTasks() override { return tasks; }
+
+private:
+    QList<EmbeddedTask*> tasks;
+};
 
 // The workspace a plug-in test loads a plug-in into: a main window with the Tools menu and the plug-in
 // tool bar, a sequence, and annotation documents, groups and features of the program's own document
@@ -68,13 +80,14 @@ public:
     bool writeTemporarySequence(const QFileInfo& target) override;
     bool writeTemporarySequences(const QFileInfo& target, const QList<Sequence*>& sequences) override;
     bool writeTemporaryGenBank(const QFileInfo& target, bool withSequence) override;
-    EmbeddedRegistry* getEmbeddedRegistry() override { return nullptr; }
+    EmbeddedRegistry* getEmbeddedRegistry() override { return &taskRegistry; }
 
     // The commands the plug-ins added, in order.
     QList<QAction*> toolsActions() const;
     QList<QAction*> toolBarActions() const;
 
     MemorySettings settings;
+    KitTaskRegistry taskRegistry;
 
     // How the test plays the create-features dialog.
     struct DialogPlay {
