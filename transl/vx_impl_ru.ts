@@ -2165,12 +2165,174 @@ continue_from_the_end_of_sequence?</source>
         <source>auto_win_size_action_status_tip</source>
         <translation>Выбирать размер окна по длине видимого участка</translation>
     </message>
+    <message>
+        <source>BMP files (*.bmp);;JPG files (*.jpg);;PNG files (*.png)</source>
+        <translation>Файлы BMP (*.bmp);;Файлы JPG (*.jpg);;Файлы PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>cant_open_file_to_write_%1</source>
+        <translation>Не удаётся открыть файл %1 для записи</translation>
+    </message>
+    <message>
+        <source>cant_write_file_%1_%2</source>
+        <translation>Не удалось записать файл %1: %2. Прежний файл не изменён.</translation>
+    </message>
+    <message>
+        <source>unknown_picture_format_%1</source>
+        <translation>Изображение %1 не сохранено: имя файла должно оканчиваться на .bmp, .jpg или .png</translation>
+    </message>
+    <message>
+        <source>foreground_color</source>
+        <translation>Цвет изображения</translation>
+    </message>
+    <message>
+        <source>background_color</source>
+        <translation>Цвет фона</translation>
+    </message>
 </context>
 <context>
     <name>GA_KarlinSigAlgorithm</name>
     <message>
         <source>dinucleotides</source>
         <translation>Динуклеотиды</translation>
+    </message>
+</context>
+<context>
+    <name>ChartPropertiesDialogBase</name>
+    <message>
+        <source>caption</source>
+        <translation>Свойства графика</translation>
+    </message>
+    <message>
+        <source>dialog_wit</source>
+        <translation>Окно усреднения, шаг окна, цвета и толщина линии графика.</translation>
+    </message>
+    <message>
+        <source>manual_mode_group_label</source>
+        <translation>Окно усреднения</translation>
+    </message>
+    <message>
+        <source>manual_mode_label</source>
+        <translation>Задать окно вручную</translation>
+    </message>
+    <message>
+        <source>window_size_group_label</source>
+        <translation>Размер окна</translation>
+    </message>
+    <message>
+        <source>window_size_group_wit</source>
+        <translation>Размеры окна на крайних положениях ползунка графика и число его положений.</translation>
+    </message>
+    <message>
+        <source>min_win_size_label</source>
+        <translation>Наименьший размер:</translation>
+    </message>
+    <message>
+        <source>max_win_size_label</source>
+        <translation>Наибольший размер:</translation>
+    </message>
+    <message>
+        <source>nums_steps_label</source>
+        <translation>Число положений:</translation>
+    </message>
+    <message>
+        <source>window_step_group_label</source>
+        <translation>Шаг окна</translation>
+    </message>
+    <message>
+        <source>window_step_group_wit</source>
+        <translation>Расстояние между началами соседних окон: в процентах размера окна или в нуклеотидах.</translation>
+    </message>
+    <message>
+        <source>window_step_size_label</source>
+        <translation>Шаг:</translation>
+    </message>
+    <message>
+        <source>window_step_type_label</source>
+        <translation>Единицы шага:</translation>
+    </message>
+    <message>
+        <source>step_percent_radio</source>
+        <translation>проценты окна</translation>
+    </message>
+    <message>
+        <source>step_value_radio</source>
+        <translation>нуклеотиды</translation>
+    </message>
+    <message>
+        <source>graphics_group_label</source>
+        <translation>Изображение</translation>
+    </message>
+    <message>
+        <source>graphics_group_wit</source>
+        <translation>Цвет фона, цвет подписей и линий и толщина линий графика.</translation>
+    </message>
+    <message>
+        <source>bg_color_label</source>
+        <translation>Цвет фона:</translation>
+    </message>
+    <message>
+        <source>set_bg_color_tt</source>
+        <translation>Выбрать цвет фона</translation>
+    </message>
+    <message>
+        <source>set_bg_color_wit</source>
+        <translation>Открывает выбор цвета фона графика.</translation>
+    </message>
+    <message>
+        <source>fg_color_label</source>
+        <translation>Цвет изображения:</translation>
+    </message>
+    <message>
+        <source>set_fg_color_tt</source>
+        <translation>Выбрать цвет изображения</translation>
+    </message>
+    <message>
+        <source>set_fg_color_wit</source>
+        <translation>Открывает выбор цвета подписей, средней линии и отметок выделения.</translation>
+    </message>
+    <message>
+        <source>line_width_label</source>
+        <translation>Толщина линии:</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SetGraphColorDialogBase</name>
+    <message>
+        <source>set_graph_color_caption</source>
+        <translation>Цвета графика</translation>
+    </message>
+    <message>
+        <source>graph_list_wit</source>
+        <translation>Кривые графика, цвет изображения и цвет фона. Двойной щелчок открывает выбор цвета.</translation>
+    </message>
+    <message>
+        <source>set_color_button</source>
+        <translation>Цвет...</translation>
+    </message>
+    <message>
+        <source>ok_button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel_button</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>help_button</source>
+        <translation>Справка</translation>
     </message>
 </context>
 </TS>

@@ -35,7 +35,9 @@ struct GraphData;
 // the window are merged by a 100 ms single-shot timer into one computation.
 //
 // The mouse selects regions of the sequence, a double click centres both views, "+" and "-" change
-// the window, and the close icon or the chart's command switches the chart off.
+// the window, and the close icon or the chart's command switches the chart off. The context menu
+// exports the chart as a picture or as comma-separated values (one row per pixel column, one column
+// per series) and edits its window, colours and line width.
 class Chart : public QWidget {
     Q_OBJECT
 public:
@@ -97,7 +99,13 @@ protected slots:
     void sl_areaChanged(int startPos, int numCols);
     void sl_repaintGraphs();
     void sl_sliderValueChanged(int value);
+    void sl_exportAsPicture();
+    void sl_exportAsCSV();
+    void sl_customizeGraphColors();
     void sl_onSelectionChanged();
+    void sl_properties();
+    void sl_close();
+    void sl_swapBGFGColors();
     void sl_toggleAutoWinSizeMode(bool);
     void sl_onDelayedUpdate();
     void sl_showPopupMenu(const QPoint& globalPos);
@@ -129,6 +137,11 @@ private:
     void drawSelectionMarks(QPainter& painter);
     void updateZoomAction();
     int sequenceLength() const;
+    // Where an export is offered to go: the last export folder and a name made of the document, the
+    // graph and the visible stretch.
+    QString suggestedExportPath() const;
+    // Asks for the file to export to and remembers its folder; empty when the user cancelled.
+    QString askExportFile(const QString& filter);
 
     ChartContext context;
     QPointer<GSequenceView> panView;

@@ -39,8 +39,7 @@ QIcon colorsIcon()
 
 } // namespace
 
-// The commands that export, edit the colours and properties, and turn a range into features come
-// with the chart's commands; until then their entries are shown disabled.
+// Turning a range into features comes with its own command; until then its entry is shown disabled.
 void Chart::createActions()
 {
     QStyle* s = style();
@@ -71,11 +70,16 @@ void Chart::createActions()
         auto* a = new QAction(spec.icon, spec.text, this);
         a->setObjectName(QLatin1String(spec.objectName));
         a->setStatusTip(spec.tip);
-        a->setEnabled(false);
         spec.action = a;
     }
+    featuresFromRangeAction->setEnabled(false);
     if (panView != nullptr)
         connect(zoomAction, &QAction::triggered, panView, &GSequenceView::sl_zoomToSelection);
+    connect(colorsAction, &QAction::triggered, this, &Chart::sl_customizeGraphColors);
+    connect(swapColorsAction, &QAction::triggered, this, &Chart::sl_swapBGFGColors);
+    connect(exportPictureAction, &QAction::triggered, this, &Chart::sl_exportAsPicture);
+    connect(exportCSVAction, &QAction::triggered, this, &Chart::sl_exportAsCSV);
+    connect(propertiesAction, &QAction::triggered, this, &Chart::sl_properties);
     updateZoomAction();
 }
 

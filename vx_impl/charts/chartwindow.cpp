@@ -47,6 +47,25 @@ int ChartWindow::getStepValue() const
     return stepInPercent ? windowSize * stepPercent / 100 : step;
 }
 
+int ChartWindow::positionForWindow()
+{
+    if (windowSize <= minWindowSize || sliderPositions < 2) {
+        windowSize = minWindowSize;
+        return 0;
+    }
+    if (windowSize >= maxWindowSize) {
+        windowSize = maxWindowSize;
+        return sliderPositions - 1;
+    }
+    // A window that is exactly a position's keeps that position, so that confirming unchanged
+    // bounds leaves the window as it was.
+    for (int i = 0; i < sliderPositions; ++i) {
+        if (windowSizeAt(i) >= windowSize)
+            return i;
+    }
+    return 0;
+}
+
 std::optional<WindowParams> ChartWindow::cover(int visibleStart, int visibleEnd, int seqLength, int windowSize,
                                                int step)
 {

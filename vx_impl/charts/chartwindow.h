@@ -30,6 +30,10 @@ public:
     void applySliderValue(int v);
     // The step as the properties show it: in percent mode window × percent ÷ 100 without a lower bound.
     int getStepValue() const;
+    // After new window bounds were set by hand: brings the window size into them and answers the
+    // slider position to show, the first whose window is at least the current one. A window between
+    // two positions stays as it is until the slider moves.
+    int positionForWindow();
 
     // The windows that cover [visibleStart, visibleEnd) widened by half a window on each side, kept
     // inside a sequence of seqLength bases, starts aligned to the step. Nothing when the stretch is

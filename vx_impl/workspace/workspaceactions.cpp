@@ -213,6 +213,8 @@ QAction* WorkspaceActions::makeGraphCommand(GraphAlgorithmFactory* factory)
         context.panView = ws->getPanoramicView();
         context.detView = ws->getDetailedView();
         context.centralWidget = ws->getCentralWidget();
+        context.help = ws->getHelpInterface();
+        context.buildExportFileName = [ws](const QString& suffix) { return ws->buildExportFileName(suffix); };
         return context;
     };
     return new ChartAction(context, factory, factory->getIcon(), factory->getName(), ws);

@@ -5,6 +5,7 @@
 #include "workspaceactions.h"
 #include "workspacefiles.h"
 
+#include <vx_impl/charts/chartexport.h>
 #include <vx_impl/featuretable/featuretableview.h>
 #include <vx_impl/model/documentimpl.h>
 #include <vx_impl/model/featureproperties.h>
@@ -349,6 +350,11 @@ EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
 HelpInterface* WorkspaceImpl::getHelpInterface()
 {
     return mainWindow->getHelpInterface();
+}
+
+QString WorkspaceImpl::buildExportFileName(const QString& suffix)
+{
+    return ChartExport::buildExportFileName(source->getFile(), suffix);
 }
 
 void WorkspaceImpl::showHelpTopic(const QString& topic)

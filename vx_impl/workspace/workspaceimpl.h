@@ -91,6 +91,9 @@ public:
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
     HelpInterface* getHelpInterface();
+    // The base name of a chart's exported files: the source document's file name and the graph's
+    // suffix, made fit for a file name.
+    QString buildExportFileName(const QString& suffix);
     FeatureProperties* getFeatureProperties() override;
     void showHelpTopic(const QString& topic) override;
     PluginLoader* getPluginLoader() const { return pluginLoader; }

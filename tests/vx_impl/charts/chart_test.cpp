@@ -5,6 +5,9 @@
 
 #include <vx_impl/charts/chart.h>
 #include <vx_impl/charts/chartaction.h>
+#include <vx_impl/charts/chartexport.h>
+#include <vx_impl/charts/chartpropertiesdialog.h>
+#include <vx_impl/charts/setgraphcolordialog.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/seqview/detview.h>
 #include <vx_impl/seqview/panview.h>
@@ -16,17 +19,32 @@
 #include <vx_impl/workspace/workspaceactions.h>
 #include <vx_impl/workspace/workspaceimpl.h>
 
-#include <openapi/graphalgorithm.h>
+#include <vx_impl/widgets/helpinterface.h>
 
+#include <openapi/graphalgorithm.h>
+#include <openapi/settings.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
 namespace {
 
-// A graph that records every computation: value i is i, in the colour it is given.
+// A graph that records every computation: value i of series s is i × (s + 1), in the colour it is given.
 class RecordingGraph : public GraphAlgorithm {
 public:
     RecordingGraph(Workspace* workspace, const QColor& color, bool addsMenuItems)
@@ -37,11 +55,16 @@ public:
     void calculate(const WindowParams& params, std::vector<GraphData*>& result) override
     {
         calls.push_back(params);
-        auto* data = new GraphData(params.count, color, getName(), 0);
-        for (int i = 0; i < params.count; ++i)
-            data->values[i] = static_cast<float>(i);
-        result.push_back(data);
+        for (int s = 0; s < seriesCount; ++s) {
+            auto* data = new GraphData(params.count, color, getName() + QString::number(s), 0);
+            for (int i = 0; i < params.count; ++i)
+                data->values[i] = static_cast<float>(i * (s + 1));
+            result.push_back(data);
+        }
     }
+
+    bool allowsGraphColorOverride() const override { return colorOverride; }
+    bool allowManualWindowMode() override { return manualAllowed; }
 
     void onPopupMenuBuild(QMenu* menu) override
     {
@@ -53,6 +76,15 @@ public:
     std::vector<WindowParams> calls;
     QColor color;
     bool addsMenuItems;
+    int seriesCount = 1;
+    bool colorOverride = true;
+    bool manualAllowed = true;
+};
+
+class RecordingHelp : public HelpInterface {
+public:
+    void showHelp(const QString& topic) override { topics.append(topic); }
+    QStringList topics;
 };
 
 class RecordingFactory : public GraphAlgorithmFactory {
@@ -110,10 +142,16 @@ protected:
         mainWindow.reset();
     }
 
-    ChartContext context() const
+    ChartContext context()
     {
-        return ChartContext{workspace, workspace->getSelectionImpl(), workspace->getPanoramicView(),
-                            workspace->getDetailedView(), workspace->getCentralWidget()};
+        WorkspaceImpl* ws = workspace;
+        return ChartContext{workspace,
+                            workspace->getSelectionImpl(),
+                            workspace->getPanoramicView(),
+                            workspace->getDetailedView(),
+                            workspace->getCentralWidget(),
+                            &help,
+                            [ws](const QString& suffix) { return ws->buildExportFileName(suffix); }};
     }
 
     const QList<QWidget*>& panes() const { return workspace->getCentralWidget()->getSplitter()->getPanes(); }
@@ -131,6 +169,7 @@ protected:
     }
 
     WorkspacePrompts prompts;
+    RecordingHelp help;
     std::unique_ptr<MainWindow> mainWindow;
     WorkspaceImpl* workspace = nullptr;
     std::unique_ptr<Chart> standalone;
@@ -377,4 +416,363 @@ TEST_F(ChartTest, ZoomToSelectionIsOfferedForRegionsUnderAThirdOfTheView)
     EXPECT_FALSE(chart->getZoomAction()->isEnabled());
     selection->setRegion(100, 100 + third - 1, false, false);
     EXPECT_TRUE(chart->getZoomAction()->isEnabled());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename Dialog>
+Dialog* as(QDialog& dialog)
+{
+    auto* typed = qobject_cast<Dialog*>(&dialog);
+    EXPECT_NE(typed, nullptr);
+    return typed;
+}
+
+} // namespace
+
+TEST_F(ChartTest, CsvExportWritesTheChartsOwnValues)
+{
+    auto* graph = new RecordingGraph(workspace, Qt::red, false);
+    graph->seriesCount = 2;
+    Chart* chart = makeStandalone(graph);
+    ASSERT_EQ(chart->getSeries().size(), 2u);
+    QTemporaryDir dir;
+
+    // A name without an ending gets ".csv"; the folder chosen is offered next time.
+    prompts.chosenFiles = {dir.filePath(QStringLiteral("gc"))};
+    chart->getExportCSVAction()->trigger();
+    EXPECT_EQ(prompts.fileDialogCaptions.last(), QStringLiteral("Save"));
+    EXPECT_EQ(prompts.fileDialogStartPaths.last(), QStringLiteral("./NC_005816_gb_Recorder__1001_2000"));
+    const QList<QByteArray> lines = fileBytes(dir.filePath(QStringLiteral("gc.csv"))).split('\n');
+    ASSERT_EQ(lines.size(), chart->drawWidth() + 1);
+    EXPECT_TRUE(lines.last().isEmpty());
+    const std::vector<GraphData*>& series = chart->getSeries();
+    for (int x = 0; x < chart->drawWidth(); ++x) {
+        const auto column = static_cast<std::size_t>(x);
+        const QByteArray expected = QByteArray::number(series[0]->values[column], 'g', 6) + ',' +
+                                    QByteArray::number(series[1]->values[column], 'g', 6);
+        ASSERT_EQ(lines[x], expected) << "column " << x;
+    }
+    // The chart's values are its windows resampled to the columns, not a constant.
+    EXPECT_LT(series[0]->values.front(), series[0]->values.back());
+    EXPECT_EQ(workspace->getSettings()->getString(QStringLiteral("/charts/export_dir"), QString()), dir.path());
+
+    prompts.chosenFiles = {dir.filePath(QStringLiteral("again.CSV"))};
+    chart->getExportCSVAction()->trigger();
+    EXPECT_TRUE(prompts.fileDialogStartPaths.last().startsWith(dir.path() + QStringLiteral("/NC_005816_gb_Recorder__")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("again.CSV"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("again.CSV.csv"))));
+
+    // Cancelling changes nothing, not even the remembered folder.
+    workspace->getSettings()->setString(QStringLiteral("/charts/export_dir"), QStringLiteral("/nowhere"));
+    chart->getExportCSVAction()->trigger();
+    EXPECT_EQ(workspace->getSettings()->getString(QStringLiteral("/charts/export_dir"), QString()),
+              QStringLiteral("/nowhere"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // A file that cannot be made is reported; the folder is remembered all the same.
+    const QString missing = dir.filePath(QStringLiteral("missing/out.csv"));
+    prompts.chosenFiles = {missing};
+    chart->getExportCSVAction()->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("error"));
+    EXPECT_TRUE(prompts.messages[0].text.contains(missing));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    // A chart without series offers no export at all.
+    emit workspace->getPanoramicView()->si_positionChanged(0, 10);
+    QTRY_VERIFY(chart->getSeries().empty());
+    const auto dialogs = prompts.fileDialogCaptions.size();
+    chart->getExportCSVAction()->trigger();
+    EXPECT_EQ(prompts.fileDialogCaptions.size(), dialogs);
+}
+
+TEST_F(ChartTest, PictureExportWritesTheDrawingAreaInTheFormatOfTheEnding)
+{
+    Chart* chart = makeStandalone(new RecordingGraph(workspace, Qt::red, false));
+    const QImage drawn = chart->getImage();
+    ASSERT_EQ(drawn.size(), QSize(chart->drawWidth(), 150));
+    QTemporaryDir dir;
+    for (const char* name : {"chart.PNG", "chart.bmp", "chart.jpg"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        prompts.chosenFiles = {path};
+        chart->getExportPictureAction()->trigger();
+        const QImage written(path);
+        ASSERT_FALSE(written.isNull()) << name;
+        EXPECT_EQ(written.size(), drawn.size()) << name;
+        // Lossless formats keep every pixel of the drawing.
+        if (!QByteArray(name).endsWith("jpg"))
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn) << name;
+    }
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.PNG"))).left(4), QByteArray("\x89PNG"));
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.bmp"))).left(2), QByteArray("BM"));
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.jpg"))).left(2), QByteArray("\xff\xd8"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // An ending that names no picture format saves nothing and says so.
+    prompts.chosenFiles = {dir.filePath(QStringLiteral("chart.gif"))};
+    chart->getExportPictureAction()->trigger();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("chart.gif"))));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("chart.gif")));
+}
+
+TEST_F(ChartTest, PropertiesDialogGivesBackWhatItWasShown)
+{
+    Chart* chart = makeStandalone(new RecordingGraph(workspace, Qt::red, false));
+    ASSERT_EQ(chart->getWindowSize(), 50);
+    ASSERT_EQ(chart->getStep(), 10);
+    prompts.dialogAction = [&](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        EXPECT_FALSE(properties->manualCB->isChecked());
+        EXPECT_TRUE(properties->manualCB->isEnabled());
+        EXPECT_FALSE(properties->gbWindowSize->isEnabled());
+        EXPECT_FALSE(properties->gbWindowStep->isEnabled());
+        EXPECT_EQ(properties->sbMinWinSize->value(), 25);
+        EXPECT_EQ(properties->sbMaxWinSize->value(), 250);
+        EXPECT_EQ(properties->sbNumberOfSteps->value(), 10);
+        // In percent mode the step box holds the percentage, not the step in bases.
+        EXPECT_TRUE(properties->rbPercent->isChecked());
+        EXPECT_EQ(properties->sbWinStep->value(), 20);
+        EXPECT_EQ(properties->sbWinStep->suffix(), QStringLiteral("%"));
+        EXPECT_EQ(properties->backgroundColor(), QColor(240, 240, 240));
+        EXPECT_EQ(properties->foregroundColor(), QColor(0, 0, 0));
+        EXPECT_EQ(properties->sbLineWidth->value(), 1);
+        // What the user types before Cancel is dropped.
+        properties->sbLineWidth->setValue(4);
+        properties->pbCancel->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_EQ(prompts.dialogsRun, 1);
+    EXPECT_EQ(chart->getLineWidth(), 1);
+
+    // OK on the unchanged dialog keeps window and step.
+    prompts.dialogAction = [](QDialog& dialog) { as<ChartPropertiesDialog>(dialog)->pbOK->click(); };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_FALSE(chart->isManualWindowMode());
+    EXPECT_EQ(chart->getWindowSize(), 50);
+    EXPECT_EQ(chart->getStep(), 10);
+    EXPECT_TRUE(chart->isStepInPercent());
+
+    // Manual bounds, a percentage, colours through the colour buttons and the line width.
+    prompts.chosenColors = {QColor(0, 0, 128), QColor(255, 255, 224)};
+    prompts.dialogAction = [&](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        properties->manualCB->setChecked(true);
+        EXPECT_TRUE(properties->gbWindowSize->isEnabled());
+        properties->sbMaxWinSize->setValue(1000);
+        properties->sbMinWinSize->setValue(100);
+        properties->sbNumberOfSteps->setValue(10);
+        properties->sbWinStep->setValue(50);
+        properties->tbBgColor->click();
+        properties->tbFgColor->click();
+        properties->sbLineWidth->setValue(3);
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_TRUE(chart->isManualWindowMode());
+    EXPECT_EQ(chart->getMinWindowSize(), 100);
+    EXPECT_EQ(chart->getMaxWindowSize(), 1000);
+    // The old window of 50 lies below the new minimum.
+    EXPECT_EQ(chart->getSliderBar()->value(), 0);
+    EXPECT_EQ(chart->getSliderBar()->maxValue(), 9);
+    EXPECT_EQ(chart->getWindowSize(), 100);
+    EXPECT_EQ(chart->getStep(), 50);
+    EXPECT_EQ(chart->getBackgroundColor(), QColor(0, 0, 128));
+    EXPECT_EQ(chart->getForegroundColor(), QColor(255, 255, 224));
+    EXPECT_EQ(chart->getLineWidth(), 3);
+
+    // Window 400 sits at position 3; confirming the same bounds leaves it there.
+    chart->getSliderBar()->setValue(3);
+    ASSERT_EQ(chart->getWindowSize(), 400);
+    chart->getPropertiesAction()->trigger();
+    EXPECT_EQ(chart->getSliderBar()->value(), 3);
+    EXPECT_EQ(chart->getWindowSize(), 400);
+    EXPECT_EQ(chart->getStep(), 200);
+    // New bounds 50 to 950: 400 lies between 350 and 450, so the slider goes to 4 and the window with it.
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        properties->sbMinWinSize->setValue(50);
+        properties->sbMaxWinSize->setValue(950);
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_EQ(chart->getSliderBar()->value(), 4);
+    EXPECT_EQ(chart->getWindowSize(), 450);
+
+    // A step in bases larger than the 99 a spin box allows by default comes back as it was.
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        properties->sbMinWinSize->setValue(300);
+        properties->rbValue->setChecked(true);
+        properties->sbWinStep->setValue(250);
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_TRUE(chart->isStepAbsolute());
+    EXPECT_EQ(chart->getStep(), 250);
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        EXPECT_TRUE(properties->rbValue->isChecked());
+        EXPECT_EQ(properties->sbWinStep->value(), 250);
+        EXPECT_TRUE(properties->sbWinStep->suffix().isEmpty());
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_EQ(chart->getStep(), 250);
+
+    // Back to automatic: the chart chooses its window from the visible length again.
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto* properties = as<ChartPropertiesDialog>(dialog);
+        properties->manualCB->setChecked(false);
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_FALSE(chart->isManualWindowMode());
+    EXPECT_EQ(chart->getMinWindowSize(), 25);
+    EXPECT_EQ(chart->getMaxWindowSize(), 250);
+    EXPECT_TRUE(chart->isStepInPercent());
+    EXPECT_EQ(chart->getBackgroundColor(), QColor(0, 0, 128));
+}
+
+TEST_F(ChartTest, PropertiesDialogKeepsItsBoundsInOrder)
+{
+    ChartPropertiesDialog dialog(&help, nullptr);
+    // One slider position would leave no interval to spread the windows over.
+    EXPECT_EQ(dialog.sbNumberOfSteps->minimum(), 2);
+    dialog.sbMaxWinSize->setValue(500);
+    dialog.sbMinWinSize->setValue(600);
+    EXPECT_EQ(dialog.sbMinWinSize->value(), 500);
+    dialog.sbMinWinSize->setValue(200);
+    dialog.sbMaxWinSize->setValue(100);
+    EXPECT_EQ(dialog.sbMaxWinSize->value(), 200);
+
+    dialog.rbPercent->setChecked(true);
+    EXPECT_EQ(dialog.sbWinStep->minimum(), 10);
+    EXPECT_EQ(dialog.sbWinStep->maximum(), 100);
+    EXPECT_EQ(dialog.sbWinStep->singleStep(), 10);
+    dialog.rbValue->setChecked(true);
+    EXPECT_EQ(dialog.sbWinStep->minimum(), 1);
+    EXPECT_EQ(dialog.sbWinStep->maximum(), 200);
+    EXPECT_EQ(dialog.sbWinStep->singleStep(), 1);
+    EXPECT_TRUE(dialog.sbWinStep->suffix().isEmpty());
+
+    // Unchecking manual mode disables the window groups but keeps their values.
+    dialog.manualCB->setChecked(true);
+    dialog.manualCB->setChecked(false);
+    EXPECT_FALSE(dialog.gbWindowSize->isEnabled());
+    EXPECT_FALSE(dialog.gbWindowStep->isEnabled());
+    EXPECT_EQ(dialog.sbMinWinSize->value(), 200);
+
+    dialog.pbHelp->click();
+    SetGraphColorDialog colors(&help, nullptr);
+    colors.pbHelp->click();
+    EXPECT_EQ(help.topics, QStringList({QStringLiteral("ChartPropertiesDialog"), QStringLiteral("SetGraphColorDialog")}));
+
+    // A graph that keeps its own window: the manual box is off and cannot be switched on.
+    auto* fixed = new RecordingGraph(workspace, Qt::red, false);
+    fixed->manualAllowed = false;
+    Chart* chart = makeStandalone(fixed);
+    prompts.dialogAction = [](QDialog& shown) {
+        auto* properties = as<ChartPropertiesDialog>(shown);
+        EXPECT_FALSE(properties->manualCB->isChecked());
+        EXPECT_FALSE(properties->manualCB->isEnabled());
+        EXPECT_FALSE(properties->gbWindowSize->isEnabled());
+        EXPECT_FALSE(properties->gbWindowStep->isEnabled());
+        properties->pbOK->click();
+    };
+    chart->getPropertiesAction()->trigger();
+    EXPECT_FALSE(chart->isManualWindowMode());
+}
+
+TEST_F(ChartTest, ColourDialogRecoloursSeriesAndTheChart)
+{
+    auto* graph = new RecordingGraph(workspace, Qt::red, false);
+    graph->seriesCount = 2;
+    Chart* chart = makeStandalone(graph);
+    const QColor background = chart->getBackgroundColor();
+    const QColor foreground = chart->getForegroundColor();
+
+    const auto rowTexts = [](const SetGraphColorDialog* dialog) {
+        QStringList texts;
+        for (int row = 0; row < dialog->lbGraphs->count(); ++row)
+            texts.append(dialog->lbGraphs->item(row)->text());
+        return texts;
+    };
+    prompts.chosenColors = {Qt::blue, Qt::green};
+    prompts.dialogAction = [&](QDialog& dialog) {
+        auto* colors = as<SetGraphColorDialog>(dialog);
+        EXPECT_EQ(rowTexts(colors), QStringList({QStringLiteral("Recorder0"), QStringLiteral("Recorder1"),
+                                                 QStringLiteral("foreground_color"), QStringLiteral("background_color")}));
+        EXPECT_EQ(colors->colors, QList<QColor>({Qt::red, Qt::red, foreground, background}));
+        EXPECT_FALSE(colors->pbSetColor->isEnabled());
+        colors->lbGraphs->item(1)->setSelected(true);
+        EXPECT_TRUE(colors->pbSetColor->isEnabled());
+        colors->pbSetColor->click();
+        // A double click on a row picks its colour at once, without the button.
+        colors->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(colors));
+        QListWidget* list = colors->lbGraphs;
+        const QPoint row3 = list->visualItemRect(list->item(3)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, row3, list->viewport()->mapToGlobal(row3), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &doubleClick);
+        EXPECT_EQ(colors->colors, QList<QColor>({Qt::red, Qt::blue, foreground, Qt::green}));
+        colors->pbOK->click();
+    };
+    chart->getColorsAction()->trigger();
+    EXPECT_EQ(chart->getSeries()[0]->color, QColor(Qt::red));
+    EXPECT_EQ(chart->getSeries()[1]->color, QColor(Qt::blue));
+    // Later computations use it too.
+    EXPECT_EQ(graph->getGraphColor(1), QColor(Qt::blue));
+    EXPECT_EQ(chart->getBackgroundColor(), QColor(Qt::green));
+    EXPECT_EQ(chart->getImage().pixelColor(2, 40), QColor(Qt::green));
+
+    // Cancel drops whatever was picked.
+    prompts.chosenColors = {Qt::yellow};
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto* colors = as<SetGraphColorDialog>(dialog);
+        colors->lbGraphs->item(0)->setSelected(true);
+        colors->pbSetColor->click();
+        colors->pbCancel->click();
+    };
+    chart->getColorsAction()->trigger();
+    EXPECT_EQ(chart->getSeries()[0]->color, QColor(Qt::red));
+
+    chart->getSwapColorsAction()->trigger();
+    EXPECT_EQ(chart->getBackgroundColor(), foreground);
+    EXPECT_EQ(chart->getForegroundColor(), QColor(Qt::green));
+    EXPECT_EQ(chart->getImage().pixelColor(2, 40), foreground);
+
+    // A graph that colours its series itself offers only the chart's two colours.
+    standalone.reset();
+    auto* own = new RecordingGraph(workspace, Qt::red, false);
+    own->colorOverride = false;
+    chart = makeStandalone(own);
+    prompts.dialogAction = [&](QDialog& dialog) {
+        auto* colors = as<SetGraphColorDialog>(dialog);
+        EXPECT_EQ(rowTexts(colors), QStringList({QStringLiteral("foreground_color"), QStringLiteral("background_color")}));
+        colors->pbOK->click();
+    };
+    chart->getColorsAction()->trigger();
+    EXPECT_EQ(prompts.dialogsRun, 3);
+}
+
+TEST_F(ChartTest, CloseCommandSwitchesTheChartOff)
+{
+    QAction* gc = workspace->getWorkspaceActions()->getGraphAction(1);
+    gc->setChecked(true);
+    QPointer<Chart> chart = qobject_cast<ChartAction*>(gc)->getChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(chart, "sl_close"));
+    QTRY_VERIFY(chart.isNull());
+    EXPECT_FALSE(gc->isChecked());
 }

@@ -100,3 +100,32 @@ TEST(ChartWindow, CoverWidensByHalfAWindowAndStaysInTheSequence)
         EXPECT_LE(qint64(params->start) + qint64(params->count - 1) * params->step + params->windowSize, row.length);
     }
 }
+
+TEST(ChartWindow, BoundsSetByHandPlaceTheWindowOnTheSlider)
+{
+    struct Row {
+        int min, max, positions, window;
+        int position, windowAfter;
+    };
+    const Row rows[] = {
+        // Between two positions: the next larger one, the window stays until the slider moves.
+        {100, 1000, 10, 350, 3, 350},
+        // Exactly at a position: that position, so confirming unchanged bounds changes nothing.
+        {100, 1000, 10, 400, 3, 400},
+        {100, 1000, 10, 100, 0, 100},
+        {100, 1000, 10, 50, 0, 100},
+        {100, 1000, 10, 1000, 9, 1000},
+        {100, 1000, 10, 5000, 9, 1000},
+        // One position has no interval to divide: the minimum.
+        {100, 1000, 1, 350, 0, 100},
+    };
+    for (const Row& row : rows) {
+        ChartWindow window;
+        window.minWindowSize = row.min;
+        window.maxWindowSize = row.max;
+        window.sliderPositions = row.positions;
+        window.windowSize = row.window;
+        EXPECT_EQ(window.positionForWindow(), row.position) << row.window << " " << row.positions;
+        EXPECT_EQ(window.windowSize, row.windowAfter) << row.window << " " << row.positions;
+    }
+}
