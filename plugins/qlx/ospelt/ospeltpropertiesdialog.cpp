@@ -1,5 +1,7 @@
 #include "ospeltpropertiesdialog.h"
 
+#include <plugins/qlx/util/formwidgets.h>
+
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
 
@@ -17,22 +19,6 @@
 namespace qlx::ospelt {
 
 namespace {
-
-QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
-QLabel* label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 
 QCheckBox* checkBox(QWidget* parent, const char* name)
 {
@@ -64,12 +50,12 @@ OspeltPropertiesDialogBase::OspeltPropertiesDialogBase(QWidget* parent, const ch
 
     auto* layout5 = new QGridLayout;
     layout5->setObjectName(QStringLiteral("layout5"));
-    textLabel1 = label(profileGroup_, "textLabel1");
-    repeatLengthSpin = spinBox(profileGroup_, "repeatLengthSpin", 5, 1000, 20);
-    textLabel4 = label(profileGroup_, "textLabel4");
-    mismatchesSpin = spinBox(profileGroup_, "mismatchesSpin", 0, 3, 0);
-    textLabel5 = label(profileGroup_, "textLabel5");
-    windowSizeSpin = spinBox(profileGroup_, "windowSizeSpin", 1, 1000, 10);
+    textLabel1 = util::namedLabel(profileGroup_, "textLabel1");
+    repeatLengthSpin = util::namedSpinBox(profileGroup_, "repeatLengthSpin", 5, 1000, 20);
+    textLabel4 = util::namedLabel(profileGroup_, "textLabel4");
+    mismatchesSpin = util::namedSpinBox(profileGroup_, "mismatchesSpin", 0, 3, 0);
+    textLabel5 = util::namedLabel(profileGroup_, "textLabel5");
+    windowSizeSpin = util::namedSpinBox(profileGroup_, "windowSizeSpin", 1, 1000, 10);
     layout5->addWidget(textLabel1, 0, 0);
     layout5->addWidget(repeatLengthSpin, 0, 1);
     layout5->addWidget(textLabel4, 0, 2);

@@ -1,5 +1,6 @@
 #include "tenselmotifsparamsdialog.h"
 
+#include <plugins/qlx/util/formwidgets.h>
 #include <plugins/qlx/util/pluginprompts.h>
 
 #include <openapi/sequence.h>
@@ -25,22 +26,6 @@ namespace {
 
 const QString sequencesFileKey = QStringLiteral("plugin/TenselMotifs/sequencesFilePath");
 
-QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
-QLabel* label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 } // namespace
 
 TenselMotifsParamsDialogBase::TenselMotifsParamsDialogBase(QWidget* parent, const char* name) : QDialog(parent)
@@ -65,20 +50,20 @@ TenselMotifsParamsDialogBase::TenselMotifsParamsDialogBase(QWidget* parent, cons
     groupBox8 = new QGroupBox(this);
     groupBox8->setObjectName(QStringLiteral("groupBox8"));
     auto* grid = new QGridLayout(groupBox8);
-    textLabel8 = label(groupBox8, "textLabel8");
-    motifLengthSpin = spinBox(groupBox8, "motifLengthSpin", 2, 20, 8);
-    textLabel9 = label(groupBox8, "textLabel9");
-    allowedMismatchesSpin = spinBox(groupBox8, "allowedMismatchesSpin", 0, 20, 4);
-    textLabel10 = label(groupBox8, "textLabel10");
-    motifFractionSpin = spinBox(groupBox8, "motifFractionSpin", 0, 100, 30);
-    textLabel11 = label(groupBox8, "textLabel11");
-    minimalProbabilitySpin = spinBox(groupBox8, "minimalProbabilitySpin", 0, 1000, 0);
-    textLabel12 = label(groupBox8, "textLabel12");
-    windowStartSpin = spinBox(groupBox8, "windowStartSpin", 1, 99, 40);
-    textLabel15 = label(groupBox8, "textLabel15");
-    windowSizeSpin = spinBox(groupBox8, "windowSizeSpin", 0, 99, 40);
-    textLabel14 = label(groupBox8, "textLabel14");
-    motifLimitSpin = spinBox(groupBox8, "motifLimitSpin", 0, 100, 0);
+    textLabel8 = util::namedLabel(groupBox8, "textLabel8");
+    motifLengthSpin = util::namedSpinBox(groupBox8, "motifLengthSpin", 2, 20, 8);
+    textLabel9 = util::namedLabel(groupBox8, "textLabel9");
+    allowedMismatchesSpin = util::namedSpinBox(groupBox8, "allowedMismatchesSpin", 0, 20, 4);
+    textLabel10 = util::namedLabel(groupBox8, "textLabel10");
+    motifFractionSpin = util::namedSpinBox(groupBox8, "motifFractionSpin", 0, 100, 30);
+    textLabel11 = util::namedLabel(groupBox8, "textLabel11");
+    minimalProbabilitySpin = util::namedSpinBox(groupBox8, "minimalProbabilitySpin", 0, 1000, 0);
+    textLabel12 = util::namedLabel(groupBox8, "textLabel12");
+    windowStartSpin = util::namedSpinBox(groupBox8, "windowStartSpin", 1, 99, 40);
+    textLabel15 = util::namedLabel(groupBox8, "textLabel15");
+    windowSizeSpin = util::namedSpinBox(groupBox8, "windowSizeSpin", 0, 99, 40);
+    textLabel14 = util::namedLabel(groupBox8, "textLabel14");
+    motifLimitSpin = util::namedSpinBox(groupBox8, "motifLimitSpin", 0, 100, 0);
     const std::pair<QLabel*, QSpinBox*> rows[] = {
         {textLabel8, motifLengthSpin},   {textLabel9, allowedMismatchesSpin}, {textLabel10, motifFractionSpin},
         {textLabel11, minimalProbabilitySpin}, {textLabel12, windowStartSpin}, {textLabel15, windowSizeSpin},
