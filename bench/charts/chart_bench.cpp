@@ -175,11 +175,9 @@ int main(int argc, char** argv)
     keepSettingsIn(dir);
     KeyChoosingPrompts prompts;
     Prompts::install(&prompts);
-    const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
-        std::fprintf(stderr, "cannot unpack NC_004463\n");
+    const QString path = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (path.isEmpty())
         return 1;
-    }
     {
         MainWindow mainWindow;
         {

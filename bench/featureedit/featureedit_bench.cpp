@@ -74,11 +74,6 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,11 +89,9 @@ int main(int argc, char** argv)
     keepSettingsIn(dir);
     CreatingPrompts prompts;
     Prompts::install(&prompts);
-    const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
-        std::fprintf(stderr, "cannot unpack NC_004463\n");
+    const QString path = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (path.isEmpty())
         return 1;
-    }
     double create = 1e9;
     qsizetype made = 0;
     int status = 0;

@@ -54,11 +54,6 @@ long residentKilobytes()
     return 0;
 }
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 struct Figures {
     double build = 1e9;
     double removeWithTable = 1e9;
@@ -174,11 +169,9 @@ int main(int argc, char** argv)
     keepSettingsIn(dir);
     SilentPrompts prompts;
     Prompts::install(&prompts);
-    const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
-        std::fprintf(stderr, "cannot unpack NC_004463\n");
+    const QString path = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (path.isEmpty())
         return 1;
-    }
     Figures figures;
     for (int i = 0; i < runs; ++i) {
         if (!run(path, true, figures) || !run(path, false, figures)) {

@@ -54,11 +54,6 @@ public:
     int messages = 0;
 };
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void wait(int ms)
 {
     QElapsedTimer timer;
@@ -102,11 +97,9 @@ int main(int argc, char** argv)
     AcceptingPrompts pluginPrompts;
     qlx::util::PluginPrompts::install(&pluginPrompts);
 
-    const QString genome = dir.filePath(QStringLiteral("NC_000913.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.gbk.gz"), genome)) {
-        std::fprintf(stderr, "cannot unpack NC_000913\n");
+    const QString genome = unpackTestData(argv[1], QStringLiteral("NC_000913.gbk"), dir);
+    if (genome.isEmpty())
         return 1;
-    }
     const QDir home(dir.filePath(QStringLiteral("home")));
     const QDir alone(dir.filePath(QStringLiteral("alone")));
     QDir(dir.path()).mkpath(QStringLiteral("home"));

@@ -39,11 +39,6 @@ namespace {
 constexpr int runs = 5;
 constexpr unsigned minLength = 300;
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 // Best of runs: both strands, all frames.
 double searchTime(const Sequence& sequence, const ProteinTable& table, bool startCodonOnly, std::size_t& found)
 {
@@ -133,11 +128,9 @@ int main(int argc, char** argv)
     keepSettingsIn(dir);
     SilentPrompts prompts;
     Prompts::install(&prompts);
-    const QString genome = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), genome)) {
-        std::fprintf(stderr, "cannot unpack NC_004463\n");
+    const QString genome = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (genome.isEmpty())
         return 1;
-    }
 
     int status = 0;
     std::size_t stopOrfs = 0, atgOrfs = 0;

@@ -73,11 +73,6 @@ public:
     int questions = 0;
 };
 
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,12 +90,10 @@ int main(int argc, char** argv)
     Prompts::install(&prompts);
     ProceedingPrompts pluginPrompts;
     qlx::util::PluginPrompts::install(&pluginPrompts);
-    const QString genome = dir.filePath(QStringLiteral("NC_000913.fna"));
+    const QString genome = unpackTestData(argv[1], QStringLiteral("NC_000913.fna"), dir);
     const QString profile = dir.filePath(QStringLiteral("crp.prf"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_000913.fna.gz"), genome)) {
-        std::fprintf(stderr, "cannot unpack NC_000913\n");
+    if (genome.isEmpty())
         return 1;
-    }
     QProcess engine;
     engine.setStandardOutputFile(QProcess::nullDevice());
     engine.start(QStringLiteral(VX_CONS_PATH), {genome, QStringLiteral("2"), profile});

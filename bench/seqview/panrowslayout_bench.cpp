@@ -105,11 +105,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), path)) {
-        std::fprintf(stderr, "cannot unpack NC_004463.gbk.gz\n");
+    const QString path = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (path.isEmpty())
         return 1;
-    }
     MultiDocPartRef part;
     part.file = QFileInfo(path);
     std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));

@@ -1,5 +1,6 @@
 #include "benchsupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -26,6 +27,20 @@ bool gunzipTo(const QString& from, const QString& to)
         out.write(buffer, n);
     gzclose(in);
     return n == 0;
+}
+
+QString unpackTestData(const char* dataDir, const QString& name, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(name);
+    if (gunzipTo(QString::fromLocal8Bit(dataDir) + QLatin1Char('/') + name + QStringLiteral(".gz"), path))
+        return path;
+    std::fprintf(stderr, "cannot unpack %s.gz from %s\n", qPrintable(name), dataDir);
+    return QString();
+}
+
+double seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void keepSettingsIn(const QTemporaryDir& dir)

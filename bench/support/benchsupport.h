@@ -2,12 +2,20 @@
 
 #include <QString>
 
+class QElapsedTimer;
 class QTemporaryDir;
 
 // What the benchmark programs that open real genomes share.
 
 // Unpacks a gzipped file from tests/data into a file of its own; false when either cannot be used.
 bool gunzipTo(const QString& from, const QString& to);
+
+// Unpacks dataDir/name.gz (the benches are given tests/data) into dir as name and gives its path; an
+// empty path after saying on standard error that it could not.
+QString unpackTestData(const char* dataDir, const QString& name, const QTemporaryDir& dir);
+
+// The time since the timer started, in seconds.
+double seconds(const QElapsedTimer& timer);
 
 // The settings the program reads and writes are kept in dir, away from the user's own.
 void keepSettingsIn(const QTemporaryDir& dir);

@@ -70,11 +70,9 @@ int main(int argc, char** argv)
     keepSettingsIn(dir);
     BenchPrompts prompts;
     Prompts::install(&prompts);
-    const QString genome = dir.filePath(QStringLiteral("NC_004463.gbk"));
-    if (!gunzipTo(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/NC_004463.gbk.gz"), genome)) {
-        std::fprintf(stderr, "cannot unpack NC_004463\n");
+    const QString genome = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
+    if (genome.isEmpty())
         return 1;
-    }
     int status = 0;
     {
         MainWindow mainWindow;
