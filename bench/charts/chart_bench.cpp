@@ -35,32 +35,6 @@ namespace {
 
 constexpr int runs = 15;
 
-void dropDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double milliseconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Lets the event loop run for ms milliseconds: timers, layouts and paints.
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // The algorithm alone over the windows of the chart's last computation.
 double calculate(Chart& chart)
 {
@@ -193,11 +167,11 @@ int main(int argc, char** argv)
             QuietStdout quiet;
             mainWindow.resize(1600, 1000);
             mainWindow.show();
-            wait(50);
+            letEventsRun(50);
         }
         PanView* pan = workspace->getPanoramicView();
         pan->getSliderBar()->setValue(1);
-        wait(50);
+        letEventsRun(50);
         const int length = pan->getSequenceLength();
         // GC content, GC skew, relative abundance, Karlin signature difference, density of features.
         for (int id : {1, 4, 5, 6, 7}) {
@@ -215,14 +189,14 @@ int main(int argc, char** argv)
                 action->setChecked(true);
                 switchOn = milliseconds(timer);
                 chart = action->getChart();
-                wait(300);
+                letEventsRun(300);
                 emit pan->si_positionChanged(0, length);
-                wait(300);
+                letEventsRun(300);
                 widest = recompute(*chart);
                 widestCalculate = calculate(*chart);
                 widestWindow = chart->getWindowSize();
                 emit pan->si_positionChanged(length / 2, 10000);
-                wait(300);
+                letEventsRun(300);
                 narrow = recompute(*chart);
                 std::fflush(stdout);
             }

@@ -54,14 +54,6 @@ public:
     int messages = 0;
 };
 
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 const QStringList defaultSwitches = {"-x20", "-y0", "-w10", "-m1", "-d", "-s", "-i", "-c"};
 
 // The engine by itself, as the plug-in starts it, on the input the plug-in wrote; seconds, or a
@@ -126,7 +118,7 @@ int main(int argc, char** argv)
             OpenRoad::openFile(mainWindow, QFileInfo(genome));
             mainWindow.resize(1600, 1000);
             mainWindow.show();
-            wait(50);
+            letEventsRun(50);
         }
         auto* workspace = qobject_cast<WorkspaceImpl*>(mainWindow.getWorkspace());
         if (workspace == nullptr || workspace->getSequence() == nullptr) {

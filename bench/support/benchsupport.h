@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <vector>
 
 class QElapsedTimer;
 class QTemporaryDir;
@@ -16,6 +19,19 @@ QString unpackTestData(const char* dataDir, const QString& name, const QTemporar
 
 // The time since the timer started, in seconds.
 double seconds(const QElapsedTimer& timer);
+
+// The same in milliseconds.
+double milliseconds(const QElapsedTimer& timer);
+
+// The middle value (the upper of the two middles for an even count); values must not be empty.
+double median(std::vector<double> values);
+
+// Lets the event loop run for ms milliseconds: timers, layouts and paints.
+void letEventsRun(int ms);
+
+// A message handler that drops the program's debug lines, so they stay out of the figures, and passes
+// on warnings and errors.
+void dropDebugLines(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
 // The settings the program reads and writes are kept in dir, away from the user's own.
 void keepSettingsIn(const QTemporaryDir& dir);
