@@ -6,11 +6,26 @@ function(velmora_add_engine name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
+# A library of the program (util_dna, vx_impl/*): static, or shared with every symbol visible when
+# VELMORA_SHARED_LIBS is on, as these libraries carry no export decoration.
+function(velmora_add_library name)
+    if(VELMORA_SHARED_LIBS)
+        add_library(${name} SHARED ${ARGN})
+        set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    else()
+        add_library(${name} STATIC ${ARGN})
+    endif()
+endfunction()
+
 # One GoogleTest program per component. Extra arguments after LIBS are linked.
 function(velmora_add_test name)
     cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+    if(VELMORA_SANITIZE)
+        # Test code runs little of the time; the libraries it drives keep -O1. Still sanitized.
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     if(NOT T_WORKING_DIRECTORY)
         set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

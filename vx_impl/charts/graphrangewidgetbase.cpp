@@ -1,21 +1,11 @@
 #include "graphrangewidgetbase.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpacerItem>
-
-namespace {
-
-QString tr(const char* id)
-{
-    return QCoreApplication::translate("GraphRangeWidgetBase", id);
-}
-
-} // namespace
 
 GraphRangeWidgetBase::GraphRangeWidgetBase(QWidget* parent, const char* name)
     : QGroupBox(parent)
