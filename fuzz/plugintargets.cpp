@@ -78,8 +78,13 @@ int fuzzQuillerResults(const uint8_t* data, size_t size)
         std::vector<qlx::quillix::GeneIndexRecord> records;
         qlx::quillix::readGeneRecords(genes, section, records);
         for (const qlx::quillix::GeneIndexRecord& r : records)
-            (void)(r.name.size() + r.key.size());
+            (void)(r.name.size() + r.key.size() + r.gene);
     }
+    QBuffer numbers;
+    numbers.setData(bytesOf(data, size));
+    numbers.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (const std::optional<std::vector<quint32>> n = qlx::quillix::readCdsNumbers(numbers))
+        (void)n->size();
     return 0;
 }
 

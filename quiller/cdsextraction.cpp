@@ -270,6 +270,7 @@ struct StoredFeature {
     OperonNeighbour position;
     std::string header;
     std::string region;
+    std::int64_t number = 0;
 };
 
 // Pass 2: selection and output of one job.
@@ -279,7 +280,12 @@ void writeCdsTable(const CdsParameters& parameters, const ParsedCopy& parsed, Ou
     const CircularSequence sequence(parsed.bases);
     std::deque<StoredFeature> window;
     std::int64_t outside = 0;
+    std::int64_t number = 0;
+    // Each job writes its table anew: the numbers belong to the last one.
+    if (context.cdsFeatureNumbers)
+        context.cdsFeatureNumbers->clear();
     for (const CdsFeature& feature : parsed.features) {
+        ++number;
         bool outsideSequence = false;
         std::optional<CutRegion> region = selectAndCut(parameters, sequence, feature, parsed.extension5,
                                                        parsed.extension3, &outsideSequence);
@@ -288,6 +294,8 @@ void writeCdsTable(const CdsParameters& parameters, const ParsedCopy& parsed, Ou
         if (!region)
             continue;
         if (parameters.operonTag == OperonTag::None) {
+            if (context.cdsFeatureNumbers)
+                context.cdsFeatureNumbers->push_back(number);
             out.line(headerLine(parameters, feature, *region));
             writeStretch(out, writtenStretch(parameters, region->bases,
                                              static_cast<std::int64_t>(region->bases.size())));
@@ -295,13 +303,15 @@ void writeCdsTable(const CdsParameters& parameters, const ParsedCopy& parsed, Ou
             continue;
         }
         window.push_back({{feature.strand, region->operonFirst, region->operonLast}, feature.header,
-                          std::move(region->bases)});
+                          std::move(region->bases), number});
         if (window.size() > 3)
             window.pop_front();
         if (window.size() == 3
             && operonTagHolds(parameters, window[0].position, window[1].position, window[2].position,
                               parsed.extension5, parsed.extension3)) {
             const StoredFeature& m = window[1];
+            if (context.cdsFeatureNumbers)
+                context.cdsFeatureNumbers->push_back(m.number);
             out.line(m.header);
             writeStretch(out, writtenStretch(parameters, m.region, m.position.last - m.position.first + 1));
             out.line("  ");

@@ -35,21 +35,28 @@ void removeQuietly(const std::filesystem::path& path)
     std::filesystem::remove(path, ignored);
 }
 
-// Results, working files and the input copy of an earlier run (one that was cut short, too) would
-// otherwise be taken for this run's.
-void removeStaleResults(const RunContext& context)
+// The intermediate files of a run, removed before it starts and after it ends.
+constexpr std::array temporaryNames = {"o1.###", "o4.###", "o5.###", "vse.cdr", "vse.cds",
+                                       "vse.pr", "vse.prz", "lci033.lci", "lci336.lci"};
+
+// Every file a run removes before it starts: results, working files and the input copy of an earlier
+// run (one that was cut short, too), which would otherwise be taken for this run's.
+std::vector<std::filesystem::path> staleFiles(const RunContext& context)
 {
-    remove_temp_files(context);
-    removeQuietly(context.temporaryFile(inputCopyName));
-    removeQuietly(context.temporaryFile(summaryName));
+    std::vector<std::filesystem::path> files;
+    for (const char* name : temporaryNames)
+        files.push_back(context.temporaryFile(name));
+    files.push_back(context.temporaryFile(inputCopyName));
+    files.push_back(context.temporaryFile(summaryName));
     try {
         const IndexFileList list = readIndexFileList(context.configurationFile(indexFileListName));
         const std::filesystem::path name(list.perGeneIndexFile);
         if (!name.empty() && name == name.filename() && name != "." && name != "..")
-            removeQuietly(context.temporaryFile(list.perGeneIndexFile));
+            files.push_back(context.temporaryFile(list.perGeneIndexFile));
     } catch (const ConfigError&) {
         // Without the list the index stage cannot run either, so no per-gene file can be taken as new.
     }
+    return files;
 }
 
 std::int32_t runStages(const RunContext& context, const StageObserver& observer)
@@ -142,21 +149,29 @@ CopyResult copyInputLowered(const std::filesystem::path& input, const std::files
 
 void remove_temp_files(const RunContext& context)
 {
-    static constexpr std::array names = {"o1.###", "o4.###", "o5.###", "vse.cdr", "vse.cds",
-                                         "vse.pr", "vse.prz", "lci033.lci", "lci336.lci"};
-    for (const char* name : names)
+    for (const char* name : temporaryNames)
         removeQuietly(context.temporaryFile(name));
 }
 
 std::int32_t runQuiller(const std::filesystem::path& input, const std::filesystem::path& temporary,
                         const std::filesystem::path& configuration, std::ostream& console,
-                        const StageObserver& observer)
+                        const StageObserver& observer, std::vector<std::int64_t>* cdsFeatureNumbers)
 {
-    RunContext context{input, temporary, configuration, &console};
+    RunContext context{input, temporary, configuration, &console, cdsFeatureNumbers};
     std::error_code error;
     if (!std::filesystem::is_directory(temporary, error))
         return QUILLER_TEMP_NOT_FOUND;
-    removeStaleResults(context);
+    const std::vector<std::filesystem::path> stale = staleFiles(context);
+    for (const std::filesystem::path& file : stale) {
+        // Clearing the stale files would delete such an input before it is read.
+        if (std::filesystem::equivalent(input, file, error)) {
+            context.message(" " + input.string() + " has the name of a working or result file of the run: "
+                            "rename it or choose another temporary folder");
+            return QUILLER_INPUT_NOT_FOUND;
+        }
+    }
+    for (const std::filesystem::path& file : stale)
+        removeQuietly(file);
     if (!std::filesystem::is_directory(configuration, error)) {
         remove_temp_files(context);
         return QUILLER_CONFIG_NOT_FOUND;

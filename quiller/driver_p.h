@@ -27,9 +27,10 @@ std::vector<LaterStage> laterStages();
 // files between stages.
 using StageObserver = std::function<void(int stageNumber, const RunContext&)>;
 
+// cdsFeatureNumbers, when given, receives the input feature of every gene (RunContext).
 std::int32_t runQuiller(const std::filesystem::path& input, const std::filesystem::path& temporary,
                         const std::filesystem::path& configuration, std::ostream& console,
-                        const StageObserver& observer = {});
+                        const StageObserver& observer = {}, std::vector<std::int64_t>* cdsFeatureNumbers = nullptr);
 
 enum class CopyResult { Done, InputUnreadable, CopyNotCreatable, WriteFailed };
 

@@ -29,7 +29,9 @@ enum QuillerResult {
 
 // Runs one complete computation. The three paths are zero-terminated 8-bit (UTF-8) strings; the folders
 // must exist. Stale results of an earlier run in the temporary folder are removed first, and the
-// intermediate files are removed before returning, whatever the outcome.
+// intermediate files are removed before returning, whatever the outcome. An input that is one of the
+// files removed first (such as "MR.out" or "vse.cds" in the temporary folder) is refused with
+// QUILLER_INPUT_NOT_FOUND before anything is removed.
 QUILLER_EXPORT int32_t quiller(const char* inputPath, const char* temporaryFolder,
                                const char* configurationFolder);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quillerlib {
 
@@ -16,6 +17,10 @@ struct RunContext {
     std::filesystem::path temporary;       // working and result files
     std::filesystem::path configuration;   // shipped parameter files
     std::ostream* console = nullptr;       // the stages' message lines (standard output in a real run)
+    // When set, receives for each record of the coding-sequence table, in order, the number (from 1) of
+    // the input feature it was cut from. The gene numbers of the result files count these records, and
+    // names need not be unique: this list ties a gene to its feature.
+    std::vector<std::int64_t>* cdsFeatureNumbers = nullptr;
 
     std::filesystem::path temporaryFile(const std::string& name) const { return temporary / name; }
     std::filesystem::path configurationFile(const std::string& name) const { return configuration / name; }

@@ -4,8 +4,9 @@
 //
 // Each configuration line names a GenBank file and optionally the largest gap between genes of one
 // operon (50 by default); a line beginning with "*" ends the list. For each file the program writes
-// "genes_<base>.txt" and "operons_<base>.txt". It prints nothing and reports failures only through
-// its exit status (1-7).
+// "genes_<base>.txt" and "operons_<base>.txt". It reports failures through its exit status (1-7); an
+// output it refuses (one that would overwrite the configuration or the GenBank file) or cannot write in
+// full (a full disk) also gets a line on the error stream.
 
 #include "operon_set.h"
 

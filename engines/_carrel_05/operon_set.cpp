@@ -1,8 +1,11 @@
 #include "operon_set.h"
 
+#include "common/same_file.h"
 #include "common/text_input.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace carrel {
@@ -79,6 +82,19 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Flushes and closes an output: a full disk shows only here, or in the error flag of an earlier write.
+bool closeOutput(OutputFile &file, const std::string &name)
+{
+    std::FILE *raw = file.release();
+    const bool written = std::fflush(raw) == 0 && std::ferror(raw) == 0;
+    const int reason = errno;
+    const bool closed = std::fclose(raw) == 0;
+    if (written && closed)
+        return true;
+    std::fprintf(stderr, "_carrel_05: %s: %s\n", name.c_str(), std::strerror(written ? errno : reason));
+    return false;
+}
 
 // A word ends at a blank, tab or line break; leading blanks are passed over.
 std::string_view firstWord(std::string_view line)
@@ -189,19 +205,25 @@ private:
     int m_operonEnd = 0;
 };
 
-int processEntry(std::string_view line)
+int processEntry(std::string_view line, const std::string &configPath)
 {
     const std::string name(firstWord(line));
     const int distance = entryDistance(line, name);
     const std::string base = base_name(name);
+    const std::string genesName = "genes_" + base + ".txt";
+    const std::string operonsName = "operons_" + base + ".txt";
 
     engine::LineReader genbank(name);
     if (!genbank.isOpen())
         return kGenBankCannotOpen;
-    OutputFile genes(std::fopen(("genes_" + base + ".txt").c_str(), "wb"));
+    if (engine::outputOverwritesInput("_carrel_05", genesName, {configPath, name}))
+        return kGenesCannotCreate;
+    OutputFile genes(std::fopen(genesName.c_str(), "wb"));
     if (!genes)
         return kGenesCannotCreate;
-    OutputFile operons(std::fopen(("operons_" + base + ".txt").c_str(), "wb"));
+    if (engine::outputOverwritesInput("_carrel_05", operonsName, {configPath, name}))
+        return kOperonsCannotCreate;
+    OutputFile operons(std::fopen(operonsName.c_str(), "wb"));
     if (!operons)
         return kOperonsCannotCreate;
 
@@ -212,6 +234,10 @@ int processEntry(std::string_view line)
         if (status != kOk)
             return status;
     }
+    if (!closeOutput(genes, genesName))
+        return kGenesCannotCreate;
+    if (!closeOutput(operons, operonsName))
+        return kOperonsCannotCreate;
     return kOk;
 }
 
@@ -231,7 +257,7 @@ int run_configuration(const std::string &configPath)
         // A line without a word names no file and is passed over.
         if (firstWord(line).empty())
             continue;
-        const int status = processEntry(line);
+        const int status = processEntry(line, configPath);
         if (status != kOk)
             return status;
     }

@@ -189,6 +189,29 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
     EXPECT_EQ(quiller((m_folder / "in.gbk").c_str(), (m_folder / "nothing").c_str(), (m_folder / "config").c_str()), 3);
 }
 
+// Clearing the folder first would delete such an input before it is read.
+TEST_F(QuillerApi, InputNamedLikeAWorkingOrResultFileIsRefusedUntouched)
+{
+    for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds", "lci033.lci"}) {
+        const std::filesystem::path input = temporary() / name;
+        writeFile(input, smallGenome(true));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run(input), 2) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  " " + input.string() + " has the name of a working or result file of the run: "
+                  "rename it or choose another temporary folder\n");
+        EXPECT_EQ(readFile(input), smallGenome(true)) << name;
+        std::filesystem::remove(input);
+    }
+    // A link under such a name leads to the same file.
+    writeFile(m_folder / "in.gbk", smallGenome(true));
+    std::filesystem::create_symlink(m_folder / "in.gbk", temporary() / "genes.out");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(m_folder / "in.gbk"), 2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(m_folder / "in.gbk"), smallGenome(true));
+}
+
 TEST_F(QuillerApi, WorkingFilesOfAnInterruptedRunAreNotTakenForNew)
 {
     writeFile(temporary() / "vse.cds", ">/gene=\"rplB\" \"r\"-frame (1-9) exon=1\natgaaataa\n  \n");

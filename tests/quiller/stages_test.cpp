@@ -296,6 +296,8 @@ TEST_F(CdsExtractionStage, SmallRecordGivesTheTableWorkedOutByHand)
         "                     /gene=\"stpA\"\n";
     writeInput(quillertest::genBankRecord(features, bases));
 
+    std::vector<std::int64_t> numbers{99};
+    m_context.cdsFeatureNumbers = &numbers;
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_SUCCESS);
     EXPECT_EQ(temporaryFile("vse.cds"),
               ">/gene=\"rplB\"/locus_tag=\"b3317\"/product=\"50S ribosomal subunit protein L2\" \"r\"-frame (       1-      30) exon=       1\n"
@@ -304,6 +306,8 @@ TEST_F(CdsExtractionStage, SmallRecordGivesTheTableWorkedOutByHand)
               ">/product=\"hypothetical protein\" \"l\"-frame (      61-      90) exon=       1\n"
               "gtggccgccgccgccgccgccgccgcctag\n"
               "  \n");
+    // Each record's input CDS: the third, with its stop in frame, made none.
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 2}));
 }
 
 TEST_F(CdsExtractionStage, AFeatureWithoutQualifiersKeepsItsOwnLocation)
@@ -367,10 +371,13 @@ TEST_F(CdsExtractionStage, OperonFilterWritesMiddleGenesOnly)
         "     CDS             111..140\n                     /gene=\"opnC\"\n"
         "     CDS             161..190\n                     /gene=\"opnD\"\n";
     writeInput(quillertest::genBankRecord(features, bases));
+    std::vector<std::int64_t> numbers;
+    m_context.cdsFeatureNumbers = &numbers;
     EXPECT_EQ(read_genbank_cds(m_context), QUILLER_SUCCESS);
     // opnB lies between opnA (11 bases before) and opnC (41 after, the rejected badX not counting);
     // opnC between opnB and opnD (21 after). The first and the last gene are never judged.
     EXPECT_EQ(temporaryFile("vse.cds"), ">/gene=\"opnB\"\n" + gene + "\n  \n>/gene=\"opnC\"\n" + gene + "\n  \n");
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{2, 4}));
 }
 
 TEST_F(CdsExtractionStage, NoSequenceLineMeansNoTable)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace qlx::quillix {
@@ -149,9 +150,28 @@ bool CfdFormQuiller::createFeatures(FeatureVector& features)
     return true;
 }
 
+namespace {
+
+// The helper's last lines: the library writes why a run failed as its last message line.
+constexpr int reasonLines = 12;
+
+QString reasonOf(const QString& output)
+{
+    QStringList lines = output.trimmed().split(QLatin1Char('\n'));
+    if (lines.size() > reasonLines)
+        lines = lines.mid(lines.size() - reasonLines);
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+} // namespace
+
 bool CfdFormQuiller::runQuiller(const QString& workFolder)
 {
-    util::ProcessRunner runner{QDir(helperFolder), util::executableName(QStringLiteral("quiller_run"))};
+    // The helper works in the run's private folder, so nothing it leaves lands beside the plug-in.
+    util::ProcessRunner runner{QDir(workFolder),
+                               QDir(helperFolder).absoluteFilePath(util::executableName(QStringLiteral("quiller_run")))};
     runner.setProgressTexts(tr("Running Quiller..."), QStringLiteral("quiller_progress"));
     runner.prepare({QDir(workFolder).absoluteFilePath(QStringLiteral("tmp.gbk")), QDir(workFolder).absolutePath(),
                     configurationFolder->absolutePath()});
@@ -168,8 +188,12 @@ bool CfdFormQuiller::runQuiller(const QString& workFolder)
     }
     const int code = runner.exitStatus();
     if (code != QUILLER_SUCCESS) {
-        showError(tr("Quiller failed"),
-                  tr("Quiller failed with code %1: %2").arg(code).arg(QString::fromUtf8(quiller_error_message(code))));
+        QString text =
+            tr("Quiller failed with code %1: %2").arg(code).arg(QString::fromUtf8(quiller_error_message(code)));
+        const QString reason = reasonOf(runner.readOutput());
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
+        showError(tr("Quiller failed"), text);
         return false;
     }
     return true;
@@ -205,7 +229,18 @@ bool CfdFormQuiller::readGenes(const QString& workFolder, FeatureVector& feature
         showError(tr("Input error!"), tr("Can't successfully read file \"%1\"").arg(path));
         return false;
     }
-    appendOrfFeatures(workspace, records, features);
+    QFile numbersFile(QDir(workFolder).absoluteFilePath(QStringLiteral("cdsnumbers.out")));
+    const QString numbersPath = QFileInfo(numbersFile).absoluteFilePath();
+    if (!numbersFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showError(tr("Can't open file"), tr("Can't open file \"%1\"").arg(numbersPath));
+        return false;
+    }
+    const std::optional<std::vector<quint32>> cdsNumbers = readCdsNumbers(numbersFile);
+    if (!cdsNumbers || cdsNumbers->size() != mrSummary.genesTotal) {
+        showError(tr("Input error!"), tr("Can't successfully read file \"%1\"").arg(numbersPath));
+        return false;
+    }
+    appendOrfFeatures(workspace, records, *cdsNumbers, features);
     Feature* summaryFeature = createSummaryFeature(workspace, mrSummary);
     if (summaryFeature == nullptr) {
         showError(tr("Quiller"), tr("The workspace has no sequence to analyse."));

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QMap>
 
 #include <cstdlib>
 #include <limits>
@@ -106,6 +105,15 @@ std::optional<GeneIndexRecord> recordOf(const QByteArray& line)
     if (number > std::numeric_limits<quint32>::max())
         return std::nullopt;
     record.number = static_cast<quint32>(number);
+    const char* geneBegin = end;
+    while (*geneBegin == ' ' || *geneBegin == '\t')
+        ++geneBegin;
+    if (*geneBegin < '0' || *geneBegin > '9')
+        return std::nullopt;
+    const unsigned long gene = std::strtoul(geneBegin, &end, 10);
+    if (gene > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    record.gene = static_cast<quint32>(gene);
     const qsizetype equals = line.indexOf('=', end - begin);
     if (equals < 0)
         return std::nullopt;
@@ -221,25 +229,40 @@ QString eeiText(float value)
     return QString::number(static_cast<double>(value), 'g', 6);
 }
 
-void appendOrfFeatures(Workspace* workspace, const std::vector<GeneIndexRecord>& records, FeatureVector& features)
+std::optional<std::vector<quint32>> readCdsNumbers(QIODevice& in)
+{
+    std::vector<quint32> numbers;
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine().trimmed();
+        bool ok = false;
+        const quint32 number = line.toUInt(&ok);
+        if (!ok || number == 0)
+            return std::nullopt;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+void appendOrfFeatures(Workspace* workspace, const std::vector<GeneIndexRecord>& records,
+                       const std::vector<quint32>& cdsNumbers, FeatureVector& features)
 {
     // Built for this run only: the features belong to the documents, which may change between runs.
-    QMap<QString, Feature*> byGene;
-    QMap<QString, Feature*> byLocusTag;
+    std::vector<Feature*> cdsFeatures;
     for (Document* document : workspace->getDocuments()) {
         for (Feature* feature : document->getFeatures()) {
-            if (feature->getKey() != QLatin1String("CDS"))
-                continue;
-            if (const FeatureQualifier* gene = feature->findQualifier(QStringLiteral("gene")))
-                byGene.insert(unquoted(gene->getValue()), feature);
-            if (const FeatureQualifier* tag = feature->findQualifier(QStringLiteral("locus_tag")))
-                byLocusTag.insert(unquoted(tag->getValue()), feature);
+            if (feature->getKey() == QLatin1String("CDS"))
+                cdsFeatures.push_back(feature);
         }
     }
     for (const GeneIndexRecord& record : records) {
-        const QMap<QString, Feature*>& map = record.key == QLatin1String("gene") ? byGene : byLocusTag;
-        Feature* cds = map.value(unquoted(record.name));
-        if (cds == nullptr)
+        if (record.gene == 0 || record.gene > cdsNumbers.size())
+            continue;
+        const quint32 cdsNumber = cdsNumbers[record.gene - 1];
+        if (cdsNumber == 0 || cdsNumber > cdsFeatures.size())
+            continue;
+        Feature* cds = cdsFeatures[cdsNumber - 1];
+        const FeatureQualifier* name = cds->findQualifier(record.key);
+        if (name == nullptr || unquoted(name->getValue()) != unquoted(record.name))
             continue;
         Feature* orf = cds->clone();
         orf->setKey(QStringLiteral("ORF"));

@@ -36,11 +36,13 @@ std::optional<MrSummary> readMrSummary(QIODevice& in);
 // (A 1, Dz 2, ADz 3, Psi 4, APsi 5), so the groups 3 and 4 read the sections 4 and 3.
 int geneSectionOfGroup(int group);
 
-// One gene line of a "genes.out" section: its number, value and the name the line gives it. key is
-// the qualifier the name came from ("gene" or "locus_tag"; the library writes them marked as "genr"
-// and "locus_tar" for the ribosomal-protein genes); name is as written, quotes included.
+// One gene line of a "genes.out" section: its rank in the section, the gene's number in the library's
+// table of coding sequences, the value and the name the line gives it. key is the qualifier the name
+// came from ("gene" or "locus_tag"; the library writes them marked as "genr" and "locus_tar" for the
+// ribosomal-protein genes); name is as written, quotes included.
 struct GeneIndexRecord {
     quint32 number = 0;
+    quint32 gene = 0;
     float value = 0.0f;
     QString key;
     QString name;
@@ -54,10 +56,17 @@ bool readGeneRecords(QIODevice& in, int section, std::vector<GeneIndexRecord>& r
 // exponent notation, trailing zeros dropped.
 QString eeiText(float value);
 
-// One "ORF" clone with "eei" per record whose gene is a CDS feature of the workspace: found by its
-// gene name, or by its locus tag for a gene that the library named so. Records without a CDS give
-// nothing. Among CDS features with one name, the last in document order, then feature order, is used.
-void appendOrfFeatures(Workspace* workspace, const std::vector<GeneIndexRecord>& records, FeatureVector& features);
+// The helper's "cdsnumbers.out": for each gene of the library's table, in order, the number (from 1) of
+// the input's CDS feature it was cut from. Null when a line holds no such number.
+std::optional<std::vector<quint32>> readCdsNumbers(QIODevice& in);
+
+// One "ORF" clone with "eei" per record, made from the CDS feature its gene was cut from: cdsNumbers
+// (readCdsNumbers) leads from the record's gene to the CDS features of the workspace counted as the
+// GenBank input lists them (documents in order, then their features). Names repeat within a genome,
+// so they only confirm the match: a record whose CDS does not carry its gene name (or locus tag, for a
+// gene the library named so) gives nothing, as does a record without a CDS.
+void appendOrfFeatures(Workspace* workspace, const std::vector<GeneIndexRecord>& records,
+                       const std::vector<quint32>& cdsNumbers, FeatureVector& features);
 
 // The feature that spans the whole sequence with the 15 summary values; null when the workspace has
 // no sequence.

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace qlx::util {
 
@@ -24,7 +25,7 @@ ProcessRunner::ProcessRunner(const QDir& workingDirectory, const QString& progra
 
 ProcessRunner::~ProcessRunner()
 {
-    stopProcess();
+    releaseProcess();
 }
 
 void ProcessRunner::setProgressTexts(const QString& label, const QString& objectName)
@@ -47,7 +48,7 @@ QString ProcessRunner::programPath() const
 
 void ProcessRunner::prepare(const QStringList& arguments)
 {
-    stopProcess();
+    releaseProcess();
     process = std::make_unique<QProcess>();
     started = false;
     output.clear();
@@ -55,6 +56,7 @@ void ProcessRunner::prepare(const QStringList& arguments)
     process->setProgram(programPath());
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    terminateRequested = false;
 }
 
 bool ProcessRunner::start()
@@ -115,16 +117,34 @@ void ProcessRunner::stopProcess()
 {
     if (!isRunning())
         return;
-    if (cancelMode == CancelMode::TerminateThenKill) {
-        process->terminate();
-        if (process->waitForFinished(terminateGraceMilliseconds)) {
-            collectOutput();
-            return;
-        }
+    if (cancelMode == CancelMode::Kill) {
+        process->kill();
+        process->waitForFinished();
+        collectOutput();
+        return;
     }
-    process->kill();
-    process->waitForFinished();
-    collectOutput();
+    if (terminateRequested)
+        return;
+    // Waiting out the grace here would freeze the window for up to two seconds: the event loop kills
+    // the engine instead, through a timer that goes with the process.
+    terminateRequested = true;
+    process->terminate();
+    QProcess* asked = process.get();
+    QTimer::singleShot(terminateGraceMilliseconds, asked, [asked] { asked->kill(); });
+}
+
+void ProcessRunner::releaseProcess()
+{
+    stopProcess();
+    if (!isRunning()) {
+        process.reset();
+        return;
+    }
+    // An engine still within its grace ends on its own or by the timer; its process then deletes
+    // itself, and the application takes whatever is left when it quits first.
+    QProcess* ending = process.release();
+    ending->setParent(QCoreApplication::instance());
+    QObject::connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
 }
 
 bool ProcessRunner::normalExit() const

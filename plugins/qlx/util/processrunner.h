@@ -23,7 +23,8 @@ namespace qlx::util {
 class QLX_UTIL_EXPORT ProcessRunner {
 public:
     // How Cancel stops the engine: at once, or by asking it to end and killing it when it has not
-    // ended within two seconds.
+    // ended within two seconds. The grace runs on in the event loop: the wait returns at once, and the
+    // run's status then reads as still running until the engine has ended.
     enum class CancelMode { Kill, TerminateThenKill };
 
     // program is a file name taken relative to the working folder, or an absolute path (an engine the
@@ -48,7 +49,7 @@ public:
     bool start();
     // Waits for the end under the progress dialog, in waits of at most 50 ms with the GUI's events
     // processed between them. True when the engine ended by itself; false when the user cancelled,
-    // and the engine has then been stopped.
+    // and the engine has then been killed or asked to end (see CancelMode).
     bool waitWithProgress();
 
     // True when the engine ran and ended normally (not killed, not crashed).
@@ -63,6 +64,8 @@ private:
     bool isRunning() const;
     void collectOutput();
     void stopProcess();
+    // Lets go of the process: one still within its grace after a cancel lives on until it has ended.
+    void releaseProcess();
 
     std::unique_ptr<QProcess> process;
     QDir workingDirectory;
@@ -71,6 +74,7 @@ private:
     QString progressObjectName = QStringLiteral("process_progress");
     CancelMode cancelMode = CancelMode::Kill;
     bool started = false;
+    bool terminateRequested = false;
     QByteArray output;
 };
 

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include <sys/resource.h>
+
 using enginetest::runEngine;
+using enginetest::RunResult;
 using enginetest::TempFolder;
 
 namespace {
@@ -141,6 +145,62 @@ TEST(Carrel, ExitStatuses)
     folder.write("bare.gbk", "FEATURES\n     CDS             1..10\n                     /pseudo\nORIGIN\n");
     EXPECT_EQ(runWith(folder, "bare.gbk\n*\n"), 0);
     EXPECT_EQ(folder.read("genes_bare.txt"), "- 1 r 1..10\n");
+}
+
+// A full disk: the outputs lead to /dev/full, or the files may grow to a few bytes only (the write
+// past the limit fails instead of stopping the engine).
+TEST(Carrel, OutputsThatCannotBeWrittenInFullFail)
+{
+    TempFolder folder;
+    folder.write("temp.gbk", genbank(kKnownLayout));
+    std::filesystem::create_symlink("/dev/full", folder.file("genes_temp.txt"));
+    folder.write("carrel.conf", "temp.gbk\n*\n");
+    RunResult run = runEngine(kProgram, {"carrel.conf"}, folder);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.errors, "_carrel_05: genes_temp.txt: No space left on device\n");
+    std::filesystem::remove(folder.file("genes_temp.txt"));
+    std::filesystem::remove(folder.file("operons_temp.txt"));
+    std::filesystem::create_symlink("/dev/full", folder.file("operons_temp.txt"));
+    EXPECT_EQ(runEngine(kProgram, {"carrel.conf"}, folder).status, 6);
+    std::filesystem::remove(folder.file("operons_temp.txt"));
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit tiny{40, old.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    run = runEngine(kProgram, {"carrel.conf"}, folder);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.status, 5);
+    // The genes file was cut mid-line.
+    EXPECT_EQ(folder.read("genes_temp.txt").size(), 40u);
+}
+
+// An output named like the configuration or the GenBank file would empty it before it is read.
+TEST(Carrel, OutputsNamedLikeTheInputsAreRefused)
+{
+    TempFolder folder;
+    folder.write("temp.gbk", genbank(kKnownLayout));
+    const std::string config = "temp.gbk\n*\n";
+    folder.write("genes_temp.txt", config);
+    RunResult run = runEngine(kProgram, {"genes_temp.txt"}, folder);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(folder.read("genes_temp.txt"), config);
+    EXPECT_NE(run.errors.find("would overwrite the input file"), std::string::npos) << run.errors;
+
+    std::filesystem::remove(folder.file("genes_temp.txt"));
+    folder.write("operons_temp.txt", config);
+    EXPECT_EQ(runEngine(kProgram, {"operons_temp.txt"}, folder).status, 6);
+    EXPECT_EQ(folder.read("operons_temp.txt"), config);
+
+    // A GenBank file named like its own genes file ("genes_x.txt" leads to "genes_genes_x.txt", so only a
+    // link can do it): the link to the configuration is caught too.
+    std::filesystem::create_symlink("carrel.conf", folder.file("genes_link.txt"));
+    folder.write("carrel.conf", "link.gbk\n*\n");
+    folder.write("link.gbk", genbank(kKnownLayout));
+    EXPECT_EQ(runEngine(kProgram, {"carrel.conf"}, folder).status, 5);
+    EXPECT_EQ(folder.read("carrel.conf"), "link.gbk\n*\n");
 }
 
 TEST(OperonSet, LocationsTokensAndNames)

@@ -5,6 +5,7 @@
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
+#include <openapi/featurelocation.h>
 #include <openapi/featurequalifier.h>
 #include <openapi/graphalgorithm.h>
 #include <openapi/velmoraplugin.h>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -208,6 +210,34 @@ TEST_F(QuillixRun, LoadsWithItsGraphAndHelperAndIsRefusedWithoutTheGraph)
     EXPECT_TRUE(refusing.toolsActions().isEmpty());
 }
 
+// The helper starts from the build tree's bin/ as from beside the plug-in, and refuses an input named
+// like one of the files it clears before a run, leaving it as it was.
+TEST(QuillerRunHelper, StartsFromBothFoldersAndKeepsAnInputNamedLikeItsFiles)
+{
+    const QString besidePlugin = QFileInfo(pluginPath).dir().filePath("quiller_run");
+    const QString config = QFileInfo(pluginPath).dir().filePath("config");
+    const QByteArray genome = gunzip(dataDir + "/NC_000913.gbk.gz").left(200000);
+    for (const QString& helper : {QStringLiteral(QUILLER_RUN_PATH), besidePlugin}) {
+        for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds"}) {
+            QTemporaryDir work;
+            const QString input = QDir(work.path()).filePath(name);
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(genome);
+            file.close();
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(helper, {input, work.path(), config});
+            ASSERT_TRUE(process.waitForFinished(60000)) << qPrintable(helper);
+            const QString output = QString::fromLocal8Bit(process.readAll());
+            EXPECT_EQ(process.exitCode(), 2) << qPrintable(helper) << " " << name << ": " << qPrintable(output);
+            EXPECT_TRUE(output.contains("has the name of a working or result file of the run")) << qPrintable(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), genome) << name;
+        }
+    }
+}
+
 TEST_F(QuillixRun, EscherichiaColiGetsOrfFeaturesWithTheirIndexAndTheSummary)
 {
     run(genomeFile("NC_000913.gbk.gz"));
@@ -282,6 +312,52 @@ TEST_F(QuillixRun, EscherichiaColiGetsOrfFeaturesWithTheirIndexAndTheSummary)
     EXPECT_EQ(summary->findQualifier("genes_total")->getValue().toInt(), orfs);
     // The run's private folder went with the run.
     EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Bradyrhizobium japonicum: 435 CDS share 191 gene names (cspA eight times). Each gene's value goes
+// onto the CDS the library's gene was cut from, so no CDS gets two values and every CDS of a shared
+// name that the library kept gets its own.
+TEST_F(QuillixRun, RepeatedGeneNamesEachGetTheirOwnCds)
+{
+    run(genomeFile("NC_004463.gbk.gz"));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    ASSERT_EQ(prompts.shown[0].caption, "Success!") << qPrintable(prompts.shown[0].text);
+    ASSERT_NE(annotation(), nullptr);
+    using Span = std::pair<bool, std::vector<std::pair<int, int>>>;
+    const auto spanOf = [](const Feature* f) {
+        Span span{f->isComplement(), {}};
+        for (const FeatureLocation* l : f->getLocations())
+            span.second.emplace_back(l->getStart(), l->getEnd());
+        return span;
+    };
+    std::map<QString, int> cdsPerName;
+    std::map<Span, QString> nameOfCds;
+    for (Feature* f : workspace.getDocuments().first()->getFeatures()) {
+        const FeatureQualifier* gene = f->findQualifier("gene");
+        if (f->getKey() != "CDS" || gene == nullptr)
+            continue;
+        ++cdsPerName[gene->getValue()];
+        nameOfCds[spanOf(f)] = gene->getValue();
+    }
+    std::map<Span, int> orfsOnCds;
+    int orfs = 0;
+    int orfsOfSharedNames = 0;
+    for (Feature* f : annotation()->getFeatures()) {
+        if (f->getKey() != "ORF")
+            continue;
+        ++orfs;
+        ++orfsOnCds[spanOf(f)];
+        const FeatureQualifier* gene = f->findQualifier("gene");
+        if (gene == nullptr || cdsPerName[gene->getValue()] < 2)
+            continue;
+        ++orfsOfSharedNames;
+        EXPECT_EQ(nameOfCds[spanOf(f)], gene->getValue());
+    }
+    std::cout << "B. japonicum: " << orfs << " ORF features on " << orfsOnCds.size() << " CDS; "
+              << orfsOfSharedNames << " of them for gene names that several CDS bear\n";
+    EXPECT_GT(orfs, 8000);
+    EXPECT_EQ(int(orfsOnCds.size()), orfs);
+    EXPECT_GT(orfsOfSharedNames, 400);
 }
 
 TEST_F(QuillixRun, LibraryFailuresShowTheirCodeAndAddNothing)

@@ -113,6 +113,8 @@ TEST(GeneRecords, SectionOfTheGroupAndLineParsing)
     // The product-named line is skipped with its line, and reading goes on.
     ASSERT_EQ(first->size(), 4u);
     EXPECT_EQ((*first)[0].number, 1u);
+    EXPECT_EQ((*first)[0].gene, 123u);
+    EXPECT_EQ((*first)[2].gene, 789u);
     EXPECT_EQ((*first)[0].key, "gene");
     EXPECT_EQ((*first)[0].name, "\"rplB\"");
     EXPECT_FLOAT_EQ((*first)[0].value, 1.2345f);
@@ -121,6 +123,11 @@ TEST(GeneRecords, SectionOfTheGroupAndLineParsing)
     EXPECT_EQ((*first)[2].name, "\"LEP_0001\"");
     EXPECT_EQ((*first)[3].key, "locus_tag");
     EXPECT_EQ((*first)[3].number, 5u);
+    EXPECT_EQ((*first)[3].gene, 791u);
+    // A line without the gene's number is no record.
+    const auto cut = recordsOf(" index=  1 A\n     1 ind= 0.1E+01 /gene=\"a\"\n", 1);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_TRUE(cut->empty());
 
     // Section 4 ends at the line that is no record; a D exponent is read as an exponent.
     const auto psi = recordsOf(genesOut, geneSectionOfGroup(3));
@@ -145,17 +152,38 @@ TEST(GeneRecords, EeiTextHasSixSignificantDigits)
         EXPECT_EQ(eeiText(value), QString::fromLatin1(text)) << value;
 }
 
+std::optional<std::vector<quint32>> numbersOf(const QByteArray& text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    return readCdsNumbers(buffer);
+}
+
+TEST(CdsNumbers, OneFeatureNumberALine)
+{
+    EXPECT_EQ(numbersOf("1\n2\n4\n"), (std::vector<quint32>{1, 2, 4}));
+    EXPECT_EQ(numbersOf(""), std::vector<quint32>{});
+    for (const char* bad : {"1\nx\n", "0\n", "-3\n", "1\n\n2\n", "99999999999\n"})
+        EXPECT_FALSE(numbersOf(bad).has_value()) << bad;
+}
+
 struct OrfMapping : ::testing::Test {
     OrfMapping() : workspace(QByteArray(2000, 'a'))
     {
+        // The CDS features as the GenBank input counts them: 1 to 4 here, 5 and 6 in the second
+        // document; the lower-case cds and the gene are no CDS.
         Document* doc = workspace.createDocument(QStringLiteral("genome"));
         add(doc, "CDS", 10, 100, {{"gene", "\"rplB\""}, {"locus_tag", "\"b3317\""}});
         add(doc, "CDS", 200, 300, {{"locus_tag", "\"LEP_0001\""}, {"product", "\"50S ribosomal protein L2\""}});
         add(doc, "cds", 400, 500, {{"gene", "\"thrL\""}});
         add(doc, "gene", 10, 100, {{"gene", "\"rplB\""}});
-        add(doc, "CDS", 600, 700, {{"gene", "\"dup\""}});
+        add(doc, "CDS", 600, 700, {{"gene", "\"araC\""}});
+        add(doc, "CDS", 710, 790, {{"gene", "\"araC\""}});
+        add(doc, "CDS", 1000, 1100, {{"gene", "\"thrL\""}});
         Document* second = workspace.createDocument(QStringLiteral("more"));
-        add(second, "CDS", 800, 900, {{"gene", "\"dup\""}});
+        add(second, "CDS", 800, 900, {{"gene", "\"araC\""}});
+        add(second, "CDS", 1200, 1300, {{"gene", "\"pseudo\""}});
     }
     ~OrfMapping() override { qDeleteAll(features); }
 
@@ -171,25 +199,35 @@ struct OrfMapping : ::testing::Test {
     FeatureVector features;
 };
 
-TEST_F(OrfMapping, GenesFoundByNameOrLocusTagBecomeOrfClones)
+// Every gene goes onto the CDS its number leads to, whatever other CDS share its name; the library
+// left CDS 5 (thrL) out of its table, so the genes from 5 on lead one CDS further.
+TEST_F(OrfMapping, GenesGoOntoTheCdsTheirNumberLeadsTo)
 {
+    const std::vector<quint32> cdsNumbers = {1, 2, 3, 4, 6, 7, 999};
     const std::vector<GeneIndexRecord> records = {
-        {1, 1.2345f, "gene", "\"rplB\""},
-        {2, 0.5f, "locus_tag", "\"LEP_0001\""},
-        {3, 0.7f, "gene", "\"thrL\""},      // only a lower-case cds: never matched
-        {4, 0.8f, "gene", "\"missing\""},
-        {5, 0.9f, "gene", "\"dup\""},       // the last CDS in document order wins
-        {6, 0.1f, "gene", "\"b3317\""},     // a locus tag is no gene name
+        {1, 5, 0.5f, "gene", "\"araC\""},
+        {2, 1, 1.2345f, "gene", "\"rplB\""},
+        {3, 2, 0.25f, "locus_tag", "\"LEP_0001\""},
+        {4, 4, 0.75f, "gene", "\"araC\""},
+        {5, 3, 0.125f, "gene", "\"araC\""},
+        {6, 6, 0.9f, "gene", "\"pseudo\""},
+        {7, 1, 0.1f, "gene", "\"b3317\""},   // a locus tag is no gene name
+        {8, 3, 0.2f, "gene", "\"thrL\""},    // CDS 3 is another gene
+        {9, 7, 0.3f, "gene", "\"missing\""}, // no such CDS
+        {10, 8, 0.4f, "gene", "\"rplB\""},   // no such gene
     };
-    appendOrfFeatures(&workspace, records, features);
-    ASSERT_EQ(features.size(), 3);
-    EXPECT_EQ(features[0]->getKey(), "ORF");
-    EXPECT_EQ(features[0]->getDocument(), nullptr);
-    EXPECT_EQ(features[0]->getLocations().first()->getStart(), 10);
-    EXPECT_EQ(qualifierList(features[0]), (QStringList{"gene=\"rplB\"", "locus_tag=\"b3317\"", "eei=1.2345"}));
-    EXPECT_EQ(features[1]->getLocations().first()->getStart(), 200);
-    EXPECT_EQ(features[1]->findQualifier("eei")->getValue(), "0.5");
-    EXPECT_EQ(features[2]->getLocations().first()->getStart(), 800);
+    appendOrfFeatures(&workspace, records, cdsNumbers, features);
+    ASSERT_EQ(features.size(), 6);
+    const std::pair<int, const char*> expected[] = {
+        {800, "0.5"}, {10, "1.2345"}, {200, "0.25"}, {710, "0.75"}, {600, "0.125"}, {1200, "0.9"},
+    };
+    for (qsizetype i = 0; i < features.size(); ++i) {
+        EXPECT_EQ(features[i]->getKey(), "ORF");
+        EXPECT_EQ(features[i]->getDocument(), nullptr);
+        EXPECT_EQ(features[i]->getLocations().first()->getStart(), expected[i].first) << i;
+        EXPECT_EQ(features[i]->findQualifier("eei")->getValue(), expected[i].second) << i;
+    }
+    EXPECT_EQ(qualifierList(features[1]), (QStringList{"gene=\"rplB\"", "locus_tag=\"b3317\"", "eei=1.2345"}));
 }
 
 TEST_F(OrfMapping, SummaryFeatureSpansTheSequenceWithItsFifteenValues)

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QThread>
@@ -180,18 +183,98 @@ TEST_F(RunnerFixture, CancelKillsTheEngineAndASecondRunFollowsAtOnce)
     EXPECT_EQ(runner.readOutput(), "second\n");
 }
 
+// Waits until the engine has said that it ignores requests to terminate.
+void awaitReady(const EngineHome& home)
+{
+    while (!QFile::exists(home.filePath("ready.txt")))
+        QThread::msleep(10);
+}
+
+// Processes the GUI's events until the run's status can be read, for at most ten seconds.
+bool waitForTheEnd(const ProcessRunner& runner)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (runner.exitStatus() == -1 && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return runner.exitStatus() != -1;
+}
+
 TEST_F(RunnerFixture, TerminateThenKillStopsAnEngineThatIgnoresTheRequest)
 {
-    ASSERT_TRUE(script("ignore-term\nsleep 60000\n"));
+    ASSERT_TRUE(script("ignore-term\nwrite ready.txt x\nsleep 60000\nwrite late.txt too late\n"));
     runner.setCancelMode(ProcessRunner::CancelMode::TerminateThenKill);
     runner.setProgressTexts("Running Consensus...", "consensus_progress");
     runner.prepare({});
     ASSERT_TRUE(runner.start());
-    CancelPresser user("consensus_progress");
-    EXPECT_FALSE(runner.waitWithProgress());
-    EXPECT_EQ(user.label, "Running Consensus...");
+    awaitReady(home);
+    {
+        CancelPresser user("consensus_progress");
+        EXPECT_FALSE(runner.waitWithProgress());
+        EXPECT_EQ(user.label, "Running Consensus...");
+    }
+    // The wait gave the window back at once; the kill follows through the event loop.
+    EXPECT_EQ(runner.exitStatus(), -1);
+    ASSERT_TRUE(waitForTheEnd(runner));
     EXPECT_FALSE(runner.normalExit());
-    EXPECT_NE(runner.exitStatus(), -1);
+    EXPECT_TRUE(home.readFile("late.txt").isEmpty());
+}
+
+// The grace is no wait of the window's: an engine that ends by itself within it is not waited for,
+// and the window's events go on meanwhile.
+TEST_F(RunnerFixture, CancelDoesNotHoldTheWindowDuringTheGrace)
+{
+    ASSERT_TRUE(script("ignore-term\nwrite ready.txt x\nsleep 1200\nwrite late.txt ended by itself\nexit 3\n"));
+    runner.setCancelMode(ProcessRunner::CancelMode::TerminateThenKill);
+    runner.prepare({});
+    ASSERT_TRUE(runner.start());
+    awaitReady(home);
+    {
+        CancelPresser user("process_progress");
+        EXPECT_FALSE(runner.waitWithProgress());
+    }
+    EXPECT_TRUE(home.readFile("late.txt").isEmpty());
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(10);
+    ASSERT_TRUE(waitForTheEnd(runner));
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(runner.normalExit());
+    EXPECT_EQ(runner.exitStatus(), 3);
+    EXPECT_EQ(home.readFile("late.txt"), "ended by itself");
+}
+
+// A runner that goes while its engine is still within the grace leaves the engine to end by itself
+// or by the timer, without waiting for it.
+TEST_F(RunnerFixture, RunnerGoneDuringTheGraceStillEndsTheEngine)
+{
+    ASSERT_TRUE(home.installEngine("stubborn"));
+    ASSERT_TRUE(home.setScript("stubborn", "ignore-term\nwrite ready.txt x\nsleep 60000\nwrite late.txt too late\n"));
+    QProcess* ending = nullptr;
+    {
+        ProcessRunner stubborn{QDir(home.path()), QStringLiteral("stubborn")};
+        stubborn.setCancelMode(ProcessRunner::CancelMode::TerminateThenKill);
+        stubborn.prepare({});
+        ASSERT_TRUE(stubborn.start());
+        awaitReady(home);
+        CancelPresser user("process_progress");
+        EXPECT_FALSE(stubborn.waitWithProgress());
+    }
+    for (QObject* child : QCoreApplication::instance()->children()) {
+        if (auto* process = qobject_cast<QProcess*>(child))
+            ending = process;
+    }
+    ASSERT_NE(ending, nullptr);
+    const QPointer<QProcess> watched(ending);
+    QElapsedTimer clock;
+    clock.start();
+    while (!watched.isNull() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(home.readFile("late.txt").isEmpty());
 }
 
 } // namespace
