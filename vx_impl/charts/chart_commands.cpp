@@ -44,10 +44,10 @@ QString Chart::suggestedExportPath() const
     return ChartExport::suggestedPath(folder, base, visibleStart, visibleEnd);
 }
 
-QString Chart::askExportFile(const QString& filter)
+QString Chart::askExportFile(const QString& filter, const QString& ending)
 {
     const QString file =
-        Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), suggestedExportPath(), filter);
+        Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), suggestedExportPath() + ending, filter);
     if (file.isEmpty())
         return file;
     if (Settings* settings = context.workspace != nullptr ? context.workspace->getSettings() : nullptr)
@@ -60,7 +60,10 @@ QString Chart::askExportFile(const QString& filter)
 // picture format.
 void Chart::sl_exportAsPicture()
 {
-    const QString file = askExportFile(tr("BMP files (*.bmp);;JPG files (*.jpg);;PNG files (*.png)"));
+    const QString filter = tr("BMP files (*.bmp);;JPG files (*.jpg);;PNG files (*.png)");
+    // The format goes by the name's ending, so the suggestion carries the ending of the entry the dialog
+    // opens with; the dialog changes it when another entry is picked.
+    const QString file = askExportFile(filter, ChartExport::filterEnding(filter.section(QStringLiteral(";;"), 0, 0)));
     if (file.isEmpty())
         return;
     const char* format = ChartExport::pictureFormat(file);

@@ -516,6 +516,14 @@ TEST_F(ChartTest, PictureExportWritesTheDrawingAreaInTheFormatOfTheEnding)
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.jpg"))).left(2), QByteArray("\xff\xd8"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 
+    // The suggestion ends as the entry the dialog opens with asks, so that accepting it saves.
+    EXPECT_TRUE(prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("_Recorder__1001_2000.bmp")))
+        << qPrintable(prompts.fileDialogStartPaths.last());
+    prompts.chosenFiles = {prompts.fileDialogStartPaths.last()};
+    chart->getExportPictureAction()->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(fileBytes(prompts.fileDialogStartPaths.last()).left(2), QByteArray("BM"));
+
     // An ending that names no picture format saves nothing and says so.
     prompts.chosenFiles = {dir.filePath(QStringLiteral("chart.gif"))};
     chart->getExportPictureAction()->trigger();
