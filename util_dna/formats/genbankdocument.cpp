@@ -746,8 +746,9 @@ bool GenBankDocument::checkWritable()
             errorText = trDoc("Can't save feature %1 at %2: %3").arg(key, f->getLocationText(), reason);
             return false;
         };
-        // The reader takes the key up to its first blank; a key with none would take the location's place.
-        if (key.trimmed().isEmpty() || std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+        // The reader takes the key as the word at column 5: a key with a blank would come back cut at it,
+        // and an empty one would not come back at all.
+        if (key.isEmpty() || std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
             return refuse(trDoc("a feature key is one word, without blanks."));
         if (!isWritableText(key))
             return refuse(trDoc("its key holds a character that no file can hold."));
