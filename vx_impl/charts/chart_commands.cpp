@@ -31,6 +31,14 @@ void reportExportFailure(QWidget* parent, const QString& text)
                                     QStringLiteral("close"));
 }
 
+// Either text names the system's reason: a missing folder, no permission, a full disk.
+QString exportFailureText(const QString& file, const ChartExport::WriteError& error)
+{
+    if (error.opening)
+        return Chart::tr("cant_open_file_to_write_%1").arg(file) + QStringLiteral(" (") + error.text + QLatin1Char(')');
+    return Chart::tr("cant_write_file_%1_%2").arg(file, error.text);
+}
+
 } // namespace
 
 QString Chart::suggestedExportPath() const
@@ -73,8 +81,7 @@ void Chart::sl_exportAsPicture()
     }
     ChartExport::WriteError error;
     if (!ChartExport::writePicture(file, image, format, error))
-        reportExportFailure(this, error.opening ? tr("cant_open_file_to_write_%1").arg(file)
-                                                : tr("cant_write_file_%1_%2").arg(file, error.text));
+        reportExportFailure(this, exportFailureText(file, error));
 }
 
 void Chart::sl_exportAsCSV()
@@ -87,8 +94,7 @@ void Chart::sl_exportAsCSV()
     file = ChartExport::withCsvExtension(file);
     ChartExport::WriteError error;
     if (!ChartExport::writeFile(file, ChartExport::csvText(series), error))
-        reportExportFailure(this, error.opening ? tr("cant_open_file_to_write_%1").arg(file)
-                                                : tr("cant_write_file_%1_%2").arg(file, error.text));
+        reportExportFailure(this, exportFailureText(file, error));
 }
 
 void Chart::sl_properties()
