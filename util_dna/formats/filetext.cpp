@@ -14,7 +14,8 @@ QString fileText(QByteArrayView bytes)
     if (ascii)
         return QString::fromLatin1(bytes.data(), bytes.size());
     // A byte-order mark is a letter of the text here, not a mark to drop.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return QString::fromLatin1(bytes.data(), bytes.size());

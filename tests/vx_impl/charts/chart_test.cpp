@@ -483,7 +483,8 @@ TEST_F(ChartTest, CsvExportWritesTheChartsOwnValues)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("error"));
-    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("cant_open_file_to_write_") + missing + QStringLiteral(" (")))
+    EXPECT_TRUE(
+        prompts.messages[0].text.startsWith(QStringLiteral("cant_open_file_to_write_") + missing + QStringLiteral(" (")))
         << "the reason follows the name: " << qPrintable(prompts.messages[0].text);
     EXPECT_FALSE(QFile::exists(missing));
 
