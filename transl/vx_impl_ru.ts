@@ -1572,6 +1572,10 @@ _overwrite?</source>
         <translation>Не удалось сохранить признаки в файл. Документ остался несохранённым.</translation>
     </message>
     <message>
+        <source>file_%1_is_open_in_workspace_text</source>
+        <translation>Файл %1 открыт в рабочей области: из него прочитаны её документы, и запись поверх него уничтожила бы их. Выберите другое имя.</translation>
+    </message>
+    <message>
         <source>features_saved_caption</source>
         <translation>Признаки сохранены</translation>
     </message>
@@ -1712,6 +1716,22 @@ _overwrite?</source>
     <message>
         <source>Error while writing file: %1!</source>
         <translation>Ошибка при записи файла: %1!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save feature %1 at %2: %3</source>
+        <translation>Нельзя сохранить признак %1 в %2: %3</translation>
+    </message>
+    <message>
+        <source>a feature key is one word, without blanks.</source>
+        <translation>ключ признака — одно слово, без пробелов.</translation>
+    </message>
+    <message>
+        <source>its key holds a character that no file can hold.</source>
+        <translation>его ключ содержит символ, который нельзя записать в файл.</translation>
+    </message>
+    <message>
+        <source>qualifier %1 holds a character that no file can hold.</source>
+        <translation>квалификатор %1 содержит символ, который нельзя записать в файл.</translation>
     </message>
     <message>
         <source>Can't save one record over the multi-record file %1!</source>

@@ -1,6 +1,7 @@
 #include "dmxdocument.h"
 
 #include "dnautils.h"
+#include "filetext_p.h"
 #include "linereader_p.h"
 
 #include <util_dna/featureimpl.h>
@@ -148,7 +149,7 @@ bool DmxData::readHeader(LineReader& in)
         if (line.startsWith("# DMX VERSION")) {
             setLong(v, version);
         } else if ((s = forSequence("# FILE1", "# FILE2")) != nullptr) {
-            s->file = latin1(v);
+            s->file = fileText(v);
             if (s->displayName.isEmpty())
                 s->displayName = fileNameOf(s->file);
             (s == &sequence1 ? file1 : file2) = true;
@@ -156,7 +157,7 @@ bool DmxData::readHeader(LineReader& in)
                    || (s = forSequence("# COMPL1", "# COMPL2")) != nullptr) {
             s->reverse = s->reverse || isYes(line);
         } else if ((s = forSequence("# DISPLAY_NAME1", "# DISPLAY_NAME2")) != nullptr) {
-            s->displayName = latin1(v);
+            s->displayName = fileText(v);
         } else if ((s = forSequence("# SIZE1", "# SIZE2")) != nullptr) {
             (s == &sequence1 ? size1 : size2) = setLong(v, s->size);
         } else if ((s = forSequence("# FRAME1", "# FRAME2")) != nullptr) {
@@ -230,7 +231,7 @@ bool DmxData::readLayers(LineReader& in)
         if (!inBlock) {
             if (!line.startsWith("# LAYER"))
                 continue;
-            const QString name = latin1(strippedView(line.sliced(qMin<qsizetype>(8, line.size()))));
+            const QString name = fileText(strippedView(line.sliced(qMin<qsizetype>(8, line.size()))));
             inBlock = true;
             if (name != QLatin1String("BASE"))
                 layer = std::make_unique<DmxLayer>(name, true, false);

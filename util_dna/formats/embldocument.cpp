@@ -1,6 +1,7 @@
 #include "embldocument.h"
 
 #include "dnautils.h"
+#include "filetext_p.h"
 #include "linereader_p.h"
 #include "recordscan_p.h"
 #include "sequencereader_p.h"
@@ -77,7 +78,7 @@ bool EMBLDocument::parseHeader(LineReader& in)
             if (!first && view.startsWith("ID"))
                 break;
             first = false;
-            const QString line = latin1(strippedView(view));
+            const QString line = fileText(strippedView(view));
             const QStringView code = QStringView(line).first(qMin<qsizetype>(2, line.size()));
             if (code == u"AC") {
                 appendLineText(h->accession, line);

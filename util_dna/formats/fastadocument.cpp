@@ -1,6 +1,7 @@
 #include "fastadocument.h"
 
 #include "dnautils.h"
+#include "filetext_p.h"
 #include "linereader_p.h"
 #include "outputfile_p.h"
 #include "sequencereader_p.h"
@@ -122,7 +123,7 @@ void FastaDocument::loadName()
             if (isBlankLine(line))
                 continue;
             if (line.startsWith('>'))
-                headerLine = latin1(strippedView(line.sliced(1)));
+                headerLine = fileText(strippedView(line.sliced(1)));
             break;
         }
     }
@@ -206,7 +207,7 @@ bool FastaDocument::readRecords(const QList<MultiDocPartRef>& records, const Rec
                 if (isBlankLine(line))
                     continue;
                 if (line.startsWith('>')) {
-                    header = latin1(strippedView(line.sliced(1)));
+                    header = fileText(strippedView(line.sliced(1)));
                     sequenceStart = in.position();
                 } else {
                     sequenceStart = in.lineStart();
@@ -256,13 +257,13 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
         return false;
     OutputFile out(target.absoluteFilePath(), append);
     if (!out.open()) {
-        errorText = tr("Couldn't open file for writing: %1!").arg(target.fileName());
+        errorText = out.explained(tr("Couldn't open file for writing: %1!").arg(target.fileName()));
         return false;
     }
     QByteArray text;
     text.reserve(64 * 1024 + kLineLength + 1);
     text.append('>');
-    text.append(headerLine.isEmpty() ? QByteArray("unknown") : headerLine.toLatin1());
+    text.append(headerLine.isEmpty() ? QByteArray("unknown") : fileBytes(headerLine));
     text.append('\n');
     const char* data = seq->getData();
     const qsizetype length = seq->getLength();
@@ -280,7 +281,7 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
     text.append('\n');
     ok = ok && out.write(text) && out.commit();
     if (!ok) {
-        errorText = tr("Error while writing file: %1!").arg(target.fileName());
+        errorText = out.explained(tr("Error while writing file: %1!").arg(target.fileName()));
         return false;
     }
     return true;
@@ -311,7 +312,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
         MultiDocPartRef record;
         record.file = file;
         record.offset = in.lineStart();
-        const QString header = latin1(strippedView(line.sliced(1)));
+        const QString header = fileText(strippedView(line.sliced(1)));
         record.name = makeRecordName(header, fileName, record.offset);
         record.formatCode = DNAUtils::Fasta;
         record.sequenceType = Alphabet::Nucleotides;

@@ -1,5 +1,6 @@
 #include "featuretablereader_p.h"
 
+#include "filetext_p.h"
 #include "linereader_p.h"
 
 #include <util_dna/featureimpl.h>
@@ -48,7 +49,7 @@ QString FeatureTableReader::sharedName(QByteArrayView name)
     if (it != names.constEnd())
         return it.value();
     // The program-wide shared text, so that features take it as it is (see setSharedKey).
-    const QString text = ::sharedName(QString::fromLatin1(name.data(), name.size()));
+    const QString text = ::sharedName(fileText(name));
     names.insert(name.toByteArray(), text);
     return text;
 }
@@ -95,11 +96,16 @@ bool FeatureTableReader::read(const bool* cancel, FeatureVector& out)
 void FeatureTableReader::readFeature(FeatureVector& out)
 {
     // The key is the whole word from column 5, so keys of 16 to 20 letters
-    // survive; such a key ends at or after column 21 and its location starts on
-    // the next line.
+    // survive; such a key ends at or after column 21, and its location follows
+    // it after blanks (older files of ours have it on the next line instead).
+    // Columns count letters: a key beyond ASCII takes more bytes than letters,
+    // so the location may start a few bytes after column 21.
     qsizetype keyEnd = kKeyColumn;
     while (keyEnd < line.size() && !isBlankByte(line[keyEnd]))
         ++keyEnd;
+    qsizetype locationStart = qMax(keyEnd, kTextColumn);
+    while (locationStart < line.size() && isBlankByte(line[locationStart]))
+        ++locationStart;
     const QString key = sharedName(line.sliced(kKeyColumn, keyEnd - kKeyColumn));
     // The two text buffers are reused from feature to feature: their memory
     // is allocated once per table, not once per line.
@@ -107,8 +113,8 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     location.resize(0);
     // The feature's lines as read, kept until its location is known to be placeable.
     QByteArray lines = QByteArray(line.data(), line.size()) + '\n';
-    if (keyEnd <= kTextColumn && line.size() > kTextColumn)
-        location.append(line.sliced(kTextColumn));
+    if (line.size() > locationStart)
+        location.append(line.sliced(locationStart));
     bool more = nextLine();
     while (more && isContinuation()) {
         location.append(line.sliced(kTextColumn));

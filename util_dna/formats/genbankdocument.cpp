@@ -1,6 +1,7 @@
 #include "genbankdocument.h"
 
 #include "dnautils.h"
+#include "filetext_p.h"
 #include "linereader_p.h"
 #include "outputfile_p.h"
 #include "recordscan_p.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -53,9 +55,9 @@ void continueValue(QString& value, const QString& more)
     value += more;
 }
 
-void appendLatin1(QByteArray& out, const QString& text)
+void appendText(QByteArray& out, const QString& text)
 {
-    out.append(text.toLatin1());
+    out.append(fileBytes(text));
 }
 
 void appendBlanks(QByteArray& out, qsizetype n)
@@ -145,7 +147,7 @@ void HeaderParser::closeState()
 
 void HeaderParser::continueKey(QByteArrayView line)
 {
-    const QString s = latin1(strippedView(line));
+    const QString s = fileText(strippedView(line));
     switch (state) {
     case State::Comment:
         continueValue(h.comment, s);
@@ -186,7 +188,7 @@ void HeaderParser::continueKey(QByteArrayView line)
 
 void HeaderParser::continueReference(QByteArrayView line, const QString& stripped)
 {
-    const QString k = latin1(strippedView(line.first(qMin<qsizetype>(line.size(), kKeyIndent))));
+    const QString k = fileText(strippedView(line.first(qMin<qsizetype>(line.size(), kKeyIndent))));
     if (k.isEmpty()) {
         if (subKeyContinues)
             continueValue(subKeyField != nullptr ? *subKeyField : reference.reference, stripped);
@@ -205,7 +207,7 @@ void HeaderParser::continueReference(QByteArrayView line, const QString& strippe
     for (const auto& entry : kSubKeys) {
         if (k == QLatin1String(entry.key)) {
             QString& field = reference.*(entry.field);
-            field = line.size() > kKeyIndent ? latin1(strippedView(line.sliced(kKeyIndent))) : QString();
+            field = line.size() > kKeyIndent ? fileText(strippedView(line.sliced(kKeyIndent))) : QString();
             subKeyField = &field;
             subKeyContinues = entry.continues;
             return;
@@ -221,7 +223,7 @@ bool HeaderParser::keyLine(QByteArrayView line)
         if (beginsWith(line, stop))
             return false;
     }
-    const auto valueAfter = [&](qsizetype keyLength) { return latin1(strippedView(line.sliced(keyLength))); };
+    const auto valueAfter = [&](qsizetype keyLength) { return fileText(strippedView(line.sliced(keyLength))); };
     if (beginsWith(line, "DEFINITION")) {
         startValue(h.definition, valueAfter(10));
     } else if (beginsWith(line, "ACCESSION")) {
@@ -257,9 +259,9 @@ bool HeaderParser::keyLine(QByteArrayView line)
     } else {
         const qsizetype blank = line.indexOf(' ');
         GenBankExtraKey extra;
-        extra.key = latin1(blank >= 0 ? line.first(blank) : line);
+        extra.key = fileText(blank >= 0 ? line.first(blank) : line);
         // Stripped: the writer pads the key field again.
-        extra.value = blank >= 0 ? latin1(strippedView(line.sliced(blank))) : QString();
+        extra.value = blank >= 0 ? fileText(strippedView(line.sliced(blank))) : QString();
         h.extraKeys.append(extra);
         state = State::ExtraKey;
     }
@@ -399,7 +401,7 @@ bool GenBankDocument::parseHeader(LineReader& in)
     if (in.seek(getPartOffset())) {
         while (in.readLine(line)) {
             if (line.size() >= 5 && beginsWith(line, "LOCUS")) {
-                seenLocus = parseLocusLine(latin1(line));
+                seenLocus = parseLocusLine(fileText(line));
                 break;
             }
         }
@@ -460,7 +462,7 @@ void GenBankDocument::findSequenceStart(LineReader& in)
                 return;
             inRecord = true;
             if (locus == nullptr)
-                parseLocusLine(latin1(line));
+                parseLocusLine(fileText(line));
         } else if (inRecord && beginsWith(line, "//")) {
             recordEndFound = true;
             return;
@@ -647,7 +649,7 @@ QString GenBankDocument::composeLocusLine()
 void GenBankDocument::writeKeyLine(QByteArray& out, const char* key, const QString& value)
 {
     out.append(key);
-    appendLatin1(out, wrapText(value, kKeyIndent, kWidth, true));
+    appendText(out, wrapText(value, kKeyIndent, kWidth, true));
     out.append('\n');
 }
 
@@ -657,7 +659,7 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
     const auto orUnknown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("unknown") : v; };
     const auto plainLine = [&out](const char* key, const QString& value) {
         out.append(key);
-        appendLatin1(out, value);
+        appendText(out, value);
         out.append('\n');
     };
     const auto keyLineWhenSet = [&out](const char* key, const QString& value) {
@@ -680,7 +682,7 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
         if (!lineage.endsWith(QLatin1Char('.')))
             lineage += QLatin1Char('.');
         appendBlanks(out, kKeyIndent);
-        appendLatin1(out, wrapText(lineage, kKeyIndent, kWidth, true));
+        appendText(out, wrapText(lineage, kKeyIndent, kWidth, true));
         out.append('\n');
     }
     for (const GenBankReference& r : h.references) {
@@ -694,7 +696,7 @@ void GenBankDocument::writeHeaderLines(QByteArray& out) const
         keyLineWhenSet("  REMARK    ", r.remark);
     }
     for (const GenBankExtraKey& extra : h.extraKeys) {
-        QByteArray key = extra.key.toLatin1();
+        QByteArray key = fileBytes(extra.key);
         // A key of 12 letters or more still needs a blank before its value,
         // or the two would read back as one word.
         key.append(qMax<qsizetype>(1, kKeyIndent - key.size()), ' ');
@@ -712,16 +714,11 @@ void GenBankDocument::writeFeature(QByteArray& out, const Feature* feature) cons
 {
     const QString& key = feature->getKey();
     out.append("     ");
-    appendLatin1(out, key);
-    // A key of 16 letters or more would run into the location column: the
-    // location then starts on the next line, where the reader looks for it.
-    if (key.size() >= kFeatureIndent - 5) {
-        out.append('\n');
-        appendBlanks(out, kFeatureIndent);
-    } else {
-        appendBlanks(out, kFeatureIndent - 5 - key.size());
-    }
-    appendLatin1(out, wrapText(feature->getLocationText(), kFeatureIndent, kWidth));
+    appendText(out, key);
+    // A key of 16 letters or more reaches the location column: one blank then
+    // keeps it apart from the location on the same line, as peers read it.
+    appendBlanks(out, qMax<qsizetype>(1, kFeatureIndent - 5 - key.size()));
+    appendText(out, wrapText(feature->getLocationText(), kFeatureIndent, kWidth));
     out.append('\n');
     for (const FeatureQualifier* q : feature->getQualifiers()) {
         appendBlanks(out, kFeatureIndent);
@@ -736,9 +733,31 @@ void GenBankDocument::writeFeature(QByteArray& out, const Feature* feature) cons
                 c = QLatin1Char(' ');
         }
         const bool freeText = q->getName() != QLatin1String("translation");
-        appendLatin1(out, wrapText(text, kFeatureIndent, kWidth, freeText));
+        appendText(out, wrapText(text, kFeatureIndent, kWidth, freeText));
         out.append('\n');
     }
+}
+
+bool GenBankDocument::checkWritable()
+{
+    for (const Feature* f : FeaturedDocument::getFeatures()) {
+        const QString& key = f->getKey();
+        const auto refuse = [&](const QString& reason) {
+            errorText = trDoc("Can't save feature %1 at %2: %3").arg(key, f->getLocationText(), reason);
+            return false;
+        };
+        // The reader takes the key as the word at column 5: a key with a blank would come back cut at it,
+        // and an empty one would not come back at all.
+        if (key.isEmpty() || std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+            return refuse(trDoc("a feature key is one word, without blanks."));
+        if (!isWritableText(key))
+            return refuse(trDoc("its key holds a character that no file can hold."));
+        for (const FeatureQualifier* q : f->getQualifiers()) {
+            if (!isWritableText(q->getName()) || !isWritableText(q->getValue()))
+                return refuse(trDoc("qualifier %1 holds a character that no file can hold.").arg(q->getName()));
+        }
+    }
+    return true;
 }
 
 void GenBankDocument::writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length)
@@ -765,15 +784,17 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
     errorText.clear();
     if (!madeForWriting && !loadAll())
         return false;
+    if (!checkWritable())
+        return false;
     OutputFile out(target.absoluteFilePath(), append);
     if (!out.open()) {
-        errorText = trDoc("Couldn't open file for writing: %1!").arg(target.fileName());
+        errorText = out.explained(trDoc("Couldn't open file for writing: %1!").arg(target.fileName()));
         return false;
     }
     QByteArray text;
     if (locus == nullptr || locus->line.isEmpty())
         composeLocusLine();
-    appendLatin1(text, locus->line);
+    appendText(text, locus->line);
     text.append('\n');
     if (header != nullptr)
         writeHeaderLines(text);
@@ -785,8 +806,13 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
             text.resize(0);
         }
     }
-    if (header != nullptr)
-        text.append(header->unplacedFeatureLines);
+    // Kept as read, line by line: a line of a Latin-1 file would make this file no valid UTF-8.
+    if (header != nullptr) {
+        for (const QByteArray& line : header->unplacedFeatureLines.split('\n')) {
+            if (!line.isEmpty())
+                text.append(fileBytes(fileText(line))).append('\n');
+        }
+    }
     const SequenceImpl* seq = getSequenceImpl();
     text.append("\nBASE COUNT     ");
     for (const char base : {'A', 'C', 'G', 'T'}) {
@@ -803,7 +829,7 @@ bool GenBankDocument::write(const QFileInfo& target, bool append, bool withSeque
     }
     text.append("//\n");
     if (!out.write(text) || !out.commit()) {
-        errorText = trDoc("Error while writing file: %1!").arg(target.fileName());
+        errorText = out.explained(trDoc("Error while writing file: %1!").arg(target.fileName()));
         return false;
     }
     if (target.absoluteFilePath() == file.absoluteFilePath()) {

@@ -80,6 +80,9 @@ private:
     bool parseLocusLine(const QString& line);
     // Whether the search for ORIGIN met the record's "//" first.
     bool recordEndFound = false;
+    // False, with errorText naming the feature and the qualifier, when a text of a feature cannot be
+    // written so that it reads back as it is.
+    bool checkWritable();
     void writeHeaderLines(QByteArray& out) const;
     void writeFeature(QByteArray& out, const Feature* feature) const;
     static void writeSequenceLines(QByteArray& out, OutputFile& file, const char* data, qsizetype length);

@@ -63,8 +63,3 @@ inline QByteArrayView strippedView(QByteArrayView v)
         --e;
     return v.sliced(b, e - b);
 }
-
-inline QString latin1(QByteArrayView v)
-{
-    return QString::fromLatin1(v.data(), v.size());
-}

@@ -25,9 +25,18 @@ public:
     bool write(QByteArrayView bytes);
     // Writes what is buffered and puts the file in place.
     bool commit();
+    // Why opening, writing or committing failed, in the system's words.
+    QString errorString() const { return error; }
+    // The message with that reason after it, when there is one.
+    QString explained(const QString& message) const
+    {
+        return error.isEmpty() ? message : message + QStringLiteral(" (") + error + QLatin1Char(')');
+    }
 
 private:
     bool flushBuffer();
+    // Marks the file failed and keeps the reason; rest is what the device did not take.
+    void noteFailure(QByteArrayView rest);
 
     QString path;
     bool append;
@@ -36,4 +45,5 @@ private:
     QIODevice* device = nullptr;
     QByteArray buffer;
     bool failed = false;
+    QString error;
 };

@@ -81,11 +81,11 @@ bool RawDocument::saveAs(const QFileInfo& target, bool append)
         return false;
     OutputFile out(target.absoluteFilePath(), append);
     if (!out.open()) {
-        errorText = tr("Couldn't open file for writing: %1!").arg(target.fileName());
+        errorText = out.explained(tr("Couldn't open file for writing: %1!").arg(target.fileName()));
         return false;
     }
     if (!out.write(QByteArrayView(seq->getData(), seq->getLength())) || !out.commit()) {
-        errorText = tr("Error while writing file: %1!").arg(target.fileName());
+        errorText = out.explained(tr("Error while writing file: %1!").arg(target.fileName()));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "recordscan_p.h"
 
+#include "filetext_p.h"
 #include "linereader_p.h"
 
 #include <util_dna/alphabet.h>
@@ -45,7 +46,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         QByteArrayView name = blank >= 0 ? rest.first(blank) : QByteArrayView();
         if (name.size() > 1 && name.endsWith(';'))
             name.chop(1);
-        record.name = blank >= 0 ? latin1(name) : fileName + QLatin1Char('#') + QString::number(record.offset);
+        record.name = blank >= 0 ? fileText(name) : fileName + QLatin1Char('#') + QString::number(record.offset);
         record.formatCode = markers.formatCode;
         record.index = int(records->size());
         if (countLengths) {

@@ -1,5 +1,7 @@
 #include "textslab_p.h"
 
+#include "filetext_p.h"
+
 namespace {
 constexpr qsizetype kBlockChars = 32 * 1024;
 } // namespace
@@ -18,11 +20,11 @@ void TextSlab::release()
     left = 0;
 }
 
-QString TextSlab::text(QByteArrayView latin1)
+QString TextSlab::text(QByteArrayView bytes)
 {
-    const qsizetype n = latin1.size();
+    const qsizetype n = bytes.size();
     if (n == 0)
-        return QString::fromLatin1(latin1.data(), 0);
+        return QString::fromLatin1(bytes.data(), 0);
     if (left < n + 1) {
         release();
         auto [header, data] = Block::allocate(qMax(kBlockChars, n + 1));
@@ -31,9 +33,15 @@ QString TextSlab::text(QByteArrayView latin1)
         next = data;
         left = qMax(kBlockChars, n + 1);
     }
-    const auto* from = reinterpret_cast<const unsigned char*>(latin1.data());
-    for (qsizetype i = 0; i < n; ++i)
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    unsigned char all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         next[i] = char16_t(from[i]);
+        all |= from[i];
+    }
+    // A text beyond ASCII is decoded on its own; the characters copied above are written over by the next text.
+    if ((all & 0x80) != 0)
+        return fileText(bytes);
     next[n] = u'\0';
     // The new text's own reference; the slab keeps one until it moves to the next block.
     block->ref();

@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Makes many short texts from Latin-1 bytes with few allocations, for the values of a feature table.
+// Makes many short texts from the bytes of a file with few allocations, for the values of a feature table.
 // Each text's characters lie in a shared block, followed by a null as a QString's own are, and the text
 // holds a reference to the block, which is freed with its last text. A text is an ordinary QString:
 // copies share it, and changing it copies it out first unless it is the only text left in its block.
@@ -16,8 +16,8 @@ public:
     TextSlab(const TextSlab&) = delete;
     TextSlab& operator=(const TextSlab&) = delete;
 
-    // What QString::fromLatin1(latin1.data(), latin1.size()) gives, a null text for null bytes included.
-    QString text(QByteArrayView latin1);
+    // What fileText gives, a null text for null bytes included. Only ASCII texts lie in the slab.
+    QString text(QByteArrayView bytes);
 
 private:
     using Block = QTypedArrayData<char16_t>;

@@ -143,8 +143,9 @@ private:
     // Where an export is offered to go: the last export folder and a name made of the document, the
     // graph and the visible stretch.
     QString suggestedExportPath() const;
-    // Asks for the file to export to and remembers its folder; empty when the user cancelled.
-    QString askExportFile(const QString& filter);
+    // Asks for the file to export to, suggesting the export path with ending after it, and remembers
+    // its folder; empty when the user cancelled.
+    QString askExportFile(const QString& filter, const QString& ending = QString());
 
     ChartContext context;
     QPointer<GSequenceView> panView;

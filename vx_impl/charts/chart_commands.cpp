@@ -31,6 +31,14 @@ void reportExportFailure(QWidget* parent, const QString& text)
                                     QStringLiteral("close"));
 }
 
+// Either text names the system's reason: a missing folder, no permission, a full disk.
+QString exportFailureText(const QString& file, const ChartExport::WriteError& error)
+{
+    if (error.opening)
+        return Chart::tr("cant_open_file_to_write_%1").arg(file) + QStringLiteral(" (") + error.text + QLatin1Char(')');
+    return Chart::tr("cant_write_file_%1_%2").arg(file, error.text);
+}
+
 } // namespace
 
 QString Chart::suggestedExportPath() const
@@ -44,10 +52,10 @@ QString Chart::suggestedExportPath() const
     return ChartExport::suggestedPath(folder, base, visibleStart, visibleEnd);
 }
 
-QString Chart::askExportFile(const QString& filter)
+QString Chart::askExportFile(const QString& filter, const QString& ending)
 {
     const QString file =
-        Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), suggestedExportPath(), filter);
+        Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), suggestedExportPath() + ending, filter);
     if (file.isEmpty())
         return file;
     if (Settings* settings = context.workspace != nullptr ? context.workspace->getSettings() : nullptr)
@@ -60,7 +68,10 @@ QString Chart::askExportFile(const QString& filter)
 // picture format.
 void Chart::sl_exportAsPicture()
 {
-    const QString file = askExportFile(tr("BMP files (*.bmp);;JPG files (*.jpg);;PNG files (*.png)"));
+    const QString filter = tr("BMP files (*.bmp);;JPG files (*.jpg);;PNG files (*.png)");
+    // The format goes by the name's ending, so the suggestion carries the ending of the entry the dialog
+    // opens with; the dialog changes it when another entry is picked.
+    const QString file = askExportFile(filter, ChartExport::filterEnding(filter.section(QStringLiteral(";;"), 0, 0)));
     if (file.isEmpty())
         return;
     const char* format = ChartExport::pictureFormat(file);
@@ -70,8 +81,7 @@ void Chart::sl_exportAsPicture()
     }
     ChartExport::WriteError error;
     if (!ChartExport::writePicture(file, image, format, error))
-        reportExportFailure(this, error.opening ? tr("cant_open_file_to_write_%1").arg(file)
-                                                : tr("cant_write_file_%1_%2").arg(file, error.text));
+        reportExportFailure(this, exportFailureText(file, error));
 }
 
 void Chart::sl_exportAsCSV()
@@ -84,8 +94,7 @@ void Chart::sl_exportAsCSV()
     file = ChartExport::withCsvExtension(file);
     ChartExport::WriteError error;
     if (!ChartExport::writeFile(file, ChartExport::csvText(series), error))
-        reportExportFailure(this, error.opening ? tr("cant_open_file_to_write_%1").arg(file)
-                                                : tr("cant_write_file_%1_%2").arg(file, error.text));
+        reportExportFailure(this, exportFailureText(file, error));
 }
 
 void Chart::sl_properties()

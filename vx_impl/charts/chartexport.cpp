@@ -58,6 +58,13 @@ QString withCsvExtension(const QString& fileName)
     return fileName + QStringLiteral(".csv");
 }
 
+QString filterEnding(const QString& filterEntry)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*(\\.[^ ;)*]+)"));
+    const QRegularExpressionMatch match = pattern.match(filterEntry);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 const char* pictureFormat(const QString& fileName)
 {
     const QString lower = fileName.toLower();

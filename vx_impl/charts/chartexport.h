@@ -30,6 +30,10 @@ QByteArray csvText(const std::vector<GraphData*>& series);
 // The name with ".csv" appended unless it already ends so, in any case.
 QString withCsvExtension(const QString& fileName);
 
+// The ending that a file-dialog entry such as "PNG files (*.png)" gives a name, ".png"; empty when the
+// entry names none.
+QString filterEnding(const QString& filterEntry);
+
 // The image format that the name's ending asks for, "BMP", "JPG" or "PNG" in any case; null for any
 // other ending.
 const char* pictureFormat(const QString& fileName);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -67,6 +68,9 @@ void openFirstFile(MainWindow& mainWindow, const QStringList& arguments)
 int runVelmora(QApplication& app, const QByteArray& catalogue,
                std::function<void(MainWindow&, const QFileInfo&)> openRoad)
 {
+    // A file-size limit (ulimit -f) ends the process by this signal in the middle of a save. Ignored,
+    // the write fails with "File too large" instead: the save reports it and the old file stays.
+    std::signal(SIGXFSZ, SIG_IGN);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     auto translator = std::make_unique<QTranslator>();
     if (catalogue.isEmpty()

@@ -30,7 +30,8 @@ QFileInfo runStartupDialog(MainWindow* mainWindow);
 // dialog.
 void openFirstFile(MainWindow& mainWindow, const QStringList& arguments);
 
-// The program after its application object exists: installs the catalogue (printing "internal
+// The program after its application object exists: ignores SIGXFSZ, so that a file-size limit fails a
+// save with its reason instead of ending the program; installs the catalogue (printing "internal
 // error" and answering 2 when it is no catalogue) and Qt's own beside it when there is one, shows the main window with openRoad as the way it
 // opens files, opens the first file and runs the event loop.
 int runVelmora(QApplication& app, const QByteArray& catalogue,

@@ -16,6 +16,7 @@
 #include <util_dna/formats/featureddocument.h>
 #include <util_dna/formats/dmxdocument.h>
 #include <util_dna/formats/fastadocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,7 +97,23 @@ QString WorkspaceFiles::withFilterExtension(const QString& name, const QString& 
     return name;
 }
 
-bool WorkspaceFiles::saveFile(QString& fileName, QString& selectedFilter)
+bool WorkspaceFiles::isWorkspaceFile(const QFileInfo& target, const Document* saving) const
+{
+    if (!target.exists())
+        return false;
+    QList<QFileInfo> files{workspace.getFile()};
+    for (const MultiDocPartRef& part : workspace.getParts())
+        files.append(part.file);
+    for (const Document* doc : workspace.getDocuments()) {
+        const auto* document = dynamic_cast<const DocumentImpl*>(doc);
+        if (document != nullptr && !(document == saving && document->hasOwnFile()))
+            files.append(document->getFileInfo());
+    }
+    return std::any_of(files.cbegin(), files.cend(),
+                       [&](const QFileInfo& file) { return RecordsSaveFile::sameFile(target, file); });
+}
+
+bool WorkspaceFiles::saveFile(QString& fileName, QString& selectedFilter, const Document* saving)
 {
     Prompts& prompts = Prompts::instance();
     const QString chosen = prompts.getSaveFileNameWithFilter(tr("save_file_caption"), fileName, saveFilter(),
@@ -104,6 +122,10 @@ bool WorkspaceFiles::saveFile(QString& fileName, QString& selectedFilter)
     if (chosen.isEmpty())
         return true;
     fileName = withFilterExtension(chosen, selectedFilter);
+    if (isWorkspaceFile(QFileInfo(fileName), saving)) {
+        showError(tr("file_%1_is_open_in_workspace_text").arg(fileName));
+        return false;
+    }
     if (QFileInfo::exists(fileName)) {
         const int answer = prompts.askChoice(QMessageBox::Question, mainWindow(), tr("save_file_caption"),
                                              tr("file_exists_%1_\n_overwrite?").arg(fileName),
@@ -126,7 +148,7 @@ bool WorkspaceFiles::saveDocument(Document* doc, bool interactive)
         Settings* settings = workspace.getSettings();
         QString fileName = proposeFileName(settings->getString(kSaveDirKey, QStringLiteral(".")), doc->getName());
         QString selectedFilter = saveFilter().section(QStringLiteral(";;"), 0, 0);
-        while (!saveFile(fileName, selectedFilter)) {
+        while (!saveFile(fileName, selectedFilter, document)) {
         }
         if (fileName.isEmpty())
             return false;
@@ -137,7 +159,11 @@ bool WorkspaceFiles::saveDocument(Document* doc, bool interactive)
     if (!document->save(workspace.getSequence())) {
         // The file stays the document's own only once the program has written it.
         document->setFile(previousFile, previousOwn);
-        showError(tr("feature_save_error_text"));
+        // The writer's own text says why: a full disk, a file-size limit, a text no file can hold.
+        QString text = tr("feature_save_error_text");
+        if (!document->errorText.isEmpty())
+            text += QLatin1Char('\n') + document->errorText;
+        showError(text);
         return false;
     }
     const QString text = tr("features_saved_text_file_%1").arg(document->getFileInfo().absoluteFilePath());

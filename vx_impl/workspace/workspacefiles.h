@@ -34,8 +34,14 @@ public:
     bool saveDocument(Document* doc, bool interactive);
     // One pass of the save dialog, starting at fileName and with selectedFilter picked; fileName
     // becomes the chosen name (empty when cancelled) and selectedFilter the entry picked. False
-    // asks the caller to show the dialog again.
-    bool saveFile(QString& fileName, QString& selectedFilter);
+    // asks the caller to show the dialog again. A file that a document of the workspace was read
+    // from is refused with a box saying why: replacing it would destroy what the workspace shows.
+    bool saveFile(QString& fileName, QString& selectedFilter, const Document* saving = nullptr);
+
+    // Whether target is, by identity (device and inode, so links and other spellings count), the
+    // workspace's file, a file its records were joined from, or the file of one of its documents
+    // other than saving's own.
+    bool isWorkspaceFile(const QFileInfo& target, const Document* saving) const;
 
     // The load command: the files the user picks, loaded one after the other.
     void sl_loadFeatures();

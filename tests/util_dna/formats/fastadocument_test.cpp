@@ -110,6 +110,8 @@ TEST(FastaDocument, WriterLineLayout)
         {140, QStringLiteral("h"), ">h\n" + line + "\n" + line + "\n\n"},
         {3, QString(), ">unknown\nAAA\n"},
         {0, QStringLiteral("e"), ">e\n\n"},
+        // Header text is UTF-8, as typed.
+        {2, QStringLiteral("геном Ω ü"), ">" + QStringLiteral("геном Ω ü").toUtf8() + "\nAA\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -146,7 +148,8 @@ TEST(FastaDocument, FailedSaveLeavesOldFileAndReportsIt)
             const FileSizeLimit limit(4096);
             EXPECT_FALSE(doc.saveAs(QFileInfo(path), false)) << size;
         }
-        EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa!")) << size;
+        EXPECT_EQ(doc.errorText, QStringLiteral("Error while writing file: keep.fa! (%1)").arg(FileSizeLimit::reason()))
+            << size << " " << qPrintable(doc.errorText);
         EXPECT_EQ(readFileBytes(path), QByteArray(">old\nAC\n")) << size;
     }
 
@@ -154,7 +157,8 @@ TEST(FastaDocument, FailedSaveLeavesOldFileAndReportsIt)
 
     const QFileInfo nowhere(dir.filePath(QStringLiteral("no/such/folder/x.fa")));
     EXPECT_FALSE(doc.saveAs(nowhere, false));
-    EXPECT_EQ(doc.errorText, QStringLiteral("Couldn't open file for writing: x.fa!"));
+    EXPECT_TRUE(doc.errorText.startsWith(QStringLiteral("Couldn't open file for writing: x.fa! (")))
+        << qPrintable(doc.errorText);
 }
 
 TEST(FastaDocument, SaveRefusesToReplaceAMultiRecordFile)

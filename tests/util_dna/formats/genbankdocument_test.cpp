@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QStringDecoder>
 
 #include <memory>
 #include <limits>
@@ -654,14 +655,14 @@ TEST(GenBankDocument, WriterLayout)
     EXPECT_EQ(lines[2], QByteArray("     gene            1..10"));
     EXPECT_EQ(lines[3], QByteArray(21, ' ') + "/gene=\"abc\"");
     EXPECT_EQ(lines[4], QByteArray(21, ' ') + "/pseudo");
-    EXPECT_EQ(lines[5], QByteArray("     a_key_of_twenty_lett"));
-    EXPECT_EQ(lines[6], QByteArray(21, ' ') + "5..9");
-    EXPECT_EQ(lines[7], QByteArray());
-    EXPECT_EQ(lines[8], QByteArray("BASE COUNT     12 A   9 C   4 G   20 T   "));
-    EXPECT_EQ(lines[9], QByteArray("ORIGIN      "));
-    EXPECT_EQ(lines[10], QByteArray("        1 AAAAAAAAAA AACCCCCCCC CGGGGTTTTT TTTTTTTTTT TTTTTNNNNN NNNNNNNNNN"));
-    EXPECT_EQ(lines[11], QByteArray("       61 NNNNNNNNNN NN"));
-    EXPECT_EQ(lines[12], QByteArray("//"));
+    // A key that reaches the location column keeps one blank before the location, on the same line.
+    EXPECT_EQ(lines[5], QByteArray("     a_key_of_twenty_lett 5..9"));
+    EXPECT_EQ(lines[6], QByteArray());
+    EXPECT_EQ(lines[7], QByteArray("BASE COUNT     12 A   9 C   4 G   20 T   "));
+    EXPECT_EQ(lines[8], QByteArray("ORIGIN      "));
+    EXPECT_EQ(lines[9], QByteArray("        1 AAAAAAAAAA AACCCCCCCC CGGGGTTTTT TTTTTTTTTT TTTTTNNNNN NNNNNNNNNN"));
+    EXPECT_EQ(lines[10], QByteArray("       61 NNNNNNNNNN NN"));
+    EXPECT_EQ(lines[11], QByteArray("//"));
 
     // The file reads back, the long key included.
     GenBankDocument back(recordOf(target.absoluteFilePath()));
@@ -670,6 +671,155 @@ TEST(GenBankDocument, WriterLayout)
     EXPECT_EQ(spansOf(back.getFeatures()[1]), (std::vector<Span>{{4, 9}}));
     EXPECT_EQ(qualifier(back.getFeatures()[0], "pseudo"), QString());
     EXPECT_EQ(sequenceOf(back), bases);
+}
+
+// Keys of 16 to 20 letters, and keys whose letters take more than one byte, share the line with their
+// location, as peers read it; a file that an earlier version wrote with the location on the next line
+// reads as well.
+TEST(GenBankDocument, LongKeysShareTheLineWithTheirLocation)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString key;
+        QByteArray line;
+    } cases[] = {
+        {QStringLiteral("fifteen_letters"), "     fifteen_letters 11..20"},
+        {QStringLiteral("sixteen_letters_"), "     sixteen_letters_ 11..20"},
+        {QStringLiteral("seventeen_letters"), "     seventeen_letters 11..20"},
+        {QStringLiteral("twenty_letters_in_it"), "     twenty_letters_in_it 11..20"},
+        {QStringLiteral("ключ_тест"), "     " + QStringLiteral("ключ_тест").toUtf8() + QByteArray(7, ' ') + "11..20"},
+    };
+    for (const auto& c : cases) {
+        const QFileInfo target(dir.filePath(QStringLiteral("k.gb")));
+        GenBankDocument doc(target);
+        auto* f = new FeatureImpl;
+        f->setKey(c.key);
+        f->addLocation(10, 20);
+        f->addQualifier(QStringLiteral("note"), QStringLiteral("\"x\""));
+        doc.addFeatures({f}, nullptr, false);
+        ASSERT_TRUE(doc.write(target, false, false)) << doc.errorText.toStdString();
+        const QList<QByteArray> lines = readFileBytes(target.absoluteFilePath()).split('\n');
+        const qsizetype at = lines.indexOf("FEATURES             Location/Qualifiers");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines[at + 1], c.line) << c.line.constData();
+        EXPECT_EQ(lines[at + 2], QByteArray(21, ' ') + "/note=\"x\"");
+
+        GenBankDocument back(recordOf(target.absoluteFilePath()));
+        ASSERT_EQ(back.getFeatures().size(), 1) << c.line.constData();
+        EXPECT_EQ(back.getFeatures()[0]->getKey(), c.key);
+        EXPECT_EQ(spansOf(back.getFeatures()[0]), (std::vector<Span>{{10, 20}}));
+        EXPECT_EQ(qualifier(back.getFeatures()[0], "note"), QStringLiteral("\"x\""));
+    }
+
+    const QString older = writeTextFile(dir, QStringLiteral("older.gb"),
+                                        kLocus + "FEATURES             Location/Qualifiers\n"
+                                                 "     twenty_letters_in_it\n"
+                                                 "                     11..20\n"
+                                                 "                     /note=\"x\"\n//\n");
+    GenBankDocument back(recordOf(older));
+    ASSERT_EQ(back.getFeatures().size(), 1);
+    EXPECT_EQ(back.getFeatures()[0]->getKey(), QStringLiteral("twenty_letters_in_it"));
+    EXPECT_EQ(spansOf(back.getFeatures()[0]), (std::vector<Span>{{10, 20}}));
+}
+
+// Text is written as UTF-8 and read back as typed; a file from elsewhere in UTF-8 reads the same way,
+// and one written as Latin-1 keeps every byte as its Latin-1 letter, which a save writes as UTF-8.
+TEST(GenBankDocument, TextIsUtf8AndLatin1FilesKeepEveryLetter)
+{
+    QTemporaryDir dir;
+    const QString note = QStringLiteral("\"примечание h2: Ω ü 🧬\"");
+    const QString group = QStringLiteral("Моя группа 1/подгруппа");
+    const QString definition = QStringLiteral("Плазмида pXO1, «полная».");
+    const QFileInfo target(dir.filePath(QStringLiteral("u.gb")));
+    {
+        GenBankDocument doc(target);
+        doc.setName(QStringLiteral("Мой документ"));
+        GenBankHeader header;
+        header.definition = definition;
+        doc.setHeader(&header);
+        auto* f = new FeatureImpl;
+        f->setKey(QStringLiteral("ключ_тест"));
+        f->addLocation(0, 10);
+        f->addQualifier(QStringLiteral("note"), note);
+        f->addQualifier(QStringLiteral("vx_group"), group);
+        doc.addFeatures({f}, nullptr, false);
+        ASSERT_TRUE(doc.write(target, false, false)) << doc.errorText.toStdString();
+    }
+    const QByteArray bytes = readFileBytes(target.absoluteFilePath());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    EXPECT_FALSE(utf8.hasError()) << "the whole file is valid UTF-8";
+    EXPECT_FALSE(bytes.contains('?'));
+    EXPECT_TRUE(bytes.contains(("/note=" + note).toUtf8()));
+    EXPECT_TRUE(decoded.contains(QStringLiteral("VELMORA     Мой документ\n")));
+
+    GenBankDocument back(recordOf(target.absoluteFilePath()));
+    EXPECT_EQ(back.getName(), QStringLiteral("Мой документ"));
+    EXPECT_EQ(back.getHeader()->definition, definition);
+    ASSERT_EQ(back.getFeatures().size(), 1);
+    EXPECT_EQ(back.getFeatures()[0]->getKey(), QStringLiteral("ключ_тест"));
+    EXPECT_EQ(qualifier(back.getFeatures()[0], "note"), note);
+    EXPECT_EQ(qualifier(back.getFeatures()[0], "vx_group"), group);
+
+    // Latin-1 bytes (no valid UTF-8) beside UTF-8 from another program, value by value.
+    const QString mixed = writeTextFile(
+        dir, QStringLiteral("mixed.gb"),
+        kLocus + "DEFINITION  M\xfcller's plasmid.\nFEATURES             Location/Qualifiers\n"
+                 "     gene            1..10\n                     /note=\"Stra\xdf" "e \xe9t\xe9\"\n"
+                 "                     /product=\"" + QStringLiteral("белок Ω").toUtf8() + "\"\n"
+                 "     unplaced        J00123.1:1..5\n                     /note=\"\xe0 la\"\n//\n");
+    GenBankDocument latin(recordOf(mixed));
+    EXPECT_EQ(latin.getHeader()->definition, QStringLiteral("Müller's plasmid."));
+    ASSERT_EQ(latin.getFeatures().size(), 1);
+    EXPECT_EQ(qualifier(latin.getFeatures()[0], "note"), QStringLiteral("\"Straße été\""));
+    EXPECT_EQ(qualifier(latin.getFeatures()[0], "product"), QStringLiteral("\"белок Ω\""));
+    const QFileInfo resaved(dir.filePath(QStringLiteral("resaved.gb")));
+    ASSERT_TRUE(latin.write(resaved, false, false)) << latin.errorText.toStdString();
+    const QByteArray written = readFileBytes(resaved.absoluteFilePath());
+    QStringDecoder check(QStringDecoder::Utf8);
+    const QString text = check.decode(written);
+    EXPECT_FALSE(check.hasError()) << "kept lines of a Latin-1 file are written as UTF-8 too";
+    EXPECT_TRUE(text.contains(QStringLiteral("/note=\"Straße été\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("/note=\"à la\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("DEFINITION  Müller's plasmid.")));
+}
+
+// What a GenBank file cannot hold is refused before anything is written, naming the feature and the
+// qualifier, rather than written changed.
+TEST(GenBankDocument, TextsAFileCannotHoldAreRefusedByName)
+{
+    QTemporaryDir dir;
+    const QString path = writeTextFile(dir, QStringLiteral("old.gb"), "old content\n");
+    const QString loneSurrogate(QChar(0xD800));
+    const struct {
+        QString key;
+        QString qualifierValue;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("my key"), QStringLiteral("x"),
+         QStringLiteral("Can't save feature my key at 5..10: a feature key is one word, without blanks.")},
+        {QStringLiteral("   "), QStringLiteral("x"),
+         QStringLiteral("Can't save feature     at 5..10: a feature key is one word, without blanks.")},
+        {QStringLiteral("gene"), QStringLiteral("a") + loneSurrogate,
+         QStringLiteral("Can't save feature gene at 5..10: qualifier note holds a character that no file can hold.")},
+        {QStringLiteral("gene") + loneSurrogate, QStringLiteral("x"),
+         QStringLiteral("Can't save feature gene") + loneSurrogate
+             + QStringLiteral(" at 5..10: its key holds a character that no file can hold.")},
+    };
+    for (const auto& c : cases) {
+        GenBankDocument doc(QFileInfo{path});
+        auto* ok = new FeatureImpl;
+        ok->setKey(QStringLiteral("gene"));
+        ok->addLocation(0, 3);
+        auto* f = new FeatureImpl;
+        f->setKey(c.key);
+        f->addLocation(4, 10);
+        f->addQualifier(QStringLiteral("note"), c.qualifierValue);
+        doc.addFeatures({ok, f}, nullptr, false);
+        EXPECT_FALSE(doc.write(QFileInfo(path), false, false));
+        EXPECT_EQ(doc.errorText, c.message);
+        EXPECT_EQ(readFileBytes(path), QByteArray("old content\n"));
+    }
 }
 
 TEST(GenBankDocument, HeaderLinesAreWrittenInOrder)

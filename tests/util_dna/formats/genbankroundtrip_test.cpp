@@ -240,7 +240,8 @@ TEST(GenBankRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
         const FileSizeLimit limit(8192);
         EXPECT_FALSE(l.annotation->save(nullptr));
     }
-    EXPECT_EQ(l.annotation->errorText, QStringLiteral("Error while writing file: a.gb!"));
+    EXPECT_EQ(l.annotation->errorText,
+              QStringLiteral("Error while writing file: a.gb! (%1)").arg(FileSizeLimit::reason()));
     EXPECT_TRUE(l.annotation->isDirty());
     EXPECT_EQ(readFileBytes(path), before);
 }

@@ -62,7 +62,9 @@ inline QByteArray readFileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 // While it lives, writing a file beyond maxBytes fails, as on a full disk;
@@ -84,6 +86,9 @@ public:
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // The system's words for a write beyond the limit, which a failed save names.
+    static QString reason() { return QString::fromLocal8Bit(std::strerror(EFBIG)); }
 
 private:
     rlimit previous{};

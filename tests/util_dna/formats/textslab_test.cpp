@@ -48,3 +48,27 @@ TEST(TextSlab, TextsBehaveAsQtsOwn)
     last.prepend(QStringLiteral("head"));
     EXPECT_EQ(last, QStringLiteral("head") + lastCopy + QStringLiteral("tail"));
 }
+
+// Texts beyond ASCII are UTF-8 when their bytes are valid UTF-8 and Latin-1 otherwise, so that every
+// byte of a Latin-1 file keeps a letter of its own; the ASCII texts around them are not disturbed.
+TEST(TextSlab, TextsBeyondAsciiAreUtf8OrElseLatin1)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\xd0\xb1\xd0\xb5\xd0\xbb\xd0\xbe\xd0\xba \xce\xa9"), QStringLiteral("белок Ω")},
+        {QByteArray("\xf0\x9f\xa7\xac"), QStringLiteral("🧬")},
+        {QByteArray("M\xfcller"), QStringLiteral("Müller")},
+        {QByteArray("cut \xd0"), QStringLiteral("cut Ð")},
+        {QByteArray("\xc0\xaf"), QString::fromLatin1("\xc0\xaf")},
+        {QByteArray("\xef\xbb\xbfx"), QString(QChar(0xFEFF)) + QLatin1Char('x')},
+    };
+    TextSlab slab;
+    const QString before = slab.text("before");
+    for (const auto& c : cases) {
+        EXPECT_EQ(slab.text(c.bytes), c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(slab.text("ascii"), QStringLiteral("ascii"));
+    }
+    EXPECT_EQ(before, QStringLiteral("before"));
+}

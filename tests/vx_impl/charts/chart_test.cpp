@@ -483,7 +483,9 @@ TEST_F(ChartTest, CsvExportWritesTheChartsOwnValues)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("error"));
-    EXPECT_TRUE(prompts.messages[0].text.contains(missing));
+    EXPECT_TRUE(
+        prompts.messages[0].text.startsWith(QStringLiteral("cant_open_file_to_write_") + missing + QStringLiteral(" (")))
+        << "the reason follows the name: " << qPrintable(prompts.messages[0].text);
     EXPECT_FALSE(QFile::exists(missing));
 
     // A chart without series offers no export at all.
@@ -515,6 +517,14 @@ TEST_F(ChartTest, PictureExportWritesTheDrawingAreaInTheFormatOfTheEnding)
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.bmp"))).left(2), QByteArray("BM"));
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.jpg"))).left(2), QByteArray("\xff\xd8"));
     EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // The suggestion ends as the entry the dialog opens with asks, so that accepting it saves.
+    EXPECT_TRUE(prompts.fileDialogStartPaths.last().endsWith(QStringLiteral("_Recorder__1001_2000.bmp")))
+        << qPrintable(prompts.fileDialogStartPaths.last());
+    prompts.chosenFiles = {prompts.fileDialogStartPaths.last()};
+    chart->getExportPictureAction()->trigger();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(fileBytes(prompts.fileDialogStartPaths.last()).left(2), QByteArray("BM"));
 
     // An ending that names no picture format saves nothing and says so.
     prompts.chosenFiles = {dir.filePath(QStringLiteral("chart.gif"))};

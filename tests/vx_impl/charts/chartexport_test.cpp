@@ -133,6 +133,13 @@ TEST(ChartExport, FileEndingsDecideExtensionAndPictureFormat)
         else
             EXPECT_STREQ(got, format) << name;
     }
+
+    const std::pair<const char*, const char*> entries[] = {
+        {"BMP files (*.bmp)", ".bmp"}, {"Файлы PNG (*.png)", ".png"}, {"CSV file (*.csv)", ".csv"},
+        {"All files (*)", ""}, {"no pattern", ""},
+    };
+    for (const auto& [entry, ending] : entries)
+        EXPECT_EQ(ChartExport::filterEnding(QString::fromUtf8(entry)), QLatin1String(ending)) << entry;
 }
 
 TEST(ChartExport, AFailedWriteLeavesTheOldFileAsItWas)

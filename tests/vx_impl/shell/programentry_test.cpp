@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -64,6 +65,20 @@ TEST(ProgramEntry, ACatalogueThatCannotBeLoadedEndsWithInternalError)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "internal error\n");
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "no window is created";
     }
+}
+
+// Under a file-size limit (ulimit -f) the system ends a process that writes past it by SIGXFSZ; the
+// program ignores it, so that a save fails with its reason and the program goes on.
+TEST(ProgramEntry, TheProgramIgnoresTheFileSizeSignal)
+{
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runVelmora(*qApp, QByteArray()), 2);
+    testing::internal::GetCapturedStdout();
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    std::signal(SIGXFSZ, previous);
 }
 
 TEST(ProgramEntry, EmbeddedDataIsFoundByItsExactName)

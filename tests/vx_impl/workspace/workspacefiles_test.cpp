@@ -31,6 +31,8 @@
 #include <memory>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kGbEntry = QStringLiteral("Genbank files (*.gb)");
@@ -295,7 +297,9 @@ TEST_F(WorkspaceFilesTest, AFailedWriteKeepsTheOldFileAndTheModifiedFlag)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("error"));
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("feature_save_error_text"));
+    // The box names the reason in the system's words.
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("feature_save_error_text\nError while writing file: notes.gb! (%1)")
+                                            .arg(FileSizeLimit::reason()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.gb")}) << "no leftovers";
 
     // A folder that cannot be made (a file stands where it should be) fails the same way, and the
@@ -305,7 +309,97 @@ TEST_F(WorkspaceFilesTest, AFailedWriteKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_FALSE(files().saveDocument(other, true));
     EXPECT_TRUE(other->isDirty());
     EXPECT_FALSE(static_cast<DocumentImpl*>(other)->hasOwnFile());
-    EXPECT_EQ(prompts.messages.last().text, QStringLiteral("feature_save_error_text"));
+    EXPECT_TRUE(prompts.messages.last().text.startsWith(
+        QStringLiteral("feature_save_error_text\nCouldn't open file for writing: inside.gb! (")))
+        << qPrintable(prompts.messages.last().text);
+}
+
+// A file that the workspace was read from is never replaced by a saved document, whatever name leads
+// to it: the genome itself, a link to it, another spelling of its path, or another document's file.
+// The box says why and the dialog comes back.
+TEST_F(WorkspaceFilesTest, NoDocumentIsSavedOverAFileTheWorkspaceWasReadFrom)
+{
+    const QString genome = writeTextFile(dir, QStringLiteral("genome.gbk"),
+                                         readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+    const QByteArray genomeBytes = readFileBytes(genome);
+    ASSERT_NE(open(genome), nullptr);
+    const QString notes = dir.filePath(QStringLiteral("notes.gb"));
+    prompts.chosenFiles = {notes};
+    ASSERT_TRUE(files().saveDocument(editedDocument(QStringLiteral("notes")), false));
+    const QByteArray notesBytes = readFileBytes(notes);
+    const QString other = writeTextFile(dir, QStringLiteral("other.gb"), genBankRecord("other", 9609, {"1..10"}));
+    const QByteArray otherBytes = readFileBytes(other);
+    files().loadFeatureFiles({other});
+    ASSERT_NE(workspace()->getDocument(QStringLiteral("other")), nullptr);
+    const QString symbolic = dir.filePath(QStringLiteral("link.gbk"));
+    const QString hard = dir.filePath(QStringLiteral("hard.gbk"));
+    ASSERT_TRUE(QFile::link(genome, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(genome).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    Document* doc = editedDocument(QStringLiteral("mine"));
+    const struct {
+        QString chosen;
+        QString entry;
+        QString target;
+    } cases[] = {
+        {genome, kGbkEntry, genome},
+        {symbolic, kGbkEntry, symbolic},
+        {hard, kGbkEntry, hard},
+        {dir.filePath(QStringLiteral("sub/../genome")), kGbkEntry, dir.filePath(QStringLiteral("sub/../genome.gbk"))},
+        {other, kGbEntry, other},
+        {notes, kGbEntry, notes},
+    };
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        prompts.questions.clear();
+        prompts.chosenFiles = {c.chosen};
+        prompts.chosenFilters = {c.entry};
+        prompts.choices = {0};
+        EXPECT_FALSE(files().saveDocument(doc, true)) << qPrintable(c.chosen);
+        ASSERT_EQ(prompts.messages.size(), 1) << qPrintable(c.chosen);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("file_%1_is_open_in_workspace_text").arg(c.target));
+        EXPECT_TRUE(prompts.questions.isEmpty()) << "refused before the replace question";
+        EXPECT_EQ(prompts.fileDialogStartPaths.last(), c.target) << "the dialog comes back";
+    }
+    EXPECT_EQ(readFileBytes(genome), genomeBytes);
+    EXPECT_EQ(readFileBytes(other), otherBytes);
+    EXPECT_EQ(readFileBytes(notes), notesBytes);
+    EXPECT_TRUE(doc->isDirty());
+    EXPECT_FALSE(static_cast<DocumentImpl*>(doc)->hasOwnFile());
+
+    // A file of no document is written as before.
+    prompts.chosenFiles = {dir.filePath(QStringLiteral("mine.gb"))};
+    prompts.chosenFilters = {kGbEntry};
+    EXPECT_TRUE(files().saveDocument(doc, false));
+}
+
+// What the user types beyond Latin-1 (a note, a group, a renamed key) and keys of up to 20 letters come
+// back from a save exactly as typed.
+TEST_F(WorkspaceFilesTest, TextBeyondLatin1AndLongKeysComeBackFromASave)
+{
+    ASSERT_NE(open(plainDataFile(QStringLiteral("fasta/NC_005816.fna"), dir)), nullptr);
+    Document* doc = workspace()->createDocument(QStringLiteral("мои заметки"));
+    Feature* renamed = workspace()->createFeature(QStringLiteral("gene"), 10, 50, false);
+    renamed->addQualifier(QStringLiteral("note"), QStringLiteral("\"примечание h2: Ω ü\""));
+    doc->addFeature(renamed, doc->getRootGroup()->getSubgroupByPath(QStringLiteral("Моя группа 1"), true), false);
+    renamed->setKey(QStringLiteral("ключ_тест"));
+    doc->addFeature(workspace()->createFeature(QStringLiteral("twenty_letters_in_it"), 100, 200, true), nullptr, false);
+    const QStringList expected = describe(doc);
+    const QString target = dir.filePath(QStringLiteral("notes.gb"));
+    prompts.chosenFiles = {target};
+    ASSERT_TRUE(files().saveDocument(doc, true)) << qPrintable(messageTexts().join(QLatin1Char('\n')));
+    EXPECT_FALSE(readFileBytes(target).contains('?'));
+
+    ASSERT_NE(open(plainDataFile(QStringLiteral("fasta/NC_005816.fna"), dir)), nullptr);
+    files().loadFeatureFiles({target});
+    Document* loaded = workspace()->getDocument(QStringLiteral("мои заметки"));
+    ASSERT_NE(loaded, nullptr) << qPrintable(messageTexts().join(QLatin1Char('\n')));
+    EXPECT_EQ(describe(loaded), expected);
+    const Group* group = loaded->getRootGroup()->getSubgroupByPath(QStringLiteral("Моя группа 1"), false);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getFeatureRefs().size(), 1);
 }
 
 TEST_F(WorkspaceFilesTest, SavedDocumentLoadsBackWithTheSameFeaturesAndSavesInPlace)
@@ -369,7 +463,10 @@ TEST_F(WorkspaceFilesTest, ACancelledOrFailedSaveAsksAgainBeforeTheDocumentGoes)
     prompts.chosenFiles = {blocked + QStringLiteral("/kept.gb"), target};
     mainWindow->closeWorkspace();
     EXPECT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("feature_save_error_text")});
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(
+        QStringLiteral("feature_save_error_text\nCouldn't open file for writing: kept.gb! (")))
+        << qPrintable(messageTexts()[0]);
     EXPECT_TRUE(readFileBytes(target).contains("VELMORA     kept"));
 }
 
