@@ -208,8 +208,8 @@ QString OspeltGraph::workDirectory() const
 
 void OspeltGraph::pointTablesAt(const QString& folder)
 {
-    densityTable.setPath(QDir(home).filePath(densityFileName));
-    repeatTable.setPath(QDir(home).filePath(repeatFileName));
+    densityTable.setPath(QDir(folder).filePath(densityFileName));
+    repeatTable.setPath(QDir(folder).filePath(repeatFileName));
 }
 
 bool OspeltGraph::locateHomeDir()

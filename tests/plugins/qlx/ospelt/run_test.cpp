@@ -238,8 +238,10 @@ TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
             prompts.dialogAnswer = {};
         EXPECT_EQ(create(), nullptr) << c.what;
         // The tables are looked for in the run's work folder.
-        const QRegularExpression message(
-            QRegularExpression::wildcardToRegularExpression(c.message, QRegularExpression::NonPathWildcardConversion));
+        QStringList pieces = c.message.split(QStringLiteral("/*/"));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression message(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral("/.+/"))));
         EXPECT_TRUE(message.match(lastMessage()).hasMatch()) << c.what << ": " << qPrintable(lastMessage());
         if (!c.acceptDialog) {
             EXPECT_FALSE(QFile::exists(home.filePath("args.txt"))) << c.what;

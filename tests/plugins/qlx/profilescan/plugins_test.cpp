@@ -72,12 +72,16 @@ public:
     ~LoadedPlugin()
     {
         plugin.reset();
-        library.unload();
+        if (unloadAtEnd)
+            library.unload();
     }
     QObject* object() const { return dynamic_cast<QObject*>(plugin.get()); }
 
     QLibrary library;
     std::unique_ptr<VelmoraPlugin> plugin;
+    // Qt unloads a library at the first unload of any of its handles: a second handle of the same
+    // library, gone first, leaves it loaded.
+    bool unloadAtEnd = true;
 };
 
 // Presses Cancel on a progress dialog as soon as it shows, as a user would.
@@ -313,6 +317,7 @@ TEST_F(PluginFixture, AProfileIsReusedOnlyForWhatItWasMadeFrom)
     other.dialogPlay.onShow = workspace.dialogPlay.onShow;
     {
         LoadedPlugin second(build(), &other);
+        second.unloadAtEnd = false;
         QFile::remove(engineRan);
         other.toolsActions().value(0)->trigger();
         EXPECT_TRUE(QFile::exists(engineRan));
@@ -321,6 +326,7 @@ TEST_F(PluginFixture, AProfileIsReusedOnlyForWhatItWasMadeFrom)
     EXPECT_FALSE(run());
     home.writeFile(QStringLiteral("consensus.conf"), "[CRP]\nwin=20\ncenter=10\nerror_table=CRP.ert\n"
                                                      "seq_name=seq.fa\nnumber=3\n");
+    loaded.reset();
     loaded = std::make_unique<LoadedPlugin>(build(), &workspace);
     EXPECT_TRUE(run());
     home.setScript(QStringLiteral("vx_cons"), "write " + engineRan + " y\nwrite $3 " + scriptProfile() + "\n");
@@ -511,8 +517,8 @@ TEST(ProfileScanPlugins, TwoWindowsRunTheSamePluginAtTheSameMoment)
         EngineHome home;
         ASSERT_TRUE(home.installEngine(QString::fromLatin1(build->engine)));
         home.writeFile(QString::fromLatin1(build->config),
-                       "[S]\nid=Crp\nwin=20\ncenter=10\nerror_table=S.ert\nseq_name=seq.fa\nnumber=2\n");
-        home.writeFile(QStringLiteral("S.ert"), "threshold FN FP\n1.2 0.4 1e-4\n");
+                       "[Crp]\nid=Crp\nwin=20\ncenter=10\nerror_table=Crp.ert\nseq_name=seq.fa\nnumber=2\n");
+        home.writeFile(QStringLiteral("Crp.ert"), "threshold FN FP\n1.2 0.4 1e-4\n");
         const bool morvikArguments = build == &morvik;
         const QString profileArgument = morvikArguments ? QStringLiteral("$4") : QStringLiteral("$3");
         const auto script = [&](const QString& window, int length, int sleep) {
@@ -539,6 +545,7 @@ TEST(ProfileScanPlugins, TwoWindowsRunTheSamePluginAtTheSameMoment)
         }
         LoadedPlugin inFirst(*build, &first);
         LoadedPlugin inSecond(*build, &second);
+        inSecond.unloadAtEnd = false;
 
         std::optional<ScriptForNextRuns> secondScript;
         whileTheNextEngineRuns([&] {
@@ -551,9 +558,13 @@ TEST(ProfileScanPlugins, TwoWindowsRunTheSamePluginAtTheSameMoment)
         }
         secondScript.reset();
 
-        EXPECT_TRUE(home.readFile(QStringLiteral("first.seen")).contains(sequenceOf(100)));
-        EXPECT_TRUE(home.readFile(QStringLiteral("second.seen")).contains(otherBases));
-        const QString key = QStringLiteral("%1_S_1.2").arg(QLatin1String(build->prefix));
+        const auto seen = [&home](const char* window) {
+            const QByteArray fasta = home.readFile(QString::fromLatin1(window) + QStringLiteral(".seen"));
+            return fasta.mid(fasta.indexOf('\n') + 1).replace('\n', "");
+        };
+        EXPECT_EQ(seen("first"), sequenceOf(100));
+        EXPECT_EQ(seen("second"), otherBases);
+        const QString key = QStringLiteral("%1_Crp_1.2").arg(QLatin1String(build->prefix));
         for (KitWorkspace* workspace : {&first, &second}) {
             const QStringList lines = annotation(*workspace);
             ASSERT_EQ(lines.size(), 2);
@@ -564,7 +575,7 @@ TEST(ProfileScanPlugins, TwoWindowsRunTheSamePluginAtTheSameMoment)
         for (const auto& shown : prompts.shown)
             finished += shown.caption == "Profiler finished" ? 1 : 0;
         EXPECT_EQ(finished, 2);
-        EXPECT_EQ(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown.size(), 2) << prompts.shown.value(0).text.toStdString();
     }
 }
 
@@ -587,9 +598,9 @@ TEST(ProfileScanPlugins, RealEnginesInTwoWindowsGiveWhatSingleRunsGive)
             workspace.dialogPlay.onShow = [profile](QWidget* form) {
                 form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
                 auto* rows = form->findChild<QTreeWidget*>(QStringLiteral("thresholdListView_"));
-                // A threshold that gives a few hits a kilobase.
+                // A threshold that gives some hits in a few kilobases.
                 for (int r = 0; r < rows->topLevelItemCount(); ++r)
-                    if (rows->topLevelItem(r)->text(2).toDouble() <= 1.0e-3) {
+                    if (rows->topLevelItem(r)->text(2).toDouble() <= 1.0e-2) {
                         rows->setCurrentItem(rows->topLevelItem(r));
                         break;
                     }
@@ -620,6 +631,7 @@ TEST(ProfileScanPlugins, RealEnginesInTwoWindowsGiveWhatSingleRunsGive)
         open(*second, profiles.filePath("together.prf"));
         LoadedPlugin inFirst(*build, first.get());
         LoadedPlugin inSecond(*build, second.get());
+        inSecond.unloadAtEnd = false;
         whileTheNextEngineRuns([&] { second->toolsActions().value(0)->trigger(); });
         first->toolsActions().value(0)->trigger();
         EXPECT_EQ(annotation(*first), plasmidAlone);

@@ -337,6 +337,56 @@ TEST_F(ViewerRun, OnlyAProfileMadeFromThisSequenceAndSiteIsReused)
     EXPECT_FALSE(QFile::exists(profilePath()));
 }
 
+// Two windows on two sequences opened from files of the same name run the plug-in at the same moment
+// (the second while the first one's engine runs): each engine reads its own window's sequence and
+// each window gets what a run of its own gives.
+TEST_F(ViewerRun, TwoWindowsAtTheSameMomentEachGetTheirOwnProfile)
+{
+    const auto profileOf = [](int length, int hit) {
+        QString text = "Forward";
+        for (int k = 0; k < length; ++k)
+            text += k == hit ? "\\n9" : "\\n0";
+        text += "\\nReverse" + QString("\\n0").repeated(length) + "\\n";
+        return text;
+    };
+    const auto script = [&](const char* window, int length, int hit, int sleep) {
+        const QString name = QString::fromLatin1(window);
+        home.writeFile(name + ".script", QStringLiteral("sleep %1\ncopy $1 %2\nwrite $3 %3\n")
+                                             .arg(sleep)
+                                             .arg(home.filePath(name + ".seen"), profileOf(length, hit))
+                                             .toLatin1());
+        return home.filePath(name + ".script").toLocal8Bit();
+    };
+    const QByteArray firstScript = script("first", 16, 2, 600);
+    const QByteArray secondScript = script("second", 24, 20, 0);
+    KitWorkspace other("TTTTGGGGCCCCAAAATTTTGGGG");
+    TenselViewerPlugin inOther(qlx::util::PluginContext{&other, home.path()});
+
+    QTimer::singleShot(0, [&] {
+        qputenv("FAKE_ENGINE_SCRIPT", secondScript);
+        inOther.run();
+    });
+    qputenv("FAKE_ENGINE_SCRIPT", firstScript);
+    plugin->run();
+    qunsetenv("FAKE_ENGINE_SCRIPT");
+
+    const auto seen = [this](const char* window) {
+        const QByteArray fasta = home.readFile(QString::fromLatin1(window) + ".seen");
+        return fasta.mid(fasta.indexOf('\n') + 1).replace('\n', "");
+    };
+    EXPECT_EQ(seen("first"), "AAAACCCCGGGGTTTT");
+    EXPECT_EQ(seen("second"), "TTTTGGGGCCCCAAAATTTTGGGG");
+    ASSERT_EQ(made().size(), 1);
+    EXPECT_EQ(made()[0]->getLocationText(), "3..3");
+    Document* otherDocument = other.getDocument("annotation");
+    ASSERT_NE(otherDocument, nullptr);
+    ASSERT_EQ(otherDocument->getFeatures().size(), 1);
+    EXPECT_EQ(otherDocument->getFeatures()[0]->getLocationText(), "21..21");
+    ASSERT_EQ(prompts.shown.size(), 2);
+    for (const auto& shown : prompts.shown)
+        EXPECT_EQ(shown.caption, "Profiler finished") << qPrintable(shown.text);
+}
+
 TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUserAgrees)
 {
     // 3000 bases and the FP rate 0.001 of the chosen row expect 3 features: the limit is 1000.
@@ -347,10 +397,8 @@ TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUser
     profile += "Reverse\n";
     for (int i = 0; i < 3000; ++i)
         profile += "0\n";
-    QFile file(profilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(profile);
-    file.close();
+    ASSERT_TRUE(home.writeFile("many.prf", profile));
+    ASSERT_TRUE(home.setScript("tensel_viewer", "copy " + home.filePath("many.prf") + " $3\n"));
 
     prompts.buttonAnswers.enqueue(QMessageBox::No);
     plugin->run();
@@ -360,9 +408,12 @@ TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUser
     EXPECT_EQ(prompts.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(made().isEmpty());
 
+    // A profile whose reading was stopped was not read whole: it is not kept, and made again.
+    EXPECT_FALSE(QFile::exists(profilePath()));
     prompts.buttonAnswers.enqueue(QMessageBox::Yes);
     plugin->run();
-    EXPECT_EQ(prompts.shown.size(), 2);
+    ASSERT_EQ(prompts.shown.size(), 3);
+    EXPECT_EQ(prompts.shown[2].caption, "Profiler finished");
     EXPECT_EQ(made().size(), 1001);
 }
 
