@@ -220,11 +220,8 @@ QByteArray ProfileScanPlugin::profileStamp(const util::OptionMap& site) const
     for (auto it = site.constBegin(); it != site.constEnd(); ++it)
         if (it.key() != QLatin1String("profile_name"))
             stamp.add(it.key().toUtf8(), it.value().toUtf8());
-    addToStamp(stamp);
     return stamp.text();
 }
-
-void ProfileScanPlugin::addToStamp(util::ResultStamp&) const {}
 
 bool ProfileScanPlugin::scanProfile(const QString& path, FeatureVector& features, bool* fits)
 {

@@ -15,7 +15,6 @@
 namespace qlx::util {
 class ProfilingForm;
 class ProcessRunner;
-class ResultStamp;
 class WorkFolder;
 }
 
@@ -96,8 +95,6 @@ protected:
     // Makes the profile at profilePath (inside the work folder, where the engine runs): true when the
     // engine ended with status 0.
     virtual bool runProfiler(const util::WorkFolder& work, const QString& profilePath);
-    // Adds what the profile depends on besides the sequence, the engine and the site's options.
-    virtual void addToStamp(util::ResultStamp& stamp) const;
     virtual void connectForm(util::ProfilingForm* form);
 
     QString text(const char* source) const;
