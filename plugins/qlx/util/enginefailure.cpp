@@ -51,8 +51,12 @@ void showEngineFailure(QMessageBox::Icon icon, const QString& caption, const QSt
     if (!cause.isEmpty())
         text = cause + QStringLiteral("\n\n");
     text += statusText + outputTail(output);
-    const QString details =
-        output.size() > detailedOutput ? QStringLiteral("...\n") + output.right(detailedOutput) : output;
+    QString details = output;
+    if (output.size() > detailedOutput) {
+        // Whole lines only: the kept part starts after the first line end within it.
+        const QString kept = output.right(detailedOutput);
+        details = QStringLiteral("...\n") + kept.mid(kept.indexOf(QLatin1Char('\n')) + 1);
+    }
     PluginPrompts::instance().showDetailedMessage(icon, nullptr, caption, text, details);
 }
 
