@@ -62,8 +62,8 @@ struct BuildValues {
 // Its action finds the home, reads the site configuration once, and runs the create-features
 // dialog with a new profiling form on top; the form's choices reach the plug-in's slots and stay
 // in its parameters between runs. When the user confirms, validate checks the choices, then
-// createFeatures makes the profile with the engine when the file does not exist yet and turns its
-// hits into features.
+// createFeatures makes the profile with the engine unless a matching one is kept, and turns its hits
+// into features.
 //
 // Every engine run works in a private work folder of its own, so runs of two windows never meet; a
 // profile the engine made there is put in place under the user's name (with a stamp of the sequence,
