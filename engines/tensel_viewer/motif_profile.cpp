@@ -120,9 +120,13 @@ bool read_motif_file(const std::string &path, std::vector<MotifRecord> &motifs, 
     std::string line;
     if (!cursor.line(line) || !cursor.line(line) || !cursor.line(line))
         return bad("the motif count line is missing");
-    const int count = engine::leadingInt(line);
-    if (count < 0 || count > kMaxMotifs)
-        return bad("the motif count must lie between 0 and " + std::to_string(kMaxMotifs));
+    // A file shifted by a line would otherwise read a text line as a count of 0 motifs and give a
+    // profile of zeros that looks like a finished one.
+    int count = 0;
+    if (!engine::parseLeadingInt(line, count))
+        return bad("the third line must give the number of motifs");
+    if (count < 1 || count > kMaxMotifs)
+        return bad("the motif count must lie between 1 and " + std::to_string(kMaxMotifs));
 
     motifs.assign(static_cast<size_t>(count), MotifRecord{});
     for (int k = 0; k < count; ++k) {

@@ -42,6 +42,7 @@ const profilescan::BuildValues consensusValues{
     QT_TRANSLATE_NOOP("qlx::consensus::ConsensusPlugin", "CONSENSUS"),
     QT_TRANSLATE_NOOP("qlx::consensus::ConsensusPlugin", "Consensus profiling"),
     consensusIcon,
+    profilescan::siteFrameStatuses,
 };
 
 } // namespace

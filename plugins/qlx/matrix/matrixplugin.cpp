@@ -43,6 +43,7 @@ const profilescan::BuildValues matrixValues{
     QT_TRANSLATE_NOOP("qlx::matrix::MatrixPlugin", "MATRIX"),
     QT_TRANSLATE_NOOP("qlx::matrix::MatrixPlugin", "Matrix profiling"),
     matrixIcon,
+    profilescan::siteFrameStatuses,
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "morvikplugin.h"
 
+#include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/processrunner.h>
 #include <plugins/qlx/util/profilingform.h>
 
 #include <openapi/workspace.h>
 
 #include <QDir>
-#include <QFile>
 
 namespace qlx::morvik {
 
@@ -49,23 +49,8 @@ const profilescan::BuildValues morvikValues{
     QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik"),
     QT_TRANSLATE_NOOP("qlx::morvik::MorvikPlugin", "Morvik properties"),
     morvikIcon,
+    profilescan::zarupStatuses,
     true,
-};
-
-// Removes the launch's work files when the launch ends, however it ends.
-class WorkFiles {
-public:
-    explicit WorkFiles(QStringList paths) : paths(std::move(paths)) {}
-    ~WorkFiles()
-    {
-        for (const QString& path : paths)
-            QFile::remove(path);
-    }
-    WorkFiles(const WorkFiles&) = delete;
-    WorkFiles& operator=(const WorkFiles&) = delete;
-
-private:
-    QStringList paths;
 };
 
 } // namespace
@@ -83,7 +68,7 @@ void MorvikPlugin::connectForm(util::ProfilingForm* form)
     connect(form, &util::ProfilingForm::joinAdjacent, this, &MorvikPlugin::joinAdjacent);
 }
 
-bool MorvikPlugin::runProfiler(const QFileInfo& profile)
+bool MorvikPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo(program).isFile()) {
@@ -93,20 +78,20 @@ bool MorvikPlugin::runProfiler(const QFileInfo& profile)
     util::OptionMap* site = launchSite();
     if (site == nullptr)
         return false;
-    site->insert(QStringLiteral("profile_name"), profile.absoluteFilePath());
+    site->insert(QStringLiteral("profile_name"), profilePath);
 
-    const QDir homeDir(home.homeDir());
-    const QString sequencePath = homeDir.filePath(QStringLiteral("temp.seq"));
-    const WorkFiles workFiles({sequencePath, homeDir.filePath(QStringLiteral("strings.txt"))});
+    // The sequence and the engine's own scratch files ("temp.txt", "strings.txt") stay in the work
+    // folder, which goes with the run however it ends.
+    const QString sequencePath = work.filePath(QStringLiteral("temp.seq"));
     if (!getWorkspace()->writeTemporarySequence(QFileInfo(sequencePath))) {
         showMessage(QMessageBox::Critical, text(values.errorCaption), text("Can't save SEQ file."));
         return false;
     }
-    util::ProcessRunner runner(homeDir, home.programFileName());
+    util::ProcessRunner runner(QDir(work.path()), program);
     configureRunner(runner);
-    runner.prepare({sequencePath, site->value(QStringLiteral("id")), QStringLiteral("2"), profile.absoluteFilePath(),
+    runner.prepare({sequencePath, site->value(QStringLiteral("id")), QStringLiteral("2"), profilePath,
                     QStringLiteral("temp.txt")});
-    return finishRun(runner, profile);
+    return finishRun(runner);
 }
 
 } // namespace qlx::morvik

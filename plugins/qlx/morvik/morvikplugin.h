@@ -6,8 +6,8 @@ namespace qlx::morvik {
 
 // Binding sites from the dinucleotide-feature site models built into zarup1: sites in
 // "morvik.conf" (one per model key), features keyed "MV_<site>_<threshold>" in the group "Morvik".
-// The engine gets the sequence as "temp.seq" in the home, which is removed with the engine's
-// "strings.txt" however the run ends.
+// The engine gets the sequence as "temp.seq" in the run's work folder, which goes with the engine's
+// "temp.txt" and "strings.txt" however the run ends.
 class MorvikPlugin : public profilescan::ProfileScanPlugin {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public slots:
     void joinAdjacent(bool join);
 
 protected:
-    bool runProfiler(const QFileInfo& profile) override;
+    bool runProfiler(const util::WorkFolder& work, const QString& profilePath) override;
     void connectForm(util::ProfilingForm* form) override;
 };
 

@@ -3,6 +3,7 @@
 #include "ospeltpropertiesdialog.h"
 #include "repeatfeatureprovider.h"
 
+#include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
@@ -200,11 +201,15 @@ QString OspeltGraph::getHomeDir() const
     return stored.isEmpty() ? defaultHome : stored;
 }
 
+QString OspeltGraph::workDirectory() const
+{
+    return work ? work->path() : QString();
+}
+
 void OspeltGraph::pointTablesAt(const QString& folder)
 {
-    home = folder;
-    densityTable.setPath(QDir(home).filePath(densityFileName));
-    repeatTable.setPath(QDir(home).filePath(repeatFileName));
+    densityTable.setPath(QDir(folder).filePath(densityFileName));
+    repeatTable.setPath(QDir(folder).filePath(repeatFileName));
 }
 
 bool OspeltGraph::locateHomeDir()
@@ -233,9 +238,7 @@ bool OspeltGraph::locateHomeDir()
             settings->flush();
         }
     }
-    // The engine, its input and both tables all live in the folder just found, whatever the settings
-    // said when the graph was made.
-    pointTablesAt(directory);
+    home = directory;
     return true;
 }
 
@@ -286,14 +289,24 @@ bool OspeltGraph::runEngine()
     if (!dialog.anyTypeChecked())
         return false;
 
-    if (!runner) {
+    if (!homeLocated) {
         if (!locateHomeDir())
             return false;
-        runner = std::make_unique<util::ProcessRunner>(QDir(home), program());
-        runner->setProgressTexts(tr("Searching repeats with Ospelt ..."), QStringLiteral("ospelt_progress"));
+        homeLocated = true;
     }
+    // The engine's file names are fixed; a folder of this graph's own keeps two windows' runs apart.
+    auto folder = std::make_unique<util::WorkFolder>(util::temporaryRoot(), QStringLiteral("ospelt"));
+    if (!folder->isValid()) {
+        critical(tr("Ospelt error"),
+                 tr("Can't create a work folder in %1:\n%2").arg(util::temporaryRoot(), folder->errorString()));
+        return false;
+    }
+    work = std::move(folder);
+    pointTablesAt(work->path());
+    runner = std::make_unique<util::ProcessRunner>(QDir(work->path()), QDir(home).filePath(program()));
+    runner->setProgressTexts(tr("Searching repeats with Ospelt ..."), QStringLiteral("ospelt_progress"));
 
-    const QString inputPath = QDir(home).filePath(inputFileName);
+    const QString inputPath = QDir(work->path()).filePath(inputFileName);
     bool written = false;
     {
         WaitCursor wait;
@@ -316,9 +329,9 @@ bool OspeltGraph::runEngine()
         return false;
     }
     if (runner->exitStatus() != 0) {
-        critical(tr("Error"), tr("Ospelt exit status is %1.\nOspelt output:\n%2")
-                                  .arg(runner->exitStatus())
-                                  .arg(runner->readOutput()));
+        const QString output = runner->readOutput();
+        util::showEngineFailure(QMessageBox::Critical, tr("Error"), util::lastOutputLine(output),
+                                tr("Ospelt exit status is %1.\nOspelt output:\n").arg(runner->exitStatus()), output);
         return false;
     }
     if (!checkResultFiles())
@@ -327,7 +340,6 @@ bool OspeltGraph::runEngine()
         critical(tr("Error"), tr("Can't parse density table file.\n"));
         return false;
     }
-    // The repeat table of an earlier run in this folder is stale now.
     repeatTable.reset();
     parameters = std::make_unique<OspeltParamsValues>(dialog);
     return true;

@@ -21,6 +21,7 @@
 
 namespace qlx::util {
 class ProcessRunner;
+class WorkFolder;
 }
 
 namespace qlx::ospelt {
@@ -35,7 +36,10 @@ std::size_t findFirstRow(const util::IntRows& rows, int start, int step);
 void fillDensityValues(const util::IntRows& rows, int start, int step, std::vector<float>& values);
 
 // Lifecycle: made by the factory, which runs the engine (runEngine) before handing it to the chart; a
-// graph whose run failed is deleted without ever being drawn. The chart owns it from then on and deletes
+// graph whose run failed is deleted without ever being drawn. The engine runs in a private work folder
+// of the graph, where its input and its two tables stay until the graph goes: "Annotate..." reads the
+// tables of this graph's run, whatever other windows ran meanwhile, and the run needs no write access
+// to the plug-in home. The chart owns it from then on and deletes
 // it when the chart is switched off, which also happens when the plug-in unregisters its factory.
 class OspeltGraph : public GraphAlgorithm {
     Q_OBJECT
@@ -69,8 +73,10 @@ public:
     // The window size and step the chart must use: the engine's histogram step, as it reports having
     // used it; 0 before a successful run.
     int windowStep() const;
-    // The absolute folder the engine runs in (located at the engine run).
+    // The absolute folder that holds the engine (located at the engine run).
     const QString& homeDirectory() const { return home; }
+    // The folder of the engine's input and tables; empty before a run.
+    QString workDirectory() const;
     const IOspeltParams* getParameters() const { return parameters.get(); }
 
 public slots:
@@ -84,7 +90,9 @@ private:
     DensityTableFile densityTable;
     util::ResultTableFile repeatTable;
     std::unique_ptr<IOspeltParams> parameters;
+    std::unique_ptr<util::WorkFolder> work;
     std::unique_ptr<util::ProcessRunner> runner;
+    bool homeLocated = false;
 };
 
 class Q_DECL_EXPORT OspeltGraphAlgorithmFactory : public GraphAlgorithmFactory {

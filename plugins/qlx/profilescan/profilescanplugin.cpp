@@ -2,11 +2,14 @@
 
 #include "sitescan.h"
 
+#include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
+#include <plugins/qlx/util/keptresult.h>
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 #include <plugins/qlx/util/profilingform.h>
 
+#include <openapi/sequence.h>
 #include <openapi/workspace.h>
 
 #include <QCoreApplication>
@@ -16,18 +19,41 @@
 
 namespace qlx::profilescan {
 
+const EngineStatus siteFrameStatuses[] = {
+    {23, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler was started with too few arguments.")},
+    {20, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not read the sequence file.")},
+    {19, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The sequence is too short for the site.")},
+    {16, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler was given no profile name.")},
+    {14, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not write the profile.")},
+    {13, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin",
+                           "The weights of this site's models are not supplied with the profiler.")},
+    {31, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin",
+                           "The site's \"number\" in the configuration file is not a site type the profiler "
+                           "knows (1 to 8).")},
+    {241, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin",
+                            "The sequence holds fewer scorable letters than the site's window.")},
+    {0, nullptr},
+};
+
+const EngineStatus zarupStatuses[] = {
+    {255, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler was started with wrong arguments.")},
+    {254, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not read the sequence file.")},
+    {253, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not write its work file.")},
+    {252, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not create the profile.")},
+    {251, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The sequence file has no header line.")},
+    {249, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin",
+                            "The site's \"id\" in the configuration file is not a site the profiler knows.")},
+    {248, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The sequence is too short for the site.")},
+    {247, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin",
+                            "The features of this site's model are not supplied with the profiler.")},
+    {246, QT_TRANSLATE_NOOP("qlx::profilescan::ProfileScanPlugin", "The profiler could not write the profile.")},
+    {0, nullptr},
+};
+
 namespace {
 
-// The end of a long engine output is what tells why it failed; vx_cons alone writes a line for
-// every line of the sequence file, which would make a box taller than any screen.
-constexpr qsizetype shownOutput = 4000;
-
-QString outputTail(const QString& output)
-{
-    if (output.size() <= shownOutput)
-        return output;
-    return QStringLiteral("...\n") + output.right(shownOutput);
-}
+// The name of the profile an engine makes in its work folder.
+const QString madeProfileName = QStringLiteral("profile.prf");
 
 // A scan shorter than this shows no progress dialog.
 constexpr int scanProgressDelayMs = 500;
@@ -172,10 +198,33 @@ bool ProfileScanPlugin::createFeatures(FeatureVector& features)
         showMessage(QMessageBox::Warning, text(values.errorCaption), text("The workspace has no sequence to scan."));
         return false;
     }
-    const QFileInfo profile = profileFile();
-    if (!profile.exists() && !runProfiler(profile))
+    const util::OptionMap* site = launchSite();
+    if (site == nullptr)
         return false;
+    const QFileInfo profile = profileFile();
+    const QByteArray stamp = profileStamp(*site);
+    if (util::stampMatches(profile.absoluteFilePath(), stamp)) {
+        bool fits = false;
+        return scanProfile(profile.absoluteFilePath(), features, &fits);
+    }
+    return makeProfile(profile, stamp, features);
+}
 
+QByteArray ProfileScanPlugin::profileStamp(const util::OptionMap& site) const
+{
+    util::ResultStamp stamp;
+    const Sequence* sequence = getWorkspace()->getSequence();
+    stamp.add("sequence", QByteArray::fromRawData(sequence->getData(), static_cast<qsizetype>(sequence->getLength())));
+    stamp.add("engine", home.programFileName().toUtf8());
+    stamp.addFile("engine program", home.programPath());
+    for (auto it = site.constBegin(); it != site.constEnd(); ++it)
+        if (it.key() != QLatin1String("profile_name"))
+            stamp.add(it.key().toUtf8(), it.value().toUtf8());
+    return stamp.text();
+}
+
+bool ProfileScanPlugin::scanProfile(const QString& path, FeatureVector& features, bool* fits)
+{
     // A whole genome's profile takes a moment to read; the dialog shows only when it does.
     QProgressDialog dialog(text("Reading profile..."), text("Cancel"), 0, 1000);
     dialog.setObjectName(QString::fromLatin1(values.progressObjectName) + QStringLiteral("_scan"));
@@ -189,7 +238,39 @@ bool ProfileScanPlugin::createFeatures(FeatureVector& features)
         return !dialog.wasCanceled();
     };
     SiteScan scan(getWorkspace(), params, values.context, text(values.errorCaption));
-    return scan.createFeatures(profile.absoluteFilePath(), features, progress);
+    const bool made = scan.createFeatures(path, features, progress);
+    *fits = scan.profileFits();
+    return made;
+}
+
+bool ProfileScanPlugin::makeProfile(const QFileInfo& profile, const QByteArray& stamp, FeatureVector& features)
+{
+    // The engines' file names are fixed; a folder of this run's own keeps two windows' runs apart and
+    // lets the run work where the plug-in home cannot be written.
+    util::WorkFolder work;
+    if (!work.isValid()) {
+        showMessage(QMessageBox::Critical, text(values.errorCaption),
+                    text("Can't create a work folder in %1:\n%2").arg(util::temporaryRoot(), work.errorString()));
+        return false;
+    }
+    const QString made = work.filePath(madeProfileName);
+    if (!runProfiler(work, made))
+        return false;
+    bool fits = false;
+    const bool created = scanProfile(made, features, &fits);
+    // A profile that is not whole is never kept, so no later run takes it for finished.
+    if (!fits)
+        return false;
+    const QString profilePath = profile.absoluteFilePath();
+    QString error;
+    if (util::keepResult(made, profilePath, stamp, &error))
+        showMessage(QMessageBox::Information, text("Profiler finished"),
+                    text("Profiling finished. Profile saved to:\n%1").arg(profilePath));
+    else
+        showMessage(QMessageBox::Warning, text("Profiler finished"),
+                    text("Profiling finished, but the profile could not be saved, so a later run makes it "
+                         "again:\n%1").arg(error));
+    return created;
 }
 
 util::OptionMap* ProfileScanPlugin::launchSite()
@@ -207,35 +288,34 @@ void ProfileScanPlugin::configureRunner(util::ProcessRunner& runner) const
     runner.setCancelMode(util::ProcessRunner::CancelMode::TerminateThenKill);
 }
 
-bool ProfileScanPlugin::finishRun(util::ProcessRunner& runner, const QFileInfo& profile)
+bool ProfileScanPlugin::finishRun(util::ProcessRunner& runner)
 {
-    const QString profilePath = profile.absoluteFilePath();
     if (!runner.start()) {
         showMessage(QMessageBox::Critical, text(values.errorCaption), text("Can't launch profiler."));
-        QFile::remove(profilePath);
         return false;
     }
-    bool made = false;
-    if (!runner.waitWithProgress()) {
-        // Cancelled: the engine is stopped, and what it wrote is not a whole profile.
-    } else if (!runner.normalExit()) {
+    if (!runner.waitWithProgress())
+        return false; // cancelled: the engine is stopped, and its work folder goes with the run
+    if (!runner.normalExit()) {
         showMessage(QMessageBox::Critical, text("Error"), text("Profiler terminated abnormally."));
-    } else if (runner.exitStatus() == 0) {
-        showMessage(QMessageBox::Information, text("Profiler finished"),
-                    text("Profiling finished. Profile saved to:\n%1").arg(profilePath));
-        made = true;
-    } else {
-        showMessage(QMessageBox::Warning, text("Warning"),
-                    text("Profiler exit status is %1.\nProfiler output:\n%2")
-                        .arg(runner.exitStatus())
-                        .arg(outputTail(runner.readOutput())));
+        return false;
     }
-    if (!made)
-        QFile::remove(profilePath);
-    return made;
+    const int status = runner.exitStatus();
+    if (status == 0)
+        return true;
+    const QString output = runner.readOutput();
+    QString cause;
+    for (const EngineStatus* known = values.statuses; known != nullptr && known->cause != nullptr; ++known)
+        if (known->status == status)
+            cause = QCoreApplication::translate("qlx::profilescan::ProfileScanPlugin", known->cause);
+    if (cause.isEmpty())
+        cause = util::lastOutputLine(output);
+    util::showEngineFailure(QMessageBox::Warning, text("Warning"), cause,
+                            text("Profiler exit status is %1.\nProfiler output:\n").arg(status), output);
+    return false;
 }
 
-bool ProfileScanPlugin::runProfiler(const QFileInfo& profile)
+bool ProfileScanPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo(program).isFile()) {
@@ -245,17 +325,19 @@ bool ProfileScanPlugin::runProfiler(const QFileInfo& profile)
     util::OptionMap* site = launchSite();
     if (site == nullptr)
         return false;
-    site->insert(QStringLiteral("profile_name"), profile.absoluteFilePath());
+    site->insert(QStringLiteral("profile_name"), profilePath);
 
-    const QString sequencePath = home.homeDir() + QLatin1Char('/') + site->value(QStringLiteral("seq_name"));
+    // Only the file name of "seq_name" is taken: the file goes into the work folder.
+    const QString sequenceName = QFileInfo(site->value(QStringLiteral("seq_name"))).fileName();
+    const QString sequencePath = work.filePath(sequenceName.isEmpty() ? QStringLiteral("sequence.fa") : sequenceName);
     if (!getWorkspace()->writeTemporarySequence(QFileInfo(sequencePath))) {
         showMessage(QMessageBox::Critical, text(values.errorCaption), text("Can't save SEQ file."));
         return false;
     }
-    util::ProcessRunner runner(QDir(home.homeDir()), home.programFileName());
+    util::ProcessRunner runner(QDir(work.path()), program);
     configureRunner(runner);
-    runner.prepare({sequencePath, site->value(QStringLiteral("number")), profile.absoluteFilePath()});
-    return finishRun(runner, profile);
+    runner.prepare({sequencePath, site->value(QStringLiteral("number")), profilePath});
+    return finishRun(runner);
 }
 
 } // namespace qlx::profilescan

@@ -15,6 +15,7 @@
 namespace qlx::util {
 class ProfilingForm;
 class ProcessRunner;
+class WorkFolder;
 }
 
 namespace qlx::profilescan {
@@ -22,6 +23,16 @@ namespace qlx::profilescan {
 using util::IProfilingParams;
 using util::ProfilingParams;
 using util::SiteWindow;
+
+// What an engine's exit status (its low eight bits, as the plug-in sees it) means.
+struct EngineStatus {
+    int status;
+    const char* cause; // translated in the context "qlx::profilescan::ProfileScanPlugin"
+};
+
+// The statuses of vx_cons and vxm_cons, and of zarup1; each list ends with a null cause.
+extern const EngineStatus siteFrameStatuses[];
+extern const EngineStatus zarupStatuses[];
 
 // What tells the builds of the profile-scan plug-in apart (consensus, matrix, morvik).
 struct BuildValues {
@@ -37,6 +48,8 @@ struct BuildValues {
     const char* groupName;     // proposed to the create-features dialog
     const char* dialogCaption;
     const char* const* icon;   // 16 x 16 XPM
+    // What the engine's failure statuses mean.
+    const EngineStatus* statuses;
     // The window's step comes from the site's "step" option (always "1" once the configuration
     // was read) rather than being 1.
     bool stepFromSite = false;
@@ -49,8 +62,13 @@ struct BuildValues {
 // Its action finds the home, reads the site configuration once, and runs the create-features
 // dialog with a new profiling form on top; the form's choices reach the plug-in's slots and stay
 // in its parameters between runs. When the user confirms, validate checks the choices, then
-// createFeatures makes the profile with the engine when the file does not exist yet and turns its
-// hits into features.
+// createFeatures makes the profile with the engine unless a matching one is kept, and turns its hits
+// into features.
+//
+// Every engine run works in a private work folder of its own, so runs of two windows never meet; a
+// profile the engine made there is put in place under the user's name (with a stamp of the sequence,
+// engine and site it was made from) only once it has been read as a whole profile of this sequence.
+// A profile found under that name is reused only when its stamp matches.
 class ProfileScanPlugin : public util::PluginFrame, public CFDFeatureProvider {
     Q_OBJECT
 public:
@@ -74,18 +92,18 @@ signals:
 protected:
     ProfileScanPlugin(const util::PluginContext& context, const BuildValues& values);
 
-    // Makes the profile with the engine: true when the engine wrote it and ended with status 0.
-    // A profile left by a failed or cancelled run is removed, so that the next run makes it anew.
-    virtual bool runProfiler(const QFileInfo& profile);
+    // Makes the profile at profilePath (inside the work folder, where the engine runs): true when the
+    // engine ended with status 0.
+    virtual bool runProfiler(const util::WorkFolder& work, const QString& profilePath);
     virtual void connectForm(util::ProfilingForm* form);
 
     QString text(const char* source) const;
     void showMessage(QMessageBox::Icon icon, const QString& caption, const QString& message) const;
     // The site's options for the engine launch; null (with a message) when the configuration lacks it.
     util::OptionMap* launchSite();
-    // Starts the prepared engine, waits for it under the progress dialog and reports its end; the
-    // profile is removed unless the engine ended with status 0.
-    bool finishRun(util::ProcessRunner& runner, const QFileInfo& profile);
+    // Starts the prepared engine, waits for it under the progress dialog and reports a failed end;
+    // true when the engine ended with status 0.
+    bool finishRun(util::ProcessRunner& runner);
     void configureRunner(util::ProcessRunner& runner) const;
 
     const BuildValues& values;
@@ -96,6 +114,13 @@ protected:
 
 private:
     bool loadConfig();
+    // The stamp of a profile of the workspace's sequence made by this engine for this site.
+    QByteArray profileStamp(const util::OptionMap& site) const;
+    // Reads the profile at path into features; fits tells whether it was a whole profile of this
+    // sequence and site.
+    bool scanProfile(const QString& path, FeatureVector& features, bool* fits);
+    // Makes the profile in a work folder, reads it and, when it fits, keeps it under the user's name.
+    bool makeProfile(const QFileInfo& profile, const QByteArray& stamp, FeatureVector& features);
     // The profile file: a bare file name lies in the user's home folder.
     QFileInfo profileFile() const;
 };

@@ -110,6 +110,7 @@ Feature* SiteScan::makeFeature(const QString& name, std::int64_t position, float
 
 bool SiteScan::createFeatures(const QString& profilePath, FeatureVector& features, const Progress& progress)
 {
+    fits = false;
     const Sequence* sequence = workspace->getSequence();
     if (sequence == nullptr) {
         warn(errorCaption, tr("The workspace has no sequence to scan."));
@@ -142,6 +143,7 @@ bool SiteScan::createFeatures(const QString& profilePath, FeatureVector& feature
                  .arg(2 * positions));
         return false;
     }
+    fits = true;
 
     const util::ThresholdErrors errors = params.getThreshold();
     const float threshold = errors.threshold;

@@ -43,6 +43,8 @@ public:
     // (no hit, a refused or unreadable profile, a cancelled scan, "No" to the question before too
     // many features), the vector holds no feature of this call.
     bool createFeatures(const QString& profilePath, FeatureVector& features, const Progress& progress = {});
+    // Whether the last createFeatures met a profile of this sequence's length, two whole strands.
+    bool profileFits() const { return fits; }
 
 private:
     QString tr(const char* text) const;
@@ -53,6 +55,7 @@ private:
     const IProfilingParams& params;
     const char* context;
     QString errorCaption;
+    bool fits = false;
 };
 
 } // namespace qlx::profilescan

@@ -3,6 +3,7 @@
 #include "motifsdialog.h"
 #include "tenselmotifsparamsdialog.h"
 
+#include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/pluginhome.h>
 #include <plugins/qlx/util/pluginprompts.h>
@@ -62,10 +63,10 @@ TenselMotifsPlugin::TenselMotifsPlugin(const util::PluginContext& context)
 
 TenselMotifsPlugin::~TenselMotifsPlugin() = default;
 
-QStringList TenselMotifsPlugin::generatorArguments(int count, const QString& inputPath)
+QStringList TenselMotifsPlugin::generatorArguments(int count, const QString& inputPath, const QString& signalPath)
 {
     return {QString::number(count), QStringLiteral("100"), QStringLiteral("1"), inputPath,
-            QStringLiteral("neg.seq"), QStringLiteral("sig.txt"), QStringLiteral("1")};
+            QStringLiteral("neg.seq"), signalPath, QStringLiteral("1")};
 }
 
 QStringList TenselMotifsPlugin::motifFinderArguments(const ITenselMotifsParams& values, const QString& positivePath,
@@ -95,9 +96,10 @@ QStringList TenselMotifsPlugin::motifFinderArguments(const ITenselMotifsParams& 
             QStringLiteral("temp.tmp")};
 }
 
-void TenselMotifsPlugin::buildGeneratorArguments(util::ProcessRunner& runner, int count, const QString& inputPath)
+void TenselMotifsPlugin::buildGeneratorArguments(util::ProcessRunner& runner, int count, const QString& inputPath,
+                                                 const QString& signalPath)
 {
-    runner.prepare(generatorArguments(count, inputPath));
+    runner.prepare(generatorArguments(count, inputPath, signalPath));
 }
 
 void TenselMotifsPlugin::buildMotifFinderArguments(util::ProcessRunner& runner, const ITenselMotifsParams& values,
@@ -119,10 +121,13 @@ bool TenselMotifsPlugin::runAndReport(util::ProcessRunner& runner, const QString
         return false;
     }
     if (runner.exitStatus() != 0) {
-        warn(QStringLiteral("%1 exit status is %2.\n%3 output:\n%4")
-                 .arg(displayName)
-                 .arg(runner.exitStatus())
-                 .arg(displayName, runner.readOutput()));
+        const QString output = runner.readOutput();
+        util::showEngineFailure(QMessageBox::Warning, QStringLiteral("Error"), util::lastOutputLine(output),
+                                QStringLiteral("%1 exit status is %2.\n%3 output:\n")
+                                    .arg(displayName)
+                                    .arg(runner.exitStatus())
+                                    .arg(displayName),
+                                output);
         return false;
     }
     return true;
@@ -151,24 +156,35 @@ void TenselMotifsPlugin::run()
         return;
     const QDir homeDir(home.homeDir());
     const QString inputSet = QFileInfo(paramsDialog->getSequencesFilePath()).absoluteFilePath();
+    // The engines' file names are fixed ("neg.seq", "1.oli", "pos.tmp", "temp.tmp"); a folder of this
+    // run's own keeps two windows' runs apart and lets the run work where the home cannot be written.
+    const util::WorkFolder work(util::temporaryRoot(), QStringLiteral("tensel_motifs"));
+    if (!work.isValid()) {
+        warn(QStringLiteral("Can't create a work folder in %1:\n%2").arg(util::temporaryRoot(), work.errorString()));
+        return;
+    }
+    const QDir workDir(work.path());
 
     {
-        util::ProcessRunner generator(homeDir, util::executableName(QStringLiteral("Test")));
-        buildGeneratorArguments(generator, 1000, inputSet);
+        util::ProcessRunner generator(workDir, homeDir.filePath(util::executableName(QStringLiteral("Test"))));
+        generator.setProgressTexts(QStringLiteral("Running Test ..."), QStringLiteral("process_progress"));
+        buildGeneratorArguments(generator, 1000, inputSet, homeDir.filePath(QStringLiteral("sig.txt")));
         if (!runAndReport(generator, QStringLiteral("Random sequence generator")))
             return;
     }
-    if (!checkResultFile(QFileInfo(homeDir, QStringLiteral("neg.seq")),
+    if (!checkResultFile(QFileInfo(workDir, QStringLiteral("neg.seq")),
                          QStringLiteral("Can't find random sequences generator result file: "), QStringLiteral(".")))
         return;
 
     {
-        util::ProcessRunner finder(homeDir, home.programFileName());
+        util::ProcessRunner finder(workDir, home.programPath());
+        finder.setProgressTexts(QStringLiteral("Running %1 ...").arg(home.programFileName()),
+                                QStringLiteral("process_progress"));
         buildMotifFinderArguments(finder, values, inputSet, QStringLiteral("neg.seq"));
         if (!runAndReport(finder, QStringLiteral("TenselMotifs")))
             return;
     }
-    const QFileInfo resultFile(homeDir, QStringLiteral("temp.tmp"));
+    const QFileInfo resultFile(workDir, QStringLiteral("temp.tmp"));
     if (!checkResultFile(resultFile, QStringLiteral("Can't find TenselMotifs result file: "), QStringLiteral(".")))
         return;
 

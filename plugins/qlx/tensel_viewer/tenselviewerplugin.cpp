@@ -2,7 +2,9 @@
 
 #include "motifprofilescan.h"
 
+#include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
+#include <plugins/qlx/util/keptresult.h>
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 #include <plugins/qlx/util/profilingform.h>
@@ -72,19 +74,8 @@ const char* const optionComments[] = {
 
 const QString pluginName = QStringLiteral("TenselViewer");
 
-// Removes the registered files, when present, as the engine launch ends.
-class FileCleanup {
-public:
-    ~FileCleanup()
-    {
-        for (const QString& path : std::as_const(paths))
-            QFile::remove(path);
-    }
-    void add(const QString& path) { paths.append(path); }
-
-private:
-    QStringList paths;
-};
+// The name of the profile the engine makes in its work folder.
+const QString madeProfileName = QStringLiteral("profile.prf");
 
 // An option of a site as a whole decimal number, or the fallback when it is none.
 int intOption(const SiteOptions& options, const char* name, int fallback)
@@ -232,7 +223,26 @@ bool TenselViewerPlugin::writeViewerParams(const QString& path, const SiteOption
     return file.write(text) == text.size() && file.flush();
 }
 
-bool TenselViewerPlugin::runProfiler(const QFileInfo& profile)
+QByteArray TenselViewerPlugin::profileStamp(const QString& site, const SiteOptions& options) const
+{
+    util::ResultStamp stamp;
+    const Sequence* sequence = getWorkspace()->getSequence();
+    stamp.add("sequence", QByteArray::fromRawData(sequence->getData(), static_cast<qsizetype>(sequence->getLength())));
+    stamp.add("engine", home.programFileName().toUtf8());
+    stamp.addFile("engine program", home.programPath());
+    stamp.add("site", site.toUtf8());
+    for (auto it = options.constBegin(); it != options.constEnd(); ++it)
+        stamp.add(it.key(), it.value());
+    const QDir homeDir(home.homeDir());
+    stamp.addFile("training set", homeDir.filePath(site + QStringLiteral(".db")));
+    stamp.addFile("motifs", homeDir.filePath(site + QStringLiteral(".mot")));
+    const QByteArray limitSet = options.value("limit_seq_file").trimmed();
+    if (!limitSet.isEmpty())
+        stamp.addFile("limit set", homeDir.filePath(QString::fromLatin1(limitSet)));
+    return stamp.text();
+}
+
+bool TenselViewerPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo::exists(program)) {
@@ -240,52 +250,50 @@ bool TenselViewerPlugin::runProfiler(const QFileInfo& profile)
         return false;
     }
     const QString site = params.getSite();
-    const SiteOptions* options = siteOptions(site);
-    if (options == nullptr)
+    const SiteOptions* found = siteOptions(site);
+    if (found == nullptr)
         return false;
+    SiteOptions options = *found;
+    const QDir homeDir(home.homeDir());
 
-    const QString homeDir = home.homeDir();
-    const QString sequencePath = homeDir + QLatin1Char('/') + site + QStringLiteral(".seq");
+    // The sequence and the parameter file go into the run's own work folder, which goes with the run
+    // however it ends. The engine reads the limit set named in the parameter file from its working
+    // folder, so a copy of it (from the home) goes there too.
+    const QString sequencePath = work.filePath(site + QStringLiteral(".seq"));
     if (!getWorkspace()->writeTemporarySequence(QFileInfo(sequencePath))) {
         showError(tr("Can't save SEQ file."));
         return false;
     }
-    FileCleanup cleanup;
-    cleanup.add(sequencePath);
-    const QString paramsPath = homeDir + QLatin1Char('/') + site + QStringLiteral(".ini");
-    if (!writeViewerParams(paramsPath, *options)) {
-        cleanup.add(paramsPath);
+    const QByteArray limitSet = options.value("limit_seq_file").trimmed();
+    if (options.value("random_seq_limit").trimmed().toInt() == 1 && !limitSet.isEmpty()
+        && QDir::isRelativePath(QString::fromLatin1(limitSet))) {
+        const QString name = QFileInfo(QString::fromLatin1(limitSet)).fileName();
+        QFile::copy(homeDir.filePath(QString::fromLatin1(limitSet)), work.filePath(name));
+        options.insert("limit_seq_file", name.toLatin1());
+    }
+    const QString paramsPath = work.filePath(site + QStringLiteral(".ini"));
+    if (!writeViewerParams(paramsPath, options)) {
         showError(tr("Can't create ini file."));
         return false;
     }
-    cleanup.add(paramsPath);
 
-    const QString profilePath = profile.absoluteFilePath();
-    util::ProcessRunner runner(QDir(homeDir), home.programFileName());
+    util::ProcessRunner runner(QDir(work.path()), program);
     runner.setProgressTexts(QStringLiteral("Running TenselViewer..."), QStringLiteral("tensel_viewer_progress"));
     runner.setCancelMode(util::ProcessRunner::CancelMode::TerminateThenKill);
-    runner.prepare({sequencePath, paramsPath, profilePath, site + QStringLiteral(".db"), site + QStringLiteral(".mot"),
-                    QStringLiteral("0")});
+    runner.prepare({sequencePath, paramsPath, profilePath, homeDir.filePath(site + QStringLiteral(".db")),
+                    homeDir.filePath(site + QStringLiteral(".mot")), QStringLiteral("0")});
     if (!runner.start()) {
         showError(tr("Can't launch profiler."));
         return false;
     }
-    // The profile did not exist before this launch; whatever a stopped or failed engine left of it
-    // would be read as finished by every later run.
-    if (!runner.waitWithProgress()) {
-        QFile::remove(profilePath);
+    if (!runner.waitWithProgress())
         return false;
-    }
-    auto& prompts = util::PluginPrompts::instance();
-    if (runner.normalExit() && runner.exitStatus() == 0) {
-        prompts.showMessage(QMessageBox::Information, nullptr, tr("Profiler finished"),
-                            tr("Profiling finished. Profile saved to:\n%1").arg(profilePath));
+    if (runner.normalExit() && runner.exitStatus() == 0)
         return true;
-    }
+    // The engine tells why on its last line.
     const QString output = runner.readOutput();
-    QFile::remove(profilePath);
-    prompts.showMessage(QMessageBox::Warning, nullptr, tr("Warning"),
-                        tr("Profiler exit status is %1.\nProfiler output:\n%2").arg(runner.exitStatus()).arg(output));
+    util::showEngineFailure(QMessageBox::Warning, tr("Warning"), util::lastOutputLine(output),
+                            tr("Profiler exit status is %1.\nProfiler output:\n").arg(runner.exitStatus()), output);
     return false;
 }
 
@@ -297,11 +305,50 @@ bool TenselViewerPlugin::createFeatures(FeatureVector& features)
         showError(tr("The workspace holds no sequence to scan."));
         return false;
     }
-    const QFileInfo profile = profileFile();
-    if (!profile.exists() && !runProfiler(profile))
+    const QString site = params.getSite();
+    const SiteOptions* options = siteOptions(site);
+    if (options == nullptr)
         return false;
+    const QString profilePath = profileFile().absoluteFilePath();
+    const QByteArray stamp = profileStamp(site, *options);
+    if (util::stampMatches(profilePath, stamp)) {
+        bool whole = false;
+        return scanProfileFile(profilePath, features, &whole);
+    }
 
-    const QString profilePath = profile.absoluteFilePath();
+    // The engine's file names are fixed; a folder of this run's own keeps two windows' runs apart and
+    // lets the run work where the plug-in home cannot be written.
+    util::WorkFolder work;
+    if (!work.isValid()) {
+        showError(tr("Can't create a work folder in %1:\n%2").arg(util::temporaryRoot(), work.errorString()));
+        return false;
+    }
+    const QString made = work.filePath(madeProfileName);
+    if (!runProfiler(work, made))
+        return false;
+    bool whole = false;
+    const bool created = scanProfileFile(made, features, &whole);
+    // Only a profile read whole as this sequence's is kept, so no later run takes a broken one for
+    // finished.
+    if (!whole)
+        return false;
+    QString error;
+    auto& prompts = util::PluginPrompts::instance();
+    if (util::keepResult(made, profilePath, stamp, &error))
+        prompts.showMessage(QMessageBox::Information, nullptr, tr("Profiler finished"),
+                            tr("Profiling finished. Profile saved to:\n%1").arg(profilePath));
+    else
+        prompts.showMessage(QMessageBox::Warning, nullptr, tr("Profiler finished"),
+                            tr("Profiling finished, but the profile could not be saved, so a later run makes it "
+                               "again:\n%1").arg(error));
+    return created;
+}
+
+bool TenselViewerPlugin::scanProfileFile(const QString& profilePath, FeatureVector& features, bool* whole)
+{
+    *whole = false;
+    Workspace* workspace = getWorkspace();
+    const Sequence* sequence = workspace->getSequence();
     QFile file(profilePath);
     if (!file.open(QIODevice::ReadOnly)) {
         util::PluginPrompts::instance().showMessage(QMessageBox::Warning, nullptr, tr("TenselViewer error"),
@@ -367,6 +414,7 @@ bool TenselViewerPlugin::createFeatures(FeatureVector& features)
             delete features[i];
         features.resize(before);
     };
+    *whole = scan.outcome == ProfileScan::Outcome::Done;
     if (scan.outcome == ProfileScan::Outcome::Stopped) {
         dropOwn();
         return false;

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QMap>
 
+namespace qlx::util {
+class WorkFolder;
+}
+
 namespace qlx::tensel_viewer {
 
 using util::IProfilingParams;
@@ -32,9 +36,10 @@ QByteArray viewerParamsText(const SiteOptions& options);
 // A run: the action finds the home, reads the site configuration once, and opens the workspace's
 // create-features dialog with a profiling form (site, profile file, error-table row). When the user
 // confirms, validate() checks the profile name and the row; createFeatures() makes the profile with
-// the engine unless the file exists, then reads it. The engine's work files (the site's ".seq" and
-// ".ini" in the home) never outlive the launch, and a profile left by a failed or cancelled engine
-// is removed, so it is never taken for a finished one.
+// the engine unless a profile stamped as made from this sequence, engine and site files exists, then
+// reads it. The engine runs in a private work folder of the run (the site's ".seq" and ".ini" go
+// there and never outlive it); its profile is put in place, with its stamp, only once it has been
+// read whole, so a failed or cancelled run never leaves a profile that a later run would take.
 class TenselViewerPlugin : public util::PluginFrame, public CFDFeatureProvider {
     Q_OBJECT
 public:
@@ -59,7 +64,12 @@ signals:
 
 private:
     bool writeViewerParams(const QString& path, const SiteOptions& options);
-    bool runProfiler(const QFileInfo& profile);
+    // The stamp of a profile of the workspace's sequence made by this engine for this site and its files.
+    QByteArray profileStamp(const QString& site, const SiteOptions& options) const;
+    // Makes the profile at profilePath inside the work folder; true when the engine ended with status 0.
+    bool runProfiler(const util::WorkFolder& work, const QString& profilePath);
+    // Reads the profile into features; whole tells whether it was read to its end as this sequence's.
+    bool scanProfileFile(const QString& profilePath, FeatureVector& features, bool* whole);
     QFileInfo profileFile() const;
     const SiteOptions* siteOptions(const QString& site) const;
     // Shows the box with this plug-in's error caption.

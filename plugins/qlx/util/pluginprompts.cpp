@@ -45,6 +45,15 @@ QMessageBox::StandardButton PluginPrompts::showMessage(QMessageBox::Icon icon, Q
     return pressed != QMessageBox::NoButton ? pressed : escapeButton;
 }
 
+void PluginPrompts::showDetailedMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                        const QString& text, const QString& details)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 QString PluginPrompts::getExistingDirectory(QWidget* parent, const QString& caption, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(parent, caption, startFolder, QFileDialog::ShowDirsOnly);

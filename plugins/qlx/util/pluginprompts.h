@@ -29,6 +29,10 @@ public:
                                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                                     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
+    // A message box with an OK button whose text stays short enough for any screen and whose details
+    // (such as an engine's whole output) sit behind the box's details button. Both are plain text.
+    virtual void showDetailedMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                                     const QString& text, const QString& details);
     // An existing folder (links resolved); an empty text when cancelled.
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& startFolder);
     // A file to write; an empty text when cancelled.

@@ -146,6 +146,8 @@ TEST(TenselViewer, RejectedInputsEndWithStatusOne)
         {"a parameter file of eight lines", "5\n0\n1\n10\n0\n1\n0\nnone\n", kMotifs, kTraining, false},
         {"a motif of 31 letters", parameters(5, 0, 1), motifOf31, kTraining, false},
         {"401 motifs", parameters(5, 0, 1), manyMotifs, kTraining, false},
+        {"a motif file shifted by an extra first line", parameters(5, 0, 1), "extra\n" + kMotifs, kTraining, false},
+        {"no motif", parameters(5, 0, 1), "x\nx\n0\n", kTraining, false},
         {"a motif without its window", parameters(5, 0, 1), "x\nx\n1\n2 0\nCA\n1 2\n5\n", kTraining, false},
         {"more records than announced", parameters(5, 0, 1), kMotifs,
          "IN \nNA 1\nLA 4\nSN 1\nSQ acgt\nSN 2\nSQ acgt\n//", false},

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -96,8 +98,8 @@ protected:
     // Both tables written as the engine writes them, with the given density rows.
     void succeedWith(const QString& density, const QString& repeats)
     {
-        script(writeCommand("repeat_density.txt", density) + writeCommand("repeat_table.txt", repeats) +
-               "args args.txt\n");
+        script(writeCommand("repeat_density.txt", density) + writeCommand("repeat_table.txt", repeats) + "args " +
+               home.filePath("args.txt") + "\ncopy $1 " + home.filePath("input_seen.seq") + '\n');
     }
 
     std::unique_ptr<GraphAlgorithm> create()
@@ -173,7 +175,7 @@ TEST(OspeltProperties, DefaultsLimitsAndTheOkButton)
     EXPECT_EQ(large.getMinRepeatLength(), 20);
 }
 
-TEST_F(OspeltRun, EngineRunsInItsHomeWithTheDialogValues)
+TEST_F(OspeltRun, EngineRunsInAWorkFolderOfTheGraphWithTheDialogValues)
 {
     succeedWith(densityRows(1005, 500), "100\t500\t20\t3\t1\t\n");
     acceptDefaults([](OspeltPropertiesDialog& dialog) {
@@ -190,10 +192,14 @@ TEST_F(OspeltRun, EngineRunsInItsHomeWithTheDialogValues)
     EXPECT_FALSE(graph->needSliderBar());
     EXPECT_FALSE(graph->allowManualWindowMode());
 
-    const QString input = QDir(home.path()).filePath("input_temp.seq");
+    // The graph's own work folder, not the home, holds the input and the tables while the graph lives.
+    const QString work = static_cast<OspeltGraph*>(graph.get())->workDirectory();
+    EXPECT_NE(work, QDir(home.path()).absolutePath());
+    EXPECT_TRUE(QFile::exists(work + "/repeat_table.txt"));
     const QStringList recorded = QString::fromLatin1(home.readFile("args.txt")).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(recorded, (QStringList{QDir(home.path()).absolutePath(), input, "-x30", "-y2", "-w500", "-m1", "-d"}));
-    const QByteArray fasta = home.readFile("input_temp.seq");
+    EXPECT_EQ(recorded, (QStringList{work, work + "/input_temp.seq", "-x30", "-y2", "-w500", "-m1", "-d"}));
+    EXPECT_EQ(QDir(home.path()).entryList({"input_temp.seq", "repeat_*.txt"}), QStringList());
+    const QByteArray fasta = home.readFile("input_seen.seq");
     EXPECT_TRUE(fasta.startsWith('>'));
     EXPECT_EQ(QByteArray(fasta).replace('\n', "").right(20).toLower(), genome(1005).right(20));
 
@@ -206,8 +212,6 @@ TEST_F(OspeltRun, EngineRunsInItsHomeWithTheDialogValues)
 
 TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
 {
-    const QString density = QDir(home.path()).filePath("repeat_density.txt");
-    const QString repeats = QDir(home.path()).filePath("repeat_table.txt");
     struct Case {
         const char* what;
         QString script;
@@ -215,17 +219,16 @@ TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
         QString message;
     };
     const Case cases[] = {
-        {"the dialog cancelled", "args args.txt\n", false, QString()},
+        {"the dialog cancelled", "args " + home.filePath("args.txt") + "\n", false, QString()},
         {"the engine failed", "print no memory for the index\nexit 3\n", true,
-         "Error | Ospelt exit status is 3.\nOspelt output:\nno memory for the index\n"},
+         "Error | no memory for the index\n\nOspelt exit status is 3.\nOspelt output:\nno memory for the index\n"},
         {"the engine crashed", "crash\n", true, "Error | Ospelt terminated abnormally."},
         {"no repeat table", writeCommand("repeat_density.txt", "0\t1\t1\t0\n"), true,
-         "Error | Can't find Ospelt result files: " + repeats},
-        {"no table at all", QString(), true, "Error | Can't find Ospelt result files: " + density + "\n" + repeats},
+         "Error | Can't find Ospelt result files: /*/repeat_table.txt"},
+        {"no table at all", QString(), true,
+         "Error | Can't find Ospelt result files: /*/repeat_density.txt\n/*/repeat_table.txt"},
     };
     for (const Case& c : cases) {
-        QFile::remove(density);
-        QFile::remove(repeats);
         QFile::remove(home.filePath("args.txt"));
         prompts.shown.clear();
         script(c.script);
@@ -234,7 +237,12 @@ TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
         else
             prompts.dialogAnswer = {};
         EXPECT_EQ(create(), nullptr) << c.what;
-        EXPECT_EQ(lastMessage(), c.message) << c.what;
+        // The tables are looked for in the run's work folder.
+        QStringList pieces = c.message.split(QStringLiteral("/*/"));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression message(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral("/.+/"))));
+        EXPECT_TRUE(message.match(lastMessage()).hasMatch()) << c.what << ": " << qPrintable(lastMessage());
         if (!c.acceptDialog) {
             EXPECT_FALSE(QFile::exists(home.filePath("args.txt"))) << c.what;
         }
@@ -262,8 +270,8 @@ TEST_F(OspeltRun, MissingEngineAsksForItsHomeAndStoresTheChoice)
     const std::unique_ptr<GraphAlgorithm> graph = create();
     ASSERT_NE(graph, nullptr) << qPrintable(lastMessage());
     EXPECT_EQ(workspace.settings.flushed.value(homeKey).toString(), QDir(home.path()).absolutePath());
-    EXPECT_TRUE(QFile::exists(home.filePath("input_temp.seq")));
-    EXPECT_FALSE(QFile::exists(QDir(empty.path()).filePath("input_temp.seq")));
+    EXPECT_TRUE(QFile::exists(home.filePath("input_seen.seq")));
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
     auto* ospelt = static_cast<OspeltGraph*>(graph.get());
     EXPECT_EQ(ospelt->homeDirectory(), QDir(home.path()).absolutePath());
 }
@@ -275,7 +283,7 @@ TEST_F(OspeltRun, WithoutAStoredHomeTheEngineRunsInThePluginFolder)
     OspeltGraphAlgorithmFactory beside(home.path());
     const std::unique_ptr<GraphAlgorithm> graph(beside.createGraphAlgorithm(&workspace, nullptr));
     ASSERT_NE(graph, nullptr) << qPrintable(lastMessage());
-    EXPECT_TRUE(QFile::exists(home.filePath("input_temp.seq")));
+    EXPECT_TRUE(QFile::exists(home.filePath("input_seen.seq")));
     // Found where it was expected: nothing needs storing.
     EXPECT_FALSE(workspace.settings.hasEntry(homeKey));
 }
@@ -351,11 +359,64 @@ TEST_F(OspeltRun, AnnotateMakesDensityThenRepeatFeatures)
     EXPECT_EQ(repeatLines, expected);
 
     // A second annotation gives the same features: the tables are not read again.
-    home.writeFile("repeat_table.txt", "1\t2\t30\t1\t0\t\n");
+    QFile table(static_cast<OspeltGraph*>(graph.get())->workDirectory() + "/repeat_table.txt");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("1\t2\t30\t1\t0\t\n");
+    table.close();
     workspace.dialogPlay.document = QStringLiteral("second");
     annotate->trigger();
     QStringList second;
     for (const Feature* feature : workspace.getDocument(QStringLiteral("second"))->getFeatures())
         second << describe(feature);
     EXPECT_EQ(second, lines);
+}
+
+// Two windows on two genomes switch the chart on at the same moment (the second while the first
+// one's engine runs), then both annotate: each window gets the repeats of its own run.
+TEST(OspeltWindows, TwoWindowsAtTheSameMomentEachAnnotateTheirOwnRepeats)
+{
+    RecordingPluginPrompts prompts;
+    prompts.dialogAnswer = [](QDialog& dialog) {
+        return int(dynamic_cast<OspeltPropertiesDialog*>(&dialog) != nullptr ? QDialog::Accepted : QDialog::Rejected);
+    };
+    EngineHome home;
+    ASSERT_TRUE(home.installEngine(QStringLiteral("ospelt2")));
+    const auto scriptFor = [&](const QString& window, int length, const QString& repeat) {
+        home.writeFile(window, (writeCommand("repeat_density.txt", densityRows(length, 10)) +
+                                writeCommand("repeat_table.txt", repeat) + "sleep 300\n")
+                                   .toLatin1());
+        return home.filePath(window).toLocal8Bit();
+    };
+    const QByteArray firstScript = scriptFor("first", 1005, "100\t500\t20\t3\t1\t\n");
+    const QByteArray secondScript = scriptFor("second", 2000, "1500\t40\t25\t4\t0\t\n");
+    KitWorkspace first(genome(1005));
+    KitWorkspace second(genome(2000));
+    for (KitWorkspace* workspace : {&first, &second})
+        workspace->settings.setString(homeKey, home.path());
+
+    OspeltGraphAlgorithmFactory factory;
+    std::unique_ptr<GraphAlgorithm> secondGraph;
+    QTimer::singleShot(0, [&] {
+        qputenv("FAKE_ENGINE_SCRIPT", secondScript);
+        secondGraph.reset(factory.createGraphAlgorithm(&second, nullptr));
+    });
+    qputenv("FAKE_ENGINE_SCRIPT", firstScript);
+    const std::unique_ptr<GraphAlgorithm> firstGraph(factory.createGraphAlgorithm(&first, nullptr));
+    qunsetenv("FAKE_ENGINE_SCRIPT");
+    ASSERT_NE(firstGraph, nullptr);
+    ASSERT_NE(secondGraph, nullptr);
+
+    const auto repeatsOf = [](KitWorkspace& workspace, GraphAlgorithm& graph) {
+        QMenu menu;
+        graph.onPopupMenuBuild(&menu);
+        menu.actions().last()->trigger();
+        QStringList repeats;
+        if (Document* document = workspace.getDocument(QStringLiteral("annotation")))
+            for (const Feature* feature : document->getFeatures())
+                if (feature->getKey().startsWith("rep_"))
+                    repeats << describe(feature).section(' ', 1, 1);
+        return repeats;
+    };
+    EXPECT_EQ(repeatsOf(first, *firstGraph), QStringList({"100..120"}));
+    EXPECT_EQ(repeatsOf(second, *secondGraph), QStringList({"1500..1525"}));
 }

@@ -29,7 +29,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,12 +72,16 @@ public:
     ~LoadedPlugin()
     {
         plugin.reset();
-        library.unload();
+        if (unloadAtEnd)
+            library.unload();
     }
     QObject* object() const { return dynamic_cast<QObject*>(plugin.get()); }
 
     QLibrary library;
     std::unique_ptr<VelmoraPlugin> plugin;
+    // Qt unloads a library at the first unload of any of its handles: a second handle of the same
+    // library, gone first, leaves it loaded.
+    bool unloadAtEnd = true;
 };
 
 // Presses Cancel on a progress dialog as soon as it shows, as a user would.
@@ -115,6 +124,61 @@ QString scriptProfile(int values = 162)
         text += (k == 4 || k == 81 + 30) ? QStringLiteral(" 1.500\\n") : QStringLiteral(" 0.000\\n");
     return text;
 }
+
+// A profile for a sequence of `length` bases and a window of 20 as one fake-engine script text: hits
+// of 1.5 at direct position 4 and complementary position 30.
+QString profileFor(int length)
+{
+    const int positions = length - 19;
+    QString text;
+    for (int k = 0; k < 2 * positions; ++k)
+        text += (k == 4 || k == positions + 30) ? QStringLiteral(" 1.500\\n") : QStringLiteral(" 0.000\\n");
+    return text;
+}
+
+// One feature as a line: key, location, strand and the qualifiers in order.
+QString describe(const Feature* feature)
+{
+    QString text = feature->getKey();
+    for (const FeatureLocation* location : feature->getLocations())
+        text += QStringLiteral(" %1..%2").arg(location->getStart()).arg(location->getEnd());
+    text += feature->isComplement() ? QStringLiteral(" -") : QStringLiteral(" +");
+    for (const FeatureQualifier* qualifier : feature->getQualifiers())
+        text += QStringLiteral(" %1=%2").arg(qualifier->getName(), qualifier->getValue());
+    return text;
+}
+
+QStringList annotation(KitWorkspace& workspace)
+{
+    QStringList lines;
+    if (Document* doc = workspace.getDocument(QStringLiteral("annotation")))
+        for (const Feature* feature : doc->getFeatures())
+            lines << describe(feature);
+    return lines;
+}
+
+// Copies the plug-in's shipped folder, so that a run writes nothing into the build tree.
+void copyShippedHome(const Build& build, EngineHome& home)
+{
+    const QDir shipped = QFileInfo(QString::fromLatin1(build.library)).dir();
+    for (const QString& name : shipped.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), home.filePath(name))) << name.toStdString();
+    QFile::setPermissions(home.filePath(build.engine), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Runs `later` the first time the event loop turns, which is while the engine of the run started
+// next waits under its progress dialog.
+void whileTheNextEngineRuns(std::function<void()> later)
+{
+    QTimer::singleShot(0, std::move(later));
+}
+
+// The fake engine's script for the engines started from now on.
+class ScriptForNextRuns {
+public:
+    explicit ScriptForNextRuns(const QString& path) { qputenv("FAKE_ENGINE_SCRIPT", path.toLocal8Bit()); }
+    ~ScriptForNextRuns() { qunsetenv("FAKE_ENGINE_SCRIPT"); }
+};
 
 struct PluginFixture : ::testing::Test {
     void SetUp() override
@@ -165,10 +229,13 @@ struct PluginFixture : ::testing::Test {
         return doc != nullptr ? doc->getFeatures() : FeatureVector();
     }
 
+    // The engine runs in a work folder of its own that goes with the run; what it saw is kept in the
+    // home by the script ("args" and "copy" to absolute paths).
     QStringList engineArguments() const
     {
         return QString::fromLatin1(home.readFile(QStringLiteral("args.txt"))).split('\n', Qt::SkipEmptyParts);
     }
+    QString argsCommand() const { return QStringLiteral("args ") + home.filePath(QStringLiteral("args.txt")) + '\n'; }
 
     QString lastMessage() const { return prompts.shown.isEmpty() ? QString() : prompts.shown.last().text; }
 
@@ -183,16 +250,28 @@ struct PluginFixture : ::testing::Test {
 
 TEST_F(PluginFixture, EngineMakesTheProfileAndItsHitsBecomeFeatures)
 {
-    setEngineScript("args args.txt\nprint read 100 letters\nwrite $3 " + scriptProfile() + "\n");
+    setEngineScript(argsCommand() + "copy $1 " + home.filePath("seen.fa") + "\nprint read 100 letters\nwrite $3 " +
+                    scriptProfile() + "\n");
     runFromMenu();
 
     EXPECT_EQ(workspace.dialogRuns, 1);
     EXPECT_EQ(workspace.lastGroupName, "CONSENSUS");
     EXPECT_EQ(workspace.lastDefaultKey, "Consensus profiling");
     EXPECT_EQ(siteCount, 2);
-    // Working folder, sequence file in the home, the site's number, the profile's absolute path.
-    EXPECT_EQ(engineArguments(), QStringList({home.path(), home.filePath("seq.fa"), "2", profile}));
-    EXPECT_TRUE(home.readFile(QStringLiteral("seq.fa")).startsWith('>'));
+    // A private work folder (gone after the run), the sequence file and the profile in it, the site's
+    // number; nothing is left in the home but the kept profile and its stamp.
+    const QStringList arguments = engineArguments();
+    ASSERT_EQ(arguments.size(), 4);
+    const QString work = arguments[0];
+    EXPECT_NE(work, home.path());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(arguments[1], work + "/seq.fa");
+    EXPECT_EQ(arguments[2], "2");
+    EXPECT_EQ(arguments[3], work + "/profile.prf");
+    EXPECT_TRUE(home.readFile(QStringLiteral("seen.fa")).startsWith('>'));
+    EXPECT_FALSE(QFile::exists(home.filePath("seq.fa")));
+    EXPECT_TRUE(QFile::exists(profile));
+    EXPECT_TRUE(QFile::exists(profile + ".sum"));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].caption, "Profiler finished");
     EXPECT_EQ(prompts.shown[0].text, "Profiling finished. Profile saved to:\n" + profile);
@@ -208,14 +287,54 @@ TEST_F(PluginFixture, EngineMakesTheProfileAndItsHitsBecomeFeatures)
     EXPECT_EQ(features[1]->findQualifier("score_position")->getValue(), "40"); // 30 + 10 - 1 (even window), 1-based
 }
 
-TEST_F(PluginFixture, AnExistingProfileIsReadWithoutTheEngine)
+// A profile is reused only when it was made from the same sequence, engine and site; a file of the
+// same name made otherwise (or by hand) is made afresh.
+TEST_F(PluginFixture, AProfileIsReusedOnlyForWhatItWasMadeFrom)
 {
-    setEngineScript("args args.txt\n");
-    home.writeFile(QStringLiteral("run.prf"), scriptProfile().replace(QStringLiteral("\\n"), QStringLiteral("\n")).toLatin1());
-    runFromMenu();
-    EXPECT_FALSE(QFile::exists(home.filePath("args.txt")));
-    EXPECT_TRUE(prompts.shown.isEmpty());
+    const QString profileText = scriptProfile().replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    const QString engineRan = home.filePath("ran.txt");
+    setEngineScript("write " + engineRan + " x\nwrite $3 " + scriptProfile() + "\n");
+    const auto run = [&] {
+        QFile::remove(engineRan);
+        prompts.shown.clear();
+        runFromMenu();
+        return QFile::exists(engineRan);
+    };
+
+    // A profile without a stamp: its scores are not trusted.
+    home.writeFile(QStringLiteral("run.prf"), profileText.toLatin1());
+    EXPECT_TRUE(run());
     EXPECT_EQ(madeFeatures().size(), 2);
+    // Made by the last run: read without the engine, without a message.
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(madeFeatures().size(), 4);
+
+    // Another sequence of the same length under the same file name, another site number, another
+    // engine program: each is made afresh.
+    KitWorkspace other{sequenceOf(100).replace('A', 'G'), workspace.getFile().absoluteFilePath()};
+    other.settings.setString(QStringLiteral("plugin/Consensus/home_dir"), home.path());
+    other.dialogPlay.onShow = workspace.dialogPlay.onShow;
+    {
+        LoadedPlugin second(build(), &other);
+        second.unloadAtEnd = false;
+        QFile::remove(engineRan);
+        other.toolsActions().value(0)->trigger();
+        EXPECT_TRUE(QFile::exists(engineRan));
+    }
+    EXPECT_TRUE(run()); // the other sequence's profile is not this one's
+    EXPECT_FALSE(run());
+    home.writeFile(QStringLiteral("consensus.conf"), "[CRP]\nwin=20\ncenter=10\nerror_table=CRP.ert\n"
+                                                     "seq_name=seq.fa\nnumber=3\n");
+    loaded.reset();
+    loaded = std::make_unique<LoadedPlugin>(build(), &workspace);
+    EXPECT_TRUE(run());
+    home.setScript(QStringLiteral("vx_cons"), "write " + engineRan + " y\nwrite $3 " + scriptProfile() + "\n");
+    QFile engine(home.filePath(QStringLiteral("vx_cons")));
+    ASSERT_TRUE(engine.open(QIODevice::Append));
+    engine.write("another build");
+    engine.close();
+    EXPECT_TRUE(run());
 }
 
 TEST_F(PluginFixture, FailedEngineRunsShowWhyAndLeaveNoProfile)
@@ -227,10 +346,13 @@ TEST_F(PluginFixture, FailedEngineRunsShowWhyAndLeaveNoProfile)
         QString text;
     } cases[] = {
         {"exit status 3", "print line one\nerror line two\nwrite $3  1.000\\n\nexit 3\n", "Warning",
-         "Profiler exit status is 3.\nProfiler output:\nline one\nline two\n"},
+         "line two\n\nProfiler exit status is 3.\nProfiler output:\nline one\nline two\n"},
+        {"an exit status whose cause is known", "print len_line=70\nexit 31\n", "Warning",
+         "The site's \"number\" in the configuration file is not a site type the profiler knows (1 to 8).\n\n"
+         "Profiler exit status is 31.\nProfiler output:\nlen_line=70\n"},
         {"crash", "write $3  1.000\\n\ncrash\n", "Error", "Profiler terminated abnormally."},
         {"ends well but leaves a profile of another length", "write $3  1.000\\n 2.000\\n\n", "Consensus error",
-         "The profile at:\n" + profile + "\nholds 2 scores"},
+         "The profile at:\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,11 +363,27 @@ TEST_F(PluginFixture, FailedEngineRunsShowWhyAndLeaveNoProfile)
         EXPECT_EQ(prompts.shown.last().caption, c.caption);
         EXPECT_TRUE(lastMessage().startsWith(c.text)) << lastMessage().toStdString();
         EXPECT_TRUE(madeFeatures().isEmpty());
-        // A failed run leaves no profile, so the next run makes it anew; a whole profile that does
-        // not fit is the user's to remove.
-        EXPECT_EQ(QFile::exists(profile), QString::fromLatin1(c.caption) == "Consensus error");
-        QFile::remove(profile);
+        // A failed run keeps no profile, so the next run makes it anew.
+        EXPECT_FALSE(QFile::exists(profile));
     }
+}
+
+// vx_cons writes a line for every line of the sequence file: the box shows the cause and the last
+// lines, and keeps the whole output in its details.
+TEST_F(PluginFixture, ALongEngineOutputFitsTheFailureBox)
+{
+    QString script;
+    for (int line = 0; line < 333; ++line)
+        script += QStringLiteral("print len_line=%1\n").arg(line);
+    setEngineScript(script + "exit 31\n");
+    runFromMenu();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    const QStringList lines = prompts.shown[0].text.split('\n');
+    EXPECT_TRUE(lines[0].startsWith("The site's \"number\"")) << lines[0].toStdString();
+    EXPECT_LE(lines.size(), 30);
+    EXPECT_TRUE(lines.contains("len_line=332"));
+    EXPECT_FALSE(lines.contains("len_line=300"));
+    EXPECT_EQ(prompts.shown[0].details.count("len_line="), 333);
 }
 
 TEST_F(PluginFixture, CancelStopsTheEngineAndRemovesItsProfile)
@@ -332,9 +470,10 @@ TEST_F(MorvikFixture, WorkFilesGoHoweverTheRunEnds)
         int features;
         const char* message;
     } cases[] = {
-        {"success", "args args.txt\nwrite strings.txt x\nwrite temp.txt y\nwrite $4 " + scriptProfile() + "\n", false, 2,
-         "Profiling finished. Profile saved to:\n"},
+        {"success", argsCommand() + "write strings.txt x\nwrite temp.txt y\nwrite $4 " + scriptProfile() + "\n", false,
+         2, "Profiling finished. Profile saved to:\n"},
         {"non-zero status is a failure", "write strings.txt x\nwrite $4 " + scriptProfile() + "\nexit 249\n", false, 0,
+         "The site's \"id\" in the configuration file is not a site the profiler knows.\n\n"
          "Profiler exit status is 249.\nProfiler output:\n"},
         {"cancel", "write strings.txt x\nwrite $4  1.000\\n\nsleep 20000\n", true, 0, nullptr},
     };
@@ -345,8 +484,7 @@ TEST_F(MorvikFixture, WorkFilesGoHoweverTheRunEnds)
         const qsizetype before = madeFeatures().size();
         std::unique_ptr<CancelPresser> user(c.cancel ? new CancelPresser(QStringLiteral("morvik_progress")) : nullptr);
         runFromMenu();
-        EXPECT_FALSE(QFile::exists(home.filePath("temp.seq")));
-        EXPECT_FALSE(QFile::exists(home.filePath("strings.txt")));
+        EXPECT_EQ(QDir(home.path()).entryList({"temp.*", "strings.txt"}, QDir::Files), QStringList());
         EXPECT_EQ(QFile::exists(profile), c.features > 0);
         EXPECT_EQ(madeFeatures().size() - before, c.features);
         if (c.message == nullptr) {
@@ -357,13 +495,150 @@ TEST_F(MorvikFixture, WorkFilesGoHoweverTheRunEnds)
         }
         QFile::remove(profile);
     }
-    EXPECT_EQ(engineArguments(),
-              QStringList({home.path(), home.filePath("temp.seq"), "Crp", "2", profile, "temp.txt"}));
+    const QStringList arguments = engineArguments();
+    ASSERT_EQ(arguments.size(), 6);
+    EXPECT_NE(arguments[0], home.path());
+    EXPECT_FALSE(QFileInfo::exists(arguments[0]));
+    EXPECT_EQ(arguments.mid(1),
+              QStringList({arguments[0] + "/temp.seq", "Crp", "2", arguments[0] + "/profile.prf", "temp.txt"}));
     EXPECT_EQ(workspace.lastGroupName, "Morvik");
     EXPECT_EQ(workspace.lastDefaultKey, "Morvik properties");
     EXPECT_EQ(madeFeatures().value(0)->getKey(), "MV_Crp_0.99");
-    // The engine's own scratch file stays.
-    EXPECT_TRUE(QFile::exists(home.filePath("temp.txt")));
+}
+
+// Two windows on two genomes opened from files of the same name run the same plug-in at the same
+// moment (the second starts while the first one's engine runs) with the same profile name: each
+// engine reads its own window's sequence, and each window gets what a run of its own gives.
+TEST(ProfileScanPlugins, TwoWindowsRunTheSamePluginAtTheSameMoment)
+{
+    for (const Build* build : {&consensus, &matrix, &morvik}) {
+        SCOPED_TRACE(build->name);
+        RecordingPluginPrompts prompts;
+        EngineHome home;
+        ASSERT_TRUE(home.installEngine(QString::fromLatin1(build->engine)));
+        home.writeFile(QString::fromLatin1(build->config),
+                       "[Crp]\nid=Crp\nwin=20\ncenter=10\nerror_table=Crp.ert\nseq_name=seq.fa\nnumber=2\n");
+        home.writeFile(QStringLiteral("Crp.ert"), "threshold FN FP\n1.2 0.4 1e-4\n");
+        const bool morvikArguments = build == &morvik;
+        const QString profileArgument = morvikArguments ? QStringLiteral("$4") : QStringLiteral("$3");
+        const auto script = [&](const QString& window, int length, int sleep) {
+            const QString name = window + QStringLiteral(".script");
+            home.writeFile(name, QStringLiteral("sleep %1\ncopy $1 %2\nwrite %3 %4\n")
+                                     .arg(sleep)
+                                     .arg(home.filePath(window + QStringLiteral(".seen")), profileArgument,
+                                          profileFor(length))
+                                     .toLatin1());
+            return home.filePath(name);
+        };
+
+        const QString profile = home.filePath(QStringLiteral("genome.prf"));
+        QByteArray otherBases = sequenceOf(120);
+        std::reverse(otherBases.begin(), otherBases.end());
+        KitWorkspace first(sequenceOf(100), QStringLiteral("/data/first/genome.fasta"));
+        KitWorkspace second(otherBases, QStringLiteral("/data/second/genome.fasta"));
+        for (KitWorkspace* workspace : {&first, &second}) {
+            workspace->settings.setString(QStringLiteral("plugin/%1/home_dir").arg(QLatin1String(build->name)),
+                                          home.path());
+            workspace->dialogPlay.onShow = [profile](QWidget* form) {
+                form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
+            };
+        }
+        LoadedPlugin inFirst(*build, &first);
+        LoadedPlugin inSecond(*build, &second);
+        inSecond.unloadAtEnd = false;
+
+        std::optional<ScriptForNextRuns> secondScript;
+        whileTheNextEngineRuns([&] {
+            secondScript.emplace(script(QStringLiteral("second"), 120, 0));
+            second.toolsActions().value(0)->trigger();
+        });
+        {
+            const ScriptForNextRuns firstScript(script(QStringLiteral("first"), 100, 700));
+            first.toolsActions().value(0)->trigger();
+        }
+        secondScript.reset();
+
+        const auto seen = [&home](const char* window) {
+            const QByteArray fasta = home.readFile(QString::fromLatin1(window) + QStringLiteral(".seen"));
+            return fasta.mid(fasta.indexOf('\n') + 1).replace('\n', "");
+        };
+        EXPECT_EQ(seen("first"), sequenceOf(100));
+        EXPECT_EQ(seen("second"), otherBases);
+        const QString key = QStringLiteral("%1_Crp_1.2").arg(QLatin1String(build->prefix));
+        for (KitWorkspace* workspace : {&first, &second}) {
+            const QStringList lines = annotation(*workspace);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines[0].startsWith(key + " 4..")) << lines[0].toStdString();
+            EXPECT_TRUE(lines[1].startsWith(key + " 30..")) << lines[1].toStdString();
+        }
+        int finished = 0;
+        for (const auto& shown : prompts.shown)
+            finished += shown.caption == "Profiler finished" ? 1 : 0;
+        EXPECT_EQ(finished, 2);
+        EXPECT_EQ(prompts.shown.size(), 2) << prompts.shown.value(0).text.toStdString();
+    }
+}
+
+// The same with the real engines and the shipped sites: two genomes scanned at the same moment give
+// exactly the features each gives when scanned alone.
+TEST(ProfileScanPlugins, RealEnginesInTwoWindowsGiveWhatSingleRunsGive)
+{
+    RecordingPluginPrompts prompts;
+    QFile fasta(QStringLiteral(VX_TEST_DATA_DIR "/sites/ecoli_lac_promoter.fa"));
+    ASSERT_TRUE(fasta.open(QIODevice::ReadOnly));
+    const QByteArray lacRegion = fasta.readAll().split('\n').mid(1).join();
+    for (const Build* build : {&consensus, &morvik}) {
+        SCOPED_TRACE(build->name);
+        EngineHome home;
+        copyShippedHome(*build, home);
+        QTemporaryDir profiles;
+        const auto open = [&](KitWorkspace& workspace, const QString& profile) {
+            workspace.settings.setString(QStringLiteral("plugin/%1/home_dir").arg(QLatin1String(build->name)),
+                                         home.path());
+            workspace.dialogPlay.onShow = [profile](QWidget* form) {
+                form->findChild<QLineEdit*>(QStringLiteral("profileEdit_"))->setText(profile);
+                auto* rows = form->findChild<QTreeWidget*>(QStringLiteral("thresholdListView_"));
+                // A threshold that gives some hits in a few kilobases.
+                for (int r = 0; r < rows->topLevelItemCount(); ++r)
+                    if (rows->topLevelItem(r)->text(2).toDouble() <= 1.0e-2) {
+                        rows->setCurrentItem(rows->topLevelItem(r));
+                        break;
+                    }
+            };
+        };
+        const auto alone = [&](auto makeWorkspace, const QString& profile) {
+            std::unique_ptr<KitWorkspace> workspace = makeWorkspace();
+            open(*workspace, profile);
+            LoadedPlugin plugin(*build, workspace.get());
+            workspace->toolsActions().value(0)->trigger();
+            return annotation(*workspace);
+        };
+        const auto plasmid = [] {
+            auto workspace = std::make_unique<KitWorkspace>(QByteArray(), QStringLiteral("/data/a/genome.gb"));
+            EXPECT_TRUE(workspace->openFile(QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb")));
+            return workspace;
+        };
+        const auto lac = [&] { return std::make_unique<KitWorkspace>(lacRegion, QStringLiteral("/data/b/genome.gb")); };
+        const QStringList plasmidAlone = alone(plasmid, profiles.filePath("plasmid.prf"));
+        const QStringList lacAlone = alone(lac, profiles.filePath("lac.prf"));
+        ASSERT_FALSE(plasmidAlone.isEmpty());
+        ASSERT_FALSE(lacAlone.isEmpty());
+
+        prompts.shown.clear();
+        const std::unique_ptr<KitWorkspace> first = plasmid();
+        const std::unique_ptr<KitWorkspace> second = lac();
+        open(*first, profiles.filePath("together.prf"));
+        open(*second, profiles.filePath("together.prf"));
+        LoadedPlugin inFirst(*build, first.get());
+        LoadedPlugin inSecond(*build, second.get());
+        inSecond.unloadAtEnd = false;
+        whileTheNextEngineRuns([&] { second->toolsActions().value(0)->trigger(); });
+        first->toolsActions().value(0)->trigger();
+        EXPECT_EQ(annotation(*first), plasmidAlone);
+        EXPECT_EQ(annotation(*second), lacAlone);
+        for (const auto& shown : prompts.shown)
+            EXPECT_EQ(shown.caption, "Profiler finished") << shown.text.toStdString();
+    }
 }
 
 TEST(ProfileScanPlugins, TheThreeLoadSideBySideWithTheirShippedSites)

@@ -87,8 +87,8 @@ qlx::util::WordRows wordRows(const QByteArray& text)
 
 TEST(MotifFinderArguments, FollowTheEnginesCommandLines)
 {
-    EXPECT_EQ(TenselMotifsPlugin::generatorArguments(1000, "/data/set one.fa"),
-              (QStringList{"1000", "100", "1", "/data/set one.fa", "neg.seq", "sig.txt", "1"}));
+    EXPECT_EQ(TenselMotifsPlugin::generatorArguments(1000, "/data/set one.fa", "/opt/home/sig.txt"),
+              (QStringList{"1000", "100", "1", "/data/set one.fa", "neg.seq", "/opt/home/sig.txt", "1"}));
 
     KitWorkspace workspace(QByteArray(500, 'A'));
     TenselMotifsParamsDialog dialog(&workspace);
@@ -277,18 +277,24 @@ struct MotifsRun : ::testing::Test {
 
 TEST_F(MotifsRun, RunsTheGeneratorThenTheFinderAndListsTheMotifs)
 {
-    ASSERT_TRUE(home.setScript("Test", "args test_args.txt\nwrite neg.seq IN\n"));
-    ASSERT_TRUE(home.setScript("tensel_motifs", "args finder_args.txt\nwrite temp.tmp "
+    ASSERT_TRUE(home.setScript("Test", "args " + home.filePath("test_args.txt") + "\nwrite neg.seq IN\n"));
+    ASSERT_TRUE(home.setScript("tensel_motifs", "args " + home.filePath("finder_args.txt") + "\nwrite temp.tmp "
                                                 "RKTGTGAN 0.444444 0.000000 -9.114439\\nAC 1\\n"));
     plugin->run();
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
     EXPECT_EQ(shownMotifs, (QStringList{"RKTGTGAN 0.444444 0.000000 -9.114439"}));
     const QStringList testArgs = QString::fromLatin1(home.readFile("test_args.txt")).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(testArgs, (QStringList{QDir(home.path()).absolutePath(), "1000", "100", "1", home.filePath("set.fa"),
-                                     "neg.seq", "sig.txt", "1"}));
+    // Both engines run in the run's own work folder, gone after the run; the signal comes from the home.
+    ASSERT_FALSE(testArgs.isEmpty());
+    EXPECT_NE(testArgs[0], QDir(home.path()).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(testArgs[0]));
+    EXPECT_EQ(testArgs, (QStringList{testArgs[0], "1000", "100", "1", home.filePath("set.fa"), "neg.seq",
+                                     home.filePath("sig.txt"), "1"}));
     const QStringList finderArgs =
         QString::fromLatin1(home.readFile("finder_args.txt")).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(finderArgs.size(), 23);
+    EXPECT_EQ(finderArgs[0], testArgs[0]);
+    EXPECT_EQ(QDir(home.path()).entryList({"neg.seq", "*.tmp", "*.oli"}), QStringList());
     EXPECT_EQ(finderArgs[8], home.filePath("set.fa"));
 
     // The dialog is kept: a second run shows the same one again.
@@ -304,14 +310,13 @@ TEST_F(MotifsRun, EachFailureShowsItsMessageAndEndsTheRun)
         QString message;
     } cases[] = {
         {"print Some problems, sorry (1)\nexit 1\n", "",
-         "Error: Random sequence generator exit status is 1.\nRandom sequence generator output:\nSome problems, sorry (1)\n"},
+         "Error: Some problems, sorry (1)\n\nRandom sequence generator exit status is 1.\n"
+         "Random sequence generator output:\nSome problems, sorry (1)\n"},
         {"crash\n", "", "Error: Random sequence generator terminated abnormally."},
-        {"print fine\n", "",
-         "Error: Can't find random sequences generator result file: " + home.filePath("neg.seq") + "."},
+        {"print fine\n", "", "Error: Can't find random sequences generator result file: "},
         {"write neg.seq IN\n", "error No motifs were found\nexit 1\n",
-         "Error: TenselMotifs exit status is 1.\nTenselMotifs output:\nNo motifs were found\n"},
-        {"write neg.seq IN\n", "print done\n",
-         "Error: Can't find TenselMotifs result file: " + home.filePath("temp.tmp") + "."},
+         "Error: No motifs were found\n\nTenselMotifs exit status is 1.\nTenselMotifs output:\nNo motifs were found\n"},
+        {"write neg.seq IN\n", "print done\n", "Error: Can't find TenselMotifs result file: "},
     };
     for (const auto& c : cases) {
         QFile::remove(home.filePath("neg.seq"));
@@ -321,7 +326,8 @@ TEST_F(MotifsRun, EachFailureShowsItsMessageAndEndsTheRun)
         ASSERT_TRUE(home.setScript("Test", c.test));
         ASSERT_TRUE(home.setScript("tensel_motifs", c.finder));
         plugin->run();
-        EXPECT_EQ(messages(), QStringList{c.message});
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(c.message)) << qPrintable(messages()[0]);
         EXPECT_EQ(shownMotifs, QStringList{"not shown"});
     }
 
@@ -354,6 +360,54 @@ TEST_F(MotifsRun, CancelEndsTheRunSilentlyAndAnEmptyResultListsNothing)
     QFile::remove(home.filePath("neg.seq"));
     plugin->run();
     EXPECT_FALSE(QFile::exists(home.filePath("neg.seq")));
+}
+
+// Two windows run the motif finder at the same moment on sets of their own: the second starts while
+// the first one's finder runs, after it wrote its result. Each lists its own set's result.
+TEST(MotifsRuns, TwoWindowsAtTheSameMomentEachListTheirOwnMotifs)
+{
+    RecordingPluginPrompts prompts;
+    EngineHome home;
+    ASSERT_TRUE(home.installEngine("Test"));
+    ASSERT_TRUE(home.installEngine("tensel_motifs"));
+    // The finder copies the positive set (its 8th argument) as its result, then takes its time.
+    ASSERT_TRUE(home.setScript("Test", "write neg.seq IN\n"));
+    ASSERT_TRUE(home.setScript("tensel_motifs", "copy $8 temp.tmp\nsleep 700\n"));
+    KitWorkspace first{QByteArray(500, 'A')};
+    KitWorkspace second{QByteArray(500, 'C')};
+    ASSERT_TRUE(home.writeFile("first.fa", "FIRST 1 2 3\n"));
+    ASSERT_TRUE(home.writeFile("second.fa", "SECOND 1 2 3\n"));
+    first.settings.setString("plugin/TenselMotifs/sequencesFilePath", home.filePath("first.fa"));
+    second.settings.setString("plugin/TenselMotifs/sequencesFilePath", home.filePath("second.fa"));
+    TenselMotifsPlugin inFirst(qlx::util::PluginContext{&first, home.path()});
+    TenselMotifsPlugin inSecond(qlx::util::PluginContext{&second, home.path()});
+    QStringList listed;
+    prompts.dialogAnswer = [&listed](QDialog& dialog) {
+        if (auto* motifs = qobject_cast<MotifsDialog*>(&dialog)) {
+            listed.append(motifs->findChild<QTreeWidget*>("motifsListView")->topLevelItem(0)->text(0));
+            return int(QDialog::Accepted);
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>("buttonOk"), Qt::LeftButton);
+        return dialog.result();
+    };
+    bool started = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!started && dialog != nullptr && dialog->isVisible()
+                && dialog->labelText() == "Running tensel_motifs ...") {
+                started = true;
+                inSecond.run();
+            }
+        }
+    });
+    watch.start(20);
+    inFirst.run();
+    watch.stop();
+    EXPECT_TRUE(started);
+    // The second window's run ended first, inside the first one's.
+    EXPECT_EQ(listed, (QStringList{"SECOND", "FIRST"}));
 }
 
 TEST(ShippedMotifFinder, FindsTheCrpHalfSiteInTheClassicPromoterSet)

@@ -217,10 +217,10 @@ struct ViewerRun : ::testing::Test {
     std::unique_ptr<TenselViewerPlugin> plugin;
 };
 
-TEST_F(ViewerRun, RunsTheEngineInItsHomeAndTurnsRunsOfHitsIntoFeatures)
+TEST_F(ViewerRun, RunsTheEngineInAWorkFolderAndTurnsRunsOfHitsIntoFeatures)
 {
     ASSERT_TRUE(home.setScript("tensel_viewer",
-                               "args args.txt\n"
+                               "args " + home.filePath("args.txt") + "\n"
                                "write $3 Forward\\n0\\n0\\n6\\n7\\n6\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n5\\n"
                                "Reverse\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n8\\n8\\n0\\n0\\n0\\n0\\n"));
     plugin->run();
@@ -229,10 +229,14 @@ TEST_F(ViewerRun, RunsTheEngineInItsHomeAndTurnsRunsOfHitsIntoFeatures)
     EXPECT_EQ(workspace->lastDefaultKey, "TenselViewer profiling");
     EXPECT_EQ(plugin->parameters().getThreshold().threshold, 5.0f);
     const QStringList args = QString::fromLatin1(readAll(home.filePath("args.txt"))).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(args, (QStringList{QDir(home.path()).absolutePath(), home.filePath("CRP.seq"), home.filePath("CRP.ini"),
-                                 profilePath(), "CRP.db", "CRP.mot", "0"}));
-    EXPECT_FALSE(QFile::exists(home.filePath("CRP.seq")));
-    EXPECT_FALSE(QFile::exists(home.filePath("CRP.ini")));
+    // The run's own work folder, gone after the run, holds the sequence, the parameters and the
+    // profile until it is kept; the site's files are read from the home.
+    ASSERT_FALSE(args.isEmpty());
+    const QString work = args[0];
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(args, (QStringList{work, work + "/CRP.seq", work + "/CRP.ini", work + "/profile.prf",
+                                 home.filePath("CRP.db"), home.filePath("CRP.mot"), "0"}));
+    EXPECT_EQ(QDir(home.path()).entryList({"CRP.seq", "CRP.ini", "*.prf"}), QStringList());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].caption, "Profiler finished");
     EXPECT_EQ(prompts.shown[0].text, "Profiling finished. Profile saved to:\n" + profilePath());
@@ -271,7 +275,8 @@ TEST_F(ViewerRun, AFailedOrCancelledEngineLeavesNoFileAndNoFeature)
     plugin->run();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(prompts.shown[0].text, "Profiler exit status is 3.\nProfiler output:\nCRP.mot: no such file\n");
+    EXPECT_EQ(prompts.shown[0].text,
+              "CRP.mot: no such file\n\nProfiler exit status is 3.\nProfiler output:\nCRP.mot: no such file\n");
     EXPECT_FALSE(QFile::exists(profilePath()));
     EXPECT_TRUE(made().isEmpty());
 
@@ -293,18 +298,93 @@ TEST_F(ViewerRun, AFailedOrCancelledEngineLeavesNoFileAndNoFeature)
     EXPECT_FALSE(QFile::exists(profilePath()));
 }
 
-TEST_F(ViewerRun, AProfileOfAnotherSequenceIsRefused)
+// A profile under the name the form proposes that was not made from this sequence and these site
+// files is made afresh; a profile the engine left short is refused and not kept.
+TEST_F(ViewerRun, OnlyAProfileMadeFromThisSequenceAndSiteIsReused)
 {
     QFile profile(profilePath());
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
     profile.write("Forward\n9\n9\n9\nReverse\n9\n9\n9\n");
     profile.close();
+    const QString sixteen = "Forward" + QString("\\n0").repeated(16) + "\\nReverse" + QString("\\n0").repeated(15) +
+                            "\\n6\\n";
+    ASSERT_TRUE(home.setScript("tensel_viewer", "write $3 " + sixteen + "\n"));
+    plugin->run();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Profiler finished");
+    EXPECT_EQ(made().size(), 1);
+    EXPECT_TRUE(readAll(profilePath()).startsWith("Forward\n0\n"));
+
+    // Reused as it is while nothing changed; made afresh once the site's motifs changed.
+    ASSERT_TRUE(home.setScript("tensel_viewer", "crash\n"));
+    plugin->run();
+    EXPECT_EQ(made().size(), 2);
+    ASSERT_TRUE(home.writeFile("CRP.mot", "mended\n"));
+    prompts.shown.clear();
+    plugin->run();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("Profiler exit status is ")) << qPrintable(prompts.shown[0].text);
+
+    // The engine ends well but leaves a profile of another sequence: refused, and nothing is kept.
+    QFile::remove(profilePath());
+    prompts.shown.clear();
+    ASSERT_TRUE(home.setScript("tensel_viewer", "write $3 Forward\\n9\\n9\\n9\\nReverse\\n9\\n9\\n9\\n\n"));
     plugin->run();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].caption, "TenselViewer error");
     EXPECT_TRUE(prompts.shown[0].text.contains("sequence of 16 bases")) << qPrintable(prompts.shown[0].text);
-    EXPECT_TRUE(made().isEmpty());
-    EXPECT_TRUE(QFile::exists(profilePath()));
+    EXPECT_EQ(made().size(), 2);
+    EXPECT_FALSE(QFile::exists(profilePath()));
+}
+
+// Two windows on two sequences opened from files of the same name run the plug-in at the same moment
+// (the second while the first one's engine runs): each engine reads its own window's sequence and
+// each window gets what a run of its own gives.
+TEST_F(ViewerRun, TwoWindowsAtTheSameMomentEachGetTheirOwnProfile)
+{
+    const auto profileOf = [](int length, int hit) {
+        QString text = "Forward";
+        for (int k = 0; k < length; ++k)
+            text += k == hit ? "\\n9" : "\\n0";
+        text += "\\nReverse" + QString("\\n0").repeated(length) + "\\n";
+        return text;
+    };
+    const auto script = [&](const char* window, int length, int hit, int sleep) {
+        const QString name = QString::fromLatin1(window);
+        home.writeFile(name + ".script", QStringLiteral("sleep %1\ncopy $1 %2\nwrite $3 %3\n")
+                                             .arg(sleep)
+                                             .arg(home.filePath(name + ".seen"), profileOf(length, hit))
+                                             .toLatin1());
+        return home.filePath(name + ".script").toLocal8Bit();
+    };
+    const QByteArray firstScript = script("first", 16, 2, 600);
+    const QByteArray secondScript = script("second", 24, 20, 0);
+    KitWorkspace other("TTTTGGGGCCCCAAAATTTTGGGG");
+    TenselViewerPlugin inOther(qlx::util::PluginContext{&other, home.path()});
+
+    QTimer::singleShot(0, [&] {
+        qputenv("FAKE_ENGINE_SCRIPT", secondScript);
+        inOther.run();
+    });
+    qputenv("FAKE_ENGINE_SCRIPT", firstScript);
+    plugin->run();
+    qunsetenv("FAKE_ENGINE_SCRIPT");
+
+    const auto seen = [this](const char* window) {
+        const QByteArray fasta = home.readFile(QString::fromLatin1(window) + ".seen");
+        return fasta.mid(fasta.indexOf('\n') + 1).replace('\n', "");
+    };
+    EXPECT_EQ(seen("first"), "AAAACCCCGGGGTTTT");
+    EXPECT_EQ(seen("second"), "TTTTGGGGCCCCAAAATTTTGGGG");
+    ASSERT_EQ(made().size(), 1);
+    EXPECT_EQ(made()[0]->getLocationText(), "3..3");
+    Document* otherDocument = other.getDocument("annotation");
+    ASSERT_NE(otherDocument, nullptr);
+    ASSERT_EQ(otherDocument->getFeatures().size(), 1);
+    EXPECT_EQ(otherDocument->getFeatures()[0]->getLocationText(), "21..21");
+    ASSERT_EQ(prompts.shown.size(), 2);
+    for (const auto& shown : prompts.shown)
+        EXPECT_EQ(shown.caption, "Profiler finished") << qPrintable(shown.text);
 }
 
 TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUserAgrees)
@@ -317,10 +397,8 @@ TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUser
     profile += "Reverse\n";
     for (int i = 0; i < 3000; ++i)
         profile += "0\n";
-    QFile file(profilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(profile);
-    file.close();
+    ASSERT_TRUE(home.writeFile("many.prf", profile));
+    ASSERT_TRUE(home.setScript("tensel_viewer", "copy " + home.filePath("many.prf") + " $3\n"));
 
     prompts.buttonAnswers.enqueue(QMessageBox::No);
     plugin->run();
@@ -330,9 +408,12 @@ TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUser
     EXPECT_EQ(prompts.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(made().isEmpty());
 
+    // A profile whose reading was stopped was not read whole: it is not kept, and made again.
+    EXPECT_FALSE(QFile::exists(profilePath()));
     prompts.buttonAnswers.enqueue(QMessageBox::Yes);
     plugin->run();
-    EXPECT_EQ(prompts.shown.size(), 2);
+    ASSERT_EQ(prompts.shown.size(), 3);
+    EXPECT_EQ(prompts.shown[2].caption, "Profiler finished");
     EXPECT_EQ(made().size(), 1001);
 }
 
@@ -419,6 +500,45 @@ TEST(ShippedViewerData, EverySiteHasItsFilesAndAnErrorTableThatTradesMissesForFa
         // The form picks the row with the largest FN rate not above one half: there is one.
         EXPECT_LE(table.first().fnRate.toFloat(), 0.5f);
     }
+}
+
+// One extra line at the top of the shipped CRP.mot: the real engine refuses the file and says why,
+// the run keeps nothing, and once the file is mended the next run scans as usual.
+TEST(ShippedViewer, ABrokenMotifFileIsAFailureThatSaysWhyAndIsNotKept)
+{
+    QTemporaryDir userHome;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", userHome.path().toLocal8Bit());
+    EngineHome home;
+    const QDir shipped(QStringLiteral(TENSEL_VIEWER_PLUGIN_DIR));
+    for (const QString& name : shipped.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), home.filePath(name))) << name.toStdString();
+    QFile::setPermissions(home.filePath("tensel_viewer"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray motifs = readAll(home.filePath("CRP.mot"));
+    ASSERT_TRUE(home.writeFile("CRP.mot", "an extra first line\n" + motifs));
+
+    KitWorkspace workspace;
+    ASSERT_TRUE(workspace.openFile(QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb")));
+    RecordingPluginPrompts prompts;
+    TenselViewerPlugin plugin(qlx::util::PluginContext{&workspace, home.path()});
+    plugin.run();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Warning");
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("tensel_viewer: " + home.filePath("CRP.mot") +
+                                                 ": the third line must give the number of motifs"))
+        << qPrintable(prompts.shown[0].text);
+    Document* doc = workspace.getDocument("annotation");
+    EXPECT_TRUE(doc == nullptr || doc->getFeatures().isEmpty());
+    EXPECT_TRUE(QDir(userHome.path()).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(home.writeFile("CRP.mot", motifs));
+    prompts.shown.clear();
+    plugin.run();
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Profiler finished") << qPrintable(prompts.shown[0].text);
+    ASSERT_NE(workspace.getDocument("annotation"), nullptr);
+    EXPECT_FALSE(workspace.getDocument("annotation")->getFeatures().isEmpty());
 }
 
 TEST(ShippedViewer, ScansARealPlasmidWithTheRealEngineAndTheShippedCrpSite)

@@ -24,6 +24,12 @@ QMessageBox::StandardButton RecordingPluginPrompts::showMessage(QMessageBox::Ico
     return escapeButton != QMessageBox::NoButton ? escapeButton : QMessageBox::Ok;
 }
 
+void RecordingPluginPrompts::showDetailedMessage(QMessageBox::Icon icon, QWidget*, const QString& caption,
+                                                 const QString& text, const QString& details)
+{
+    shown.append({QStringLiteral("message"), icon, caption, text, QString(), QMessageBox::Ok, details});
+}
+
 QString RecordingPluginPrompts::getExistingDirectory(QWidget*, const QString& caption, const QString& startFolder)
 {
     shown.append({QStringLiteral("directory"), QMessageBox::NoIcon, caption, QString(), startFolder, {}});

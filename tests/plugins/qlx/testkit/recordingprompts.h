@@ -20,6 +20,7 @@ public:
         QString text;     // message text, or the filter of a file chooser
         QString start;    // start folder or path of a chooser
         QMessageBox::StandardButtons buttons;
+        QString details; // of a detailed message
     };
 
     RecordingPluginPrompts();
@@ -29,6 +30,9 @@ public:
                                             const QString& text, QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton,
                                             QMessageBox::StandardButton escapeButton) override;
+    // Recorded as a "message" with its details.
+    void showDetailedMessage(QMessageBox::Icon icon, QWidget* parent, const QString& caption, const QString& text,
+                             const QString& details) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& startFolder) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                             const QString& filter) override;
