@@ -915,8 +915,9 @@
         <translation>Модуль %1 уже загружен.</translation>
     </message>
     <message>
-        <source>plugin_could_not_be_loaded_%1</source>
-        <translation>Не удалось загрузить модуль %1.</translation>
+        <source>plugin_could_not_be_loaded_%1_reason_%2</source>
+        <translation>Не удалось загрузить модуль %1.
+%2</translation>
     </message>
     <message>
         <source>plugin_load_ignore_once</source>
@@ -929,6 +930,38 @@
     <message>
         <source>plugin_loading_error</source>
         <translation>Ошибка загрузки модуля</translation>
+    </message>
+    <message>
+        <source>plugin_reason_died_loading</source>
+        <translation>В прошлый раз Velmora аварийно завершилась, загружая этот модуль; в этот раз он пропущен.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_no_file</source>
+        <translation>Файл не найден.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_no_instantiate</source>
+        <translation>В библиотеке нет точки входа vxplugin_instantiate: это не модуль Velmora.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_not_loadable_%1</source>
+        <translation>Файл не загружается как библиотека: %1</translation>
+    </message>
+    <message>
+        <source>plugin_reason_set_up_failed</source>
+        <translation>Модуль не смог подготовиться к работе: vxplugin_instantiate не вернула модуль.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_signal_%1</source>
+        <translation>Пробная загрузка в отдельном процессе завершилась аварийно (сигнал %1): файл повреждён или это не библиотека модуля.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_status_%1</source>
+        <translation>Пробная загрузка в отдельном процессе завершилась с кодом %1: файл повреждён или это не библиотека модуля.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_timeout_%1</source>
+        <translation>Пробная загрузка в отдельном процессе не закончилась за %1 с.</translation>
     </message>
 </context>
 <context>
