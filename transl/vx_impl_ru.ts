@@ -908,7 +908,7 @@
     <name>PluginLoader</name>
     <message>
         <source>plugin_%1_illegal_version_%2_vx_version_%3</source>
-        <translation>Модуль %1 собран для версии открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
+        <translation>Модуль %1: версия открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
     </message>
     <message>
         <source>plugin_already_loaded_%1</source>
@@ -962,6 +962,10 @@
     <message>
         <source>plugin_reason_trial_timeout_%1</source>
         <translation>Пробная загрузка в отдельном процессе не закончилась за %1 с.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
     </message>
 </context>
 <context>

@@ -112,7 +112,7 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     const char* versionText = version != nullptr ? version() : nullptr;
     // Equal texts compare their terminating zeros too, so "1.3.10" and "1.3" are both refused.
     if (versionText == nullptr || std::strcmp(versionText, VX_OPENAPI_VERSION) != 0) {
-        const QString shown = versionText != nullptr ? QString::fromLatin1(versionText) : QStringLiteral("unknown");
+        const QString shown = versionText != nullptr ? QString::fromLatin1(versionText) : tr("unknown");
         discard(library);
         clearLoadingMark();
         refuse(Failure::Version, path, baseName, shown, fromSettings);
@@ -232,7 +232,11 @@ QString PluginLoader::checkBeforeLoading(const QString& absolutePath)
         check.waitForFinished();
         return tr("plugin_reason_trial_timeout_%1").arg(checkTimeoutSeconds);
     }
-    const QString answer = QString::fromLocal8Bit(check.readAllStandardOutput()).trimmed();
+    QString answer = QString::fromLocal8Bit(check.readAllStandardOutput()).trimmed();
+    // The box names the file already.
+    const QString namedFile = absolutePath + QStringLiteral(": ");
+    if (answer.startsWith(namedFile))
+        answer.remove(0, namedFile.size());
     if (check.exitStatus() == QProcess::CrashExit) {
         const char* name = sigabbrev_np(check.exitCode());
         const QString signal = name != nullptr ? QStringLiteral("SIG") + QString::fromLatin1(name)

@@ -225,11 +225,9 @@ QString illegal(const char* base, const char* version)
 struct FailureCase {
     const char* what;
     QString path;
-    // The reason the box gives; with begins, the reason only begins so, and the rest (the system's own
-    // words, which the box passes on) contains detail.
+    // The reason the box gives; with begins, the reason only begins so.
     QString reason;
     bool begins;
-    QString detail;
     // The dialog form's message when it is not the registered form's.
     QString dialogText;
 };
@@ -252,23 +250,23 @@ TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
     const QString trialEnded = QStringLiteral("plugin_reason_trial_");
     const QString notLoadable = QStringLiteral("plugin_reason_not_loadable_");
     const QList<FailureCase> cases = {
-        {"no library", missing, "plugin_reason_no_file", false, {}, {}},
-        {"empty path", QString(), "plugin_reason_no_file", false, {}, {}},
-        {"folder", elsewhere.path(), "plugin_reason_no_file", false, {}, {}},
-        {"empty file", broken.empty, notLoadable, true, "file too short", {}},
-        {"text file", broken.text, notLoadable, true, "invalid ELF header", {}},
-        {"genome file", QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb"), notLoadable, true, "invalid ELF header", {}},
-        {"plug-in cut to half", broken.half, trialEnded, true, {}, {}},
-        {"plug-in cut to 4 KB", broken.first4k, trialEnded, true, {}, {}},
-        {"undefined symbol", pluginPath("unresolved"), notLoadable, true, "undefined symbol: vxplugin_test_undefined_function", {}},
-        {"library of another kind", system, illegal(qPrintable(systemBase), "unknown"), false, {}, illegal(qPrintable(systemBase), "unknown")},
-        {"no entry point", pluginPath("noinstantiate"), "plugin_reason_no_instantiate", false, {}, {}},
-        {"version 1.3.10", pluginPath("longversion"), illegal("longversion", "1.3.10"), false, {}, illegal("longversion", "1.3.10")},
-        {"version 1.3", pluginPath("shortversion"), illegal("shortversion", "1.3"), false, {}, illegal("shortversion", "1.3")},
-        {"no version", pluginPath("noversion"), illegal("noversion", "unknown"), false, {}, illegal("noversion", "unknown")},
-        {"null instance", pluginPath("nullinstance"), "plugin_reason_set_up_failed", false, {}, {}},
-        {"constructor throws", pluginPath("throwing"), "plugin_reason_set_up_failed", false, {}, {}},
-        {"same base name", copy, "plugin_already_loaded_good", false, {}, "plugin_already_loaded_good"},
+        {"no library", missing, "plugin_reason_no_file", false, {}},
+        {"empty path", QString(), "plugin_reason_no_file", false, {}},
+        {"folder", elsewhere.path(), "plugin_reason_no_file", false, {}},
+        {"empty file", broken.empty, notLoadable + "file too short", false, {}},
+        {"text file", broken.text, notLoadable + "invalid ELF header", false, {}},
+        {"genome file", QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb"), notLoadable + "invalid ELF header", false, {}},
+        {"plug-in cut to half", broken.half, trialEnded, true, {}},
+        {"plug-in cut to 4 KB", broken.first4k, trialEnded, true, {}},
+        {"undefined symbol", pluginPath("unresolved"), notLoadable + "undefined symbol: vxplugin_test_undefined_function", false, {}},
+        {"library of another kind", system, illegal(qPrintable(systemBase), "unknown"), false, illegal(qPrintable(systemBase), "unknown")},
+        {"no entry point", pluginPath("noinstantiate"), "plugin_reason_no_instantiate", false, {}},
+        {"version 1.3.10", pluginPath("longversion"), illegal("longversion", "1.3.10"), false, illegal("longversion", "1.3.10")},
+        {"version 1.3", pluginPath("shortversion"), illegal("shortversion", "1.3"), false, illegal("shortversion", "1.3")},
+        {"no version", pluginPath("noversion"), illegal("noversion", "unknown"), false, illegal("noversion", "unknown")},
+        {"null instance", pluginPath("nullinstance"), "plugin_reason_set_up_failed", false, {}},
+        {"constructor throws", pluginPath("throwing"), "plugin_reason_set_up_failed", false, {}},
+        {"same base name", copy, "plugin_already_loaded_good", false, "plugin_already_loaded_good"},
     };
     ASSERT_NE(loader->loadPlugin(pluginPath("good"), false), nullptr);
     const QString workingDir = QDir::currentPath();
@@ -303,7 +301,6 @@ TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
                 EXPECT_EQ(shown[0].text, expected);
             } else {
                 EXPECT_TRUE(shown[0].text.startsWith(expected)) << qPrintable(shown[0].text);
-                EXPECT_TRUE(shown[0].text.contains(c.detail)) << qPrintable(shown[0].text);
             }
             if (fromSettings) {
                 EXPECT_EQ(prompts.choiceButtons[0], (QStringList{"plugin_load_ignore_once", "plugin_load_never_load"}));
