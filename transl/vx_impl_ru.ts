@@ -969,6 +969,44 @@
     </message>
 </context>
 <context>
+    <name>qlx::ospelt::OspeltGraph</name>
+    <message>
+        <source>Can&apos;t locate Ospelt home directory</source>
+        <translation>Не найдена рабочая папка модуля Ospelt</translation>
+    </message>
+    <message>
+        <source>Search Ospelt home directory (with file %2)</source>
+        <translation>Выбрать рабочую папку модуля Ospelt (с файлом %2)?</translation>
+    </message>
+</context>
+<context>
+    <name>qlx::util::PluginHome</name>
+    <message>
+        <source>Can&apos;t locate %1 home directory</source>
+        <translation>Не найдена рабочая папка модуля %1</translation>
+    </message>
+    <message>
+        <source>Search %1 home directory</source>
+        <translation>Выбрать рабочую папку модуля %1?</translation>
+    </message>
+    <message>
+        <source>The engine program %1 is not in the folder %2.</source>
+        <translation>Программа %1 не найдена в папке %2.</translation>
+    </message>
+    <message>
+        <source>The engine program %1 in the folder %2 is not executable.</source>
+        <translation>Программу %1 в папке %2 нельзя запустить: у файла нет права на выполнение.</translation>
+    </message>
+    <message>
+        <source>The configuration file %1 is not in the folder %2.</source>
+        <translation>Файл настроек %1 не найден в папке %2.</translation>
+    </message>
+    <message>
+        <source>The configuration file %1 in the folder %2 cannot be read.</source>
+        <translation>Файл настроек %1 в папке %2 недоступен для чтения.</translation>
+    </message>
+</context>
+<context>
     <name>PluginManagementDialog</name>
     <message>
         <source>plugin_desc</source>
