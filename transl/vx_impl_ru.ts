@@ -908,15 +908,16 @@
     <name>PluginLoader</name>
     <message>
         <source>plugin_%1_illegal_version_%2_vx_version_%3</source>
-        <translation>Модуль %1 собран для версии открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
+        <translation>Модуль %1: версия открытого API %2, а программе нужна версия %3. Модуль не загружен.</translation>
     </message>
     <message>
         <source>plugin_already_loaded_%1</source>
         <translation>Модуль %1 уже загружен.</translation>
     </message>
     <message>
-        <source>plugin_could_not_be_loaded_%1</source>
-        <translation>Не удалось загрузить модуль %1.</translation>
+        <source>plugin_could_not_be_loaded_%1_reason_%2</source>
+        <translation>Не удалось загрузить модуль %1.
+%2</translation>
     </message>
     <message>
         <source>plugin_load_ignore_once</source>
@@ -929,6 +930,80 @@
     <message>
         <source>plugin_loading_error</source>
         <translation>Ошибка загрузки модуля</translation>
+    </message>
+    <message>
+        <source>plugin_reason_died_loading</source>
+        <translation>В прошлый раз Velmora аварийно завершилась, загружая этот модуль; в этот раз он пропущен.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_no_file</source>
+        <translation>Файл не найден.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_no_instantiate</source>
+        <translation>В библиотеке нет точки входа vxplugin_instantiate: это не модуль Velmora.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_not_loadable_%1</source>
+        <translation>Файл не загружается как библиотека: %1</translation>
+    </message>
+    <message>
+        <source>plugin_reason_set_up_failed</source>
+        <translation>Модуль не смог подготовиться к работе: vxplugin_instantiate не вернула модуль.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_signal_%1</source>
+        <translation>Пробная загрузка в отдельном процессе завершилась аварийно (сигнал %1): файл повреждён или это не библиотека модуля.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_status_%1</source>
+        <translation>Пробная загрузка в отдельном процессе завершилась с кодом %1: файл повреждён или это не библиотека модуля.</translation>
+    </message>
+    <message>
+        <source>plugin_reason_trial_timeout_%1</source>
+        <translation>Пробная загрузка в отдельном процессе не закончилась за %1 с.</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
+</context>
+<context>
+    <name>qlx::ospelt::OspeltGraph</name>
+    <message>
+        <source>Can&apos;t locate Ospelt home directory</source>
+        <translation>Не найдена рабочая папка модуля Ospelt</translation>
+    </message>
+    <message>
+        <source>Search Ospelt home directory (with file %2)</source>
+        <translation>Выбрать рабочую папку модуля Ospelt (с файлом %2)?</translation>
+    </message>
+</context>
+<context>
+    <name>qlx::util::PluginHome</name>
+    <message>
+        <source>Can&apos;t locate %1 home directory</source>
+        <translation>Не найдена рабочая папка модуля %1</translation>
+    </message>
+    <message>
+        <source>Search %1 home directory</source>
+        <translation>Выбрать рабочую папку модуля %1?</translation>
+    </message>
+    <message>
+        <source>The engine program %1 is not in the folder %2.</source>
+        <translation>Программа %1 не найдена в папке %2.</translation>
+    </message>
+    <message>
+        <source>The engine program %1 in the folder %2 is not executable.</source>
+        <translation>Программу %1 в папке %2 нельзя запустить: у файла нет права на выполнение.</translation>
+    </message>
+    <message>
+        <source>The configuration file %1 is not in the folder %2.</source>
+        <translation>Файл настроек %1 не найден в папке %2.</translation>
+    </message>
+    <message>
+        <source>The configuration file %1 in the folder %2 cannot be read.</source>
+        <translation>Файл настроек %1 в папке %2 недоступен для чтения.</translation>
     </message>
 </context>
 <context>

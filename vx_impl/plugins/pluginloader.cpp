@@ -14,10 +14,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMenu>
+#include <QProcess>
 #include <QSet>
 #include <QToolBar>
 
@@ -44,6 +46,7 @@ void discard(std::unique_ptr<QLibrary>& library)
 PluginLoader::PluginLoader(Workspace* workspace)
     : workspace(workspace)
     , shippedPluginsDir(defaultShippedPluginsDir())
+    , checkProgram(defaultCheckProgram())
 {
 }
 
@@ -67,6 +70,9 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     const QString absolute = absoluteFile(path);
     const CurrentDirGuard currentDir(file);
     auto library = std::make_unique<QLibrary>(absolute);
+    // Bound now, an undefined symbol refuses the library; bound at its first call, it would end the
+    // program.
+    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     const QString baseName = file.baseName();
 
     for (const std::unique_ptr<PluginRef>& ref : plugins) {
@@ -78,9 +84,24 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     }
     // Only the named file is ever loaded: no search of other folders or other names for a path
     // that has gone.
-    if (absolute.isEmpty() || !QFileInfo(absolute).isFile() || !library->load()) {
+    if (absolute.isEmpty() || !QFileInfo(absolute).isFile()) {
+        library.reset();
+        refuse(Failure::CannotLoad, path, baseName, tr("plugin_reason_no_file"), fromSettings);
+        return nullptr;
+    }
+    const QString checkFailure = checkBeforeLoading(absolute);
+    if (!checkFailure.isEmpty()) {
+        library.reset();
+        refuse(Failure::CannotLoad, path, baseName, checkFailure, fromSettings);
+        return nullptr;
+    }
+
+    setLoadingMark(absolute);
+    if (!library->load()) {
+        const QString reason = tr("plugin_reason_not_loadable_%1").arg(library->errorString());
         discard(library);
-        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        clearLoadingMark();
+        refuse(Failure::CannotLoad, path, baseName, reason, fromSettings);
         return nullptr;
     }
     std::printf("loaded!\n");
@@ -91,14 +112,16 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     const char* versionText = version != nullptr ? version() : nullptr;
     // Equal texts compare their terminating zeros too, so "1.3.10" and "1.3" are both refused.
     if (versionText == nullptr || std::strcmp(versionText, VX_OPENAPI_VERSION) != 0) {
-        const QString shown = versionText != nullptr ? QString::fromLatin1(versionText) : QStringLiteral("unknown");
+        const QString shown = versionText != nullptr ? QString::fromLatin1(versionText) : tr("unknown");
         discard(library);
+        clearLoadingMark();
         refuse(Failure::Version, path, baseName, shown, fromSettings);
         return nullptr;
     }
     if (instantiate == nullptr) {
         discard(library);
-        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        clearLoadingMark();
+        refuse(Failure::CannotLoad, path, baseName, tr("plugin_reason_no_instantiate"), fromSettings);
         return nullptr;
     }
 
@@ -112,6 +135,7 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     } catch (...) {
         plugin = nullptr;
     }
+    clearLoadingMark();
     QList<QPointer<QAction>> added;
     for (QAction* action : pluginActions()) {
         if (!actionsBefore.contains(action))
@@ -143,7 +167,7 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
         for (const QPointer<QAction>& action : std::as_const(added))
             delete action.data();
         discard(library);
-        refuse(Failure::CannotLoad, path, baseName, QString(), fromSettings);
+        refuse(Failure::CannotLoad, path, baseName, tr("plugin_reason_set_up_failed"), fromSettings);
         return nullptr;
     }
 
@@ -156,11 +180,18 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
     return plugins.back().get();
 }
 
-void PluginLoader::refuse(Failure failure, const QString& path, const QString& baseName, const QString& version,
+void PluginLoader::refuse(Failure failure, const QString& path, const QString& baseName, const QString& detail,
                           bool fromSettings)
 {
     const QString caption = tr("plugin_loading_error");
-    const QString couldNotLoad = tr("plugin_could_not_be_loaded_%1").arg(path);
+    QString reason = detail;
+    if (failure == Failure::AlreadyLoaded)
+        reason = tr("plugin_already_loaded_%1").arg(baseName);
+    else if (failure == Failure::Version)
+        reason = tr("plugin_%1_illegal_version_%2_vx_version_%3")
+                     .arg(baseName, detail, QString::fromLatin1(VX_OPENAPI_VERSION));
+    // One arg() call for both, so that a path holding "%2" stays as it is.
+    const QString couldNotLoad = tr("plugin_could_not_be_loaded_%1_reason_%2").arg(path, reason);
     if (fromSettings) {
         const int answer = Prompts::instance().askChoice(
             QMessageBox::Critical, nullptr, caption, couldNotLoad,
@@ -169,13 +200,81 @@ void PluginLoader::refuse(Failure failure, const QString& path, const QString& b
             removeFromSettings(absoluteFile(path));
         return;
     }
-    QString text = couldNotLoad;
-    if (failure == Failure::AlreadyLoaded)
-        text = tr("plugin_already_loaded_%1").arg(baseName);
-    else if (failure == Failure::Version)
-        text = tr("plugin_%1_illegal_version_%2_vx_version_%3")
-                   .arg(baseName, version, QString::fromLatin1(VX_OPENAPI_VERSION));
-    Prompts::instance().showMessage(QMessageBox::Critical, nullptr, caption, text);
+    Prompts::instance().showMessage(QMessageBox::Critical, nullptr, caption,
+                                    failure == Failure::CannotLoad ? couldNotLoad : reason);
+}
+
+QString PluginLoader::checkBeforeLoading(const QString& absolutePath)
+{
+    const QFileInfo file(absolutePath);
+    const QString stamp = QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    Settings* settings = getSettings();
+    if (settings != nullptr && settings->getString(checkedRecordKey(absolutePath), QString()) == stamp)
+        return QString();
+
+    QProcess check;
+    check.setProgram(checkProgram);
+    check.setArguments({absolutePath});
+    check.setWorkingDirectory(file.absolutePath());
+    // What a dying library makes the helper print (a sanitizer's report among it) is no message.
+    check.setStandardErrorFile(QProcess::nullDevice());
+    check.start(QIODevice::ReadOnly);
+    if (!check.waitForStarted()) {
+        static bool warned = false;
+        if (!warned)
+            std::fprintf(stderr, "Velmora: %s cannot be started; plug-ins are loaded untried\n",
+                         qPrintable(QDir::toNativeSeparators(checkProgram)));
+        warned = true;
+        return QString();
+    }
+    if (!check.waitForFinished(checkTimeoutSeconds * 1000)) {
+        check.kill();
+        check.waitForFinished();
+        return tr("plugin_reason_trial_timeout_%1").arg(checkTimeoutSeconds);
+    }
+    QString answer = QString::fromLocal8Bit(check.readAllStandardOutput()).trimmed();
+    // The box names the file already.
+    const QString namedFile = absolutePath + QStringLiteral(": ");
+    if (answer.startsWith(namedFile))
+        answer.remove(0, namedFile.size());
+    if (check.exitStatus() == QProcess::CrashExit) {
+        const char* name = sigabbrev_np(check.exitCode());
+        const QString signal = name != nullptr ? QStringLiteral("SIG") + QString::fromLatin1(name)
+                                               : QString::number(check.exitCode());
+        return tr("plugin_reason_trial_signal_%1").arg(signal);
+    }
+    if (check.exitCode() == 1 && !answer.isEmpty())
+        return tr("plugin_reason_not_loadable_%1").arg(answer);
+    if (check.exitCode() != 0 || answer != QLatin1String("ok"))
+        return tr("plugin_reason_trial_status_%1").arg(check.exitCode());
+
+    if (settings != nullptr) {
+        settings->setString(checkedRecordKey(absolutePath), stamp);
+        settings->flush();
+    }
+    return QString();
+}
+
+QString PluginLoader::checkedRecordKey(const QString& absolutePath) const
+{
+    return checkedKey() + settingsName(absolutePath);
+}
+
+// Written through at once: the mark is for the case in which nothing after it runs.
+void PluginLoader::setLoadingMark(const QString& absolutePath)
+{
+    if (Settings* settings = getSettings()) {
+        settings->setString(loadingKey(), absolutePath);
+        settings->flush();
+    }
+}
+
+void PluginLoader::clearLoadingMark()
+{
+    if (Settings* settings = getSettings()) {
+        settings->removeEntry(loadingKey());
+        settings->flush();
+    }
 }
 
 void PluginLoader::loadFromSettings()
@@ -183,6 +282,14 @@ void PluginLoader::loadFromSettings()
     Settings* settings = getSettings();
     if (settings == nullptr)
         return;
+    // A mark left by a load means that the program died there: that plug-in is skipped this time, and
+    // tried in the child process again next time.
+    const QString diedLoading = settings->getString(loadingKey(), QString());
+    if (!diedLoading.isEmpty()) {
+        settings->removeEntry(loadingKey());
+        settings->removeEntry(checkedRecordKey(diedLoading));
+        settings->flush();
+    }
     const QStringList shipped = registerShippedPlugins();
     const QStringList names = settings->getEntryList(listKey());
     for (const QString& name : names) {
@@ -190,6 +297,10 @@ void PluginLoader::loadFromSettings()
         if (!settings->hasEntry(listKey() + name))
             continue;
         const QString path = settings->getString(listKey() + name, QString());
+        if (!diedLoading.isEmpty() && absoluteFile(path) == diedLoading) {
+            refuse(Failure::CannotLoad, path, QFileInfo(path).baseName(), tr("plugin_reason_died_loading"), true);
+            continue;
+        }
         PluginRef* ref = loadPlugin(path, true);
         // A shipped plug-in is registered under its folder's name until it has told its own.
         if (ref != nullptr && shipped.contains(name) && settingsName(ref->plugin->getName()) != name) {
@@ -243,6 +354,7 @@ void PluginLoader::removeFromSettings(const QString& path)
         if (absoluteFile(settings->getString(key, QString())) == target)
             settings->removeEntry(key);
     }
+    settings->removeEntry(checkedRecordKey(target));
 }
 
 void PluginLoader::unloadPlugin(PluginRef* ref)
@@ -316,6 +428,11 @@ void PluginLoader::graphFactoryRegistered(int id, GraphAlgorithmFactory* factory
 void PluginLoader::graphFactoryUnregistered(int id)
 {
     graphFactories.remove(id);
+}
+
+QString PluginLoader::defaultCheckProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("velmora_plugin_check"));
 }
 
 QString PluginLoader::defaultShippedPluginsDir()

@@ -20,8 +20,16 @@ struct PluginRef;
 //
 // A library is accepted only when it loads, exports vxplugin_open_api_version_str returning exactly
 // "1.3.1", exports vxplugin_instantiate and gets an object from it; no two loaded libraries share a
-// base name (the file name up to its first dot). Every refusal shows one critical box and leaves the
-// list as it was.
+// base name (the file name up to its first dot). Every refusal shows one critical box that names the
+// reason and leaves the list as it was.
+//
+// A broken library must never take the program down. Every symbol is bound when the library loads, so
+// an undefined one refuses it instead of ending the program at its first call. Before a file is loaded
+// into the program for the first time, or after it changed, it is loaded in a short-lived child process
+// (the helper velmora_plugin_check beside the program); size and modification time of files that
+// passed are remembered under "/plugins/checked/". While a library loads and sets up, its path is kept
+// under "/plugins/loading": a program that died there finds it at the next start, and that start skips
+// the plug-in and says so.
 //
 // The workspace creates its loader early and calls loadFromSettings as the last step of its
 // constructor, so plug-ins set up in a workspace without documents; it deletes the loader after its
@@ -68,11 +76,28 @@ public:
     static QString listKey() { return QStringLiteral("/plugins/list/"); }
     static QString loadDirKey() { return QStringLiteral("/plugins/load_dir"); }
     static QString shippedRegisteredKey() { return QStringLiteral("/plugins/shipped_registered"); }
+    static QString checkedKey() { return QStringLiteral("/plugins/checked/"); }
+    static QString loadingKey() { return QStringLiteral("/plugins/loading"); }
+
+    // The helper that tries a library in a process of its own: velmora_plugin_check beside the
+    // program. Without it a library is loaded untried (its bound symbols and the loading mark still
+    // hold).
+    static QString defaultCheckProgram();
+    void setCheckProgram(const QString& program) { checkProgram = program; }
+    // How long the child process may take to load a library before the library is refused.
+    void setCheckTimeout(int seconds) { checkTimeoutSeconds = seconds; }
 
 private:
     enum class Failure { AlreadyLoaded, CannotLoad, Version };
-    void refuse(Failure failure, const QString& path, const QString& baseName, const QString& version,
+    // detail: the reason of a cannot-load failure, the version text of a version failure.
+    void refuse(Failure failure, const QString& path, const QString& baseName, const QString& detail,
                 bool fromSettings);
+    // Tries the library in the child process unless this very file passed before; answers the reason
+    // of a refusal, or an empty text when it may be loaded.
+    QString checkBeforeLoading(const QString& absolutePath);
+    QString checkedRecordKey(const QString& absolutePath) const;
+    void setLoadingMark(const QString& absolutePath);
+    void clearLoadingMark();
     QStringList registerShippedPlugins();
     void takeBack(PluginRef& ref);
     QList<QAction*> pluginActions() const;
@@ -81,4 +106,6 @@ private:
     std::vector<std::unique_ptr<PluginRef>> plugins;
     QMap<int, GraphAlgorithmFactory*> graphFactories;
     QString shippedPluginsDir;
+    QString checkProgram;
+    int checkTimeoutSeconds = 15;
 };

@@ -5,6 +5,7 @@
 
 #include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
+#include <plugins/qlx/util/pluginhome.h>
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 
@@ -68,12 +69,6 @@ QString program()
 QString absoluteFolder(const QString& folder)
 {
     return QDir(folder.isEmpty() ? QDir::currentPath() : folder).absolutePath();
-}
-
-bool holdsProgram(const QString& folder)
-{
-    const QFileInfo engine(QDir(absoluteFolder(folder)), program());
-    return engine.isFile() && engine.isExecutable();
 }
 
 void critical(const QString& caption, const QString& text)
@@ -217,11 +212,13 @@ bool OspeltGraph::locateHomeDir()
     QString directory = absoluteFolder(getHomeDir());
     bool chosen = false;
     QString startFolder;
-    while (!holdsProgram(directory)) {
-        // Neither text goes through the translation function.
+    for (;;) {
+        const QString problem = util::PluginHome::engineProblem(directory, program());
+        if (problem.isEmpty())
+            break;
         const auto answer = util::PluginPrompts::instance().showMessage(
-            QMessageBox::Warning, nullptr, QStringLiteral("Can't locate Ospelt home directory"),
-            QStringLiteral("Search Ospelt home directory (with file %2)").arg(program()),
+            QMessageBox::Warning, nullptr, tr("Can't locate Ospelt home directory"),
+            problem + QStringLiteral("\n\n") + tr("Search Ospelt home directory (with file %2)").arg(program()),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel);
         if (answer != QMessageBox::Ok)
             return false;

@@ -4,8 +4,10 @@
 
 #include <openapi/settings.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace qlx::util {
 
@@ -14,6 +16,11 @@ namespace {
 const QString homeKey = QStringLiteral("/home_dir");
 const QString configKey = QStringLiteral("/config");
 const QString execKey = QStringLiteral("/exec");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("qlx::util::PluginHome", text);
+}
 
 } // namespace
 
@@ -79,25 +86,50 @@ QString PluginHome::programPath() const
     return homeDir() + QLatin1Char('/') + programFileName();
 }
 
+QString PluginHome::engineProblem(const QString& folder, const QString& program)
+{
+    const QFileInfo engine(QDir(folder), program);
+    const QString where = QDir(folder).absolutePath();
+    if (!engine.isFile())
+        return tr("The engine program %1 is not in the folder %2.").arg(program, where);
+    if (!engine.isExecutable())
+        return tr("The engine program %1 in the folder %2 is not executable.").arg(program, where);
+    return QString();
+}
+
+QString PluginHome::problemsIn(const QString& folder) const
+{
+    QStringList problems;
+    const QString where = QDir(folder).absolutePath();
+    if (!configFile.isEmpty()) {
+        const QFileInfo config(QDir(folder), configFileName());
+        if (!config.isFile())
+            problems << tr("The configuration file %1 is not in the folder %2.").arg(configFileName(), where);
+        else if (!config.isReadable())
+            problems << tr("The configuration file %1 in the folder %2 cannot be read.").arg(configFileName(), where);
+    }
+    const QString engine = engineProblem(folder, programFileName());
+    if (!engine.isEmpty())
+        problems << engine;
+    return problems.join(QLatin1Char('\n'));
+}
+
 bool PluginHome::findHome()
 {
     QString directory = homeDir();
     bool chosen = false;
     QString startFolder;
     for (;;) {
-        const QFileInfo config(QDir(directory), configFileName());
-        const QFileInfo engine(QDir(directory), programFileName());
-        const bool configOk = configFile.isEmpty() || (config.isFile() && config.isReadable());
-        if (configOk && engine.isFile() && engine.isExecutable()) {
+        const QString problems = problemsIn(directory);
+        if (problems.isEmpty()) {
             if (chosen && settings != nullptr)
                 settings->setString(keyPrefix() + homeKey, QDir(directory).absolutePath());
             return true;
         }
-        // These two texts are shown as they are, without translation.
         const auto answer = PluginPrompts::instance().showMessage(
-            QMessageBox::Warning, nullptr, QStringLiteral("Can't locate %1 home directory").arg(name),
-            QStringLiteral("Search %1 home directory").arg(name), QMessageBox::Ok | QMessageBox::Cancel,
-            QMessageBox::Ok, QMessageBox::Cancel);
+            QMessageBox::Warning, nullptr, tr("Can't locate %1 home directory").arg(name),
+            problems + QStringLiteral("\n\n") + tr("Search %1 home directory").arg(name),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel);
         if (answer != QMessageBox::Ok)
             return false;
         const QString answerFolder = PluginPrompts::instance().getExistingDirectory(nullptr, QString(), startFolder);

@@ -32,11 +32,17 @@ public:
     QString programPath() const;
 
     // True when the home holds the engine program and a readable configuration file. Otherwise asks
-    // the user, once per folder tried, for another folder; a chosen folder that holds both is stored
-    // (flushed with the store). False when the user gives up.
+    // the user, once per folder tried, for another folder, saying what the folder lacks; a chosen
+    // folder that holds both is stored (flushed with the store). False when the user gives up.
     bool findHome();
 
+    // Why program in folder cannot be started (missing, or not executable), translated, naming the
+    // program and the folder; empty when it can.
+    static QString engineProblem(const QString& folder, const QString& program);
+
 private:
+    // What folder lacks for this plug-in, one translated line each; empty when nothing.
+    QString problemsIn(const QString& folder) const;
     QString stored(const QString& key) const;
 
     Settings* settings;

@@ -4,6 +4,7 @@
 // take back what they registered.
 #include <openapi/embeddedtask.h>
 #include <openapi/graphalgorithm.h>
+#include <openapi/settings.h>
 #include <openapi/velmoraplugin.h>
 #include <openapi/workspace.h>
 
@@ -16,7 +17,25 @@
 
 #include <stdexcept>
 
+#ifdef PLUGIN_HANGS_ON_LOAD
+#include <unistd.h>
+#endif
+
+#ifdef PLUGIN_CALLS_UNDEFINED
+// Defined nowhere: the library cannot be bound.
+extern "C" void vxplugin_test_undefined_function();
+#endif
+
 namespace {
+
+#ifdef PLUGIN_HANGS_ON_LOAD
+// Never returns from its initialiser, so whatever loads it never gets it.
+const int hang = [] {
+    for (;;)
+        pause();
+    return 0;
+}();
+#endif
 
 class FlatGraph : public GraphAlgorithm {
 public:
@@ -65,6 +84,8 @@ public:
         // the host are copies: a literal's characters would go with the library.
         workspace->setProperty(PLUGIN_NAME "_setup_dir", QDir::currentPath());
         workspace->setProperty(PLUGIN_NAME "_setup_documents", static_cast<int>(workspace->getDocuments().size()));
+        if (Settings* settings = workspace->getSettings())
+            workspace->setProperty(PLUGIN_NAME "_setup_mark", settings->getString(QStringLiteral("/plugins/loading"), QString()));
         factoryId = workspace->registerGraphAlgorithmFactory(&factory);
         if (EmbeddedRegistry* registry = workspace->getEmbeddedRegistry())
             registry->addTask(&task);
@@ -121,6 +142,9 @@ private:
 #ifndef PLUGIN_NO_INSTANTIATE
 VX_PLUGIN_ENTRY VelmoraPlugin* vxplugin_instantiate(Workspace* workspace)
 {
+#ifdef PLUGIN_CALLS_UNDEFINED
+    vxplugin_test_undefined_function();
+#endif
 #ifdef PLUGIN_RETURNS_NULL
     Q_UNUSED(workspace);
     return nullptr;

@@ -12,11 +12,14 @@
 #include <vx_impl/shell/mainwindow.h>
 #include <vx_impl/shell/settingsimpl.h>
 #include <vx_impl/workspace/embeddedregistryimpl.h>
+#include <vx_impl/workspace/openroad.h>
 #include <vx_impl/workspace/workspaceimpl.h>
 
+#include <openapi/sequence.h>
 #include <openapi/velmoraplugin.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -27,6 +30,12 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <dlfcn.h>
+#include <elf.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -35,6 +44,71 @@ QString pluginPath(const QString& name)
 {
     return QStringLiteral(VX_TEST_PLUGINS_DIR "/%1/%1.vxp").arg(name);
 }
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A library of another kind that the process has loaded already: zlib.
+QString systemLibraryPath()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&zlibVersion), &info) == 0 || info.dli_fname == nullptr)
+        return QString();
+    return QString::fromLocal8Bit(info.dli_fname);
+}
+
+// Where the parts of a library that are mapped into memory end in its file; what follows (debug
+// information above all) is never read by the loader, so a cut there would harm nothing.
+qsizetype loadedPartEnd(const QByteArray& library)
+{
+    Elf64_Ehdr header{};
+    if (library.size() < static_cast<qsizetype>(sizeof header))
+        return 0;
+    std::memcpy(&header, library.constData(), sizeof header);
+    qsizetype end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        const qsizetype at = static_cast<qsizetype>(header.e_phoff) + i * static_cast<qsizetype>(sizeof segment);
+        if (at + static_cast<qsizetype>(sizeof segment) > library.size())
+            return 0;
+        std::memcpy(&segment, library.constData() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max(end, static_cast<qsizetype>(segment.p_offset + segment.p_filesz));
+    }
+    return end;
+}
+
+// The files a new user might put into the plug-in list, each of which a loader must refuse and live.
+// The truncated copies are cut inside what the loader maps, as a copy broken off in mid-transfer is.
+struct BrokenFiles {
+    BrokenFiles()
+    {
+        const QByteArray plugin = fileContent(pluginPath(QStringLiteral("good")));
+        empty = writeFile(dir, QStringLiteral("empty.vxp"), QByteArray());
+        text = writeFile(dir, QStringLiteral("text.vxp"),
+                         QByteArray("This folder holds the consensus plug-in.\nCopy it with its data files.\n"));
+        half = writeFile(dir, QStringLiteral("half.vxp"), plugin.left(loadedPartEnd(plugin) / 2));
+        first4k = writeFile(dir, QStringLiteral("first4k.vxp"), plugin.left(4096));
+    }
+
+    QTemporaryDir dir;
+    QString empty;
+    QString text;
+    QString half;
+    QString first4k;
+};
 
 // Whether the process has the file mapped: a refused or unloaded library must not stay in memory.
 bool isMapped(const QString& path)
@@ -95,6 +169,7 @@ protected:
         workspace = std::make_unique<LoaderWorkspace>();
         loader = std::make_unique<PluginLoader>(workspace.get());
         loader->setShippedPluginsDir(QString());
+        loader->setCheckProgram(QStringLiteral(VX_PLUGIN_CHECK));
         workspace->loader = loader.get();
     }
     void TearDown() override
@@ -110,6 +185,20 @@ protected:
             store.removeEntry(PluginLoader::listKey() + name);
         store.removeEntry(PluginLoader::shippedRegisteredKey());
         store.removeEntry(PluginLoader::loadDirKey());
+        store.removeEntry(PluginLoader::loadingKey());
+        for (const QString& name : store.getEntryList(PluginLoader::checkedKey()))
+            store.removeEntry(PluginLoader::checkedKey() + name);
+        store.flush();
+    }
+
+    // A new loader for the same workspace, as the next workspace has.
+    void newLoader()
+    {
+        loader.reset();
+        loader = std::make_unique<PluginLoader>(workspace.get());
+        loader->setShippedPluginsDir(QString());
+        loader->setCheckProgram(QStringLiteral(VX_PLUGIN_CHECK));
+        workspace->loader = loader.get();
     }
 
     QStringList registeredNames() { return workspace->settings.getEntryList(PluginLoader::listKey()); }
@@ -123,35 +212,61 @@ protected:
     std::unique_ptr<PluginLoader> loader;
 };
 
+QString couldNot(const QString& path, const QString& reason)
+{
+    return QStringLiteral("plugin_could_not_be_loaded_%1_reason_%2").arg(path, reason);
+}
+
+QString illegal(const char* base, const char* version)
+{
+    return QStringLiteral("plugin_%1_illegal_version_%2_vx_version_%3").arg(base, version, "1.3.1");
+}
+
 struct FailureCase {
     const char* what;
     QString path;
-    QString dialogText; // the dialog form's message; the registered form always names the path
+    // The reason the box gives; with begins, the reason only begins so.
+    QString reason;
+    bool begins;
+    // The dialog form's message when it is not the registered form's.
+    QString dialogText;
 };
 
-// Every way a library is refused, in both forms of the box, with the list and the current folder
-// left as they were and nothing of the library left in memory or registered.
+// Every way a library is refused, in both forms of the box, each naming its reason, with the process
+// alive, the list and the current folder left as they were and nothing of the library left in memory
+// or registered.
 TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
 {
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(QStringLiteral("good.old.vxp"));
     ASSERT_TRUE(QFile::copy(pluginPath(QStringLiteral("good")), copy));
     const QString missing = elsewhere.filePath(QStringLiteral("gone.vxp"));
-    auto illegal = [](const char* base, const char* version) {
-        return QStringLiteral("plugin_%1_illegal_version_%2_vx_version_%3").arg(base, version, "1.3.1");
-    };
-    auto couldNot = [](const QString& path) { return QStringLiteral("plugin_could_not_be_loaded_") + path; };
+    const BrokenFiles broken;
+    const QString system = systemLibraryPath();
+    ASSERT_FALSE(system.isEmpty());
+    const QString systemBase = QFileInfo(system).baseName();
+    // The sanitizer build's helper reports the fault of a truncated file by its exit status, the plain
+    // build's by its signal.
+    const QString trialEnded = QStringLiteral("plugin_reason_trial_");
+    const QString notLoadable = QStringLiteral("plugin_reason_not_loadable_");
     const QList<FailureCase> cases = {
-        {"no library", missing, couldNot(missing)},
-        {"empty path", QString(), couldNot(QString())},
-        {"not a library", QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb"), couldNot(QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb"))},
-        {"no entry point", pluginPath("noinstantiate"), couldNot(pluginPath("noinstantiate"))},
-        {"version 1.3.10", pluginPath("longversion"), illegal("longversion", "1.3.10")},
-        {"version 1.3", pluginPath("shortversion"), illegal("shortversion", "1.3")},
-        {"no version", pluginPath("noversion"), illegal("noversion", "unknown")},
-        {"null instance", pluginPath("nullinstance"), couldNot(pluginPath("nullinstance"))},
-        {"constructor throws", pluginPath("throwing"), couldNot(pluginPath("throwing"))},
-        {"same base name", copy, QStringLiteral("plugin_already_loaded_good")},
+        {"no library", missing, "plugin_reason_no_file", false, {}},
+        {"empty path", QString(), "plugin_reason_no_file", false, {}},
+        {"folder", elsewhere.path(), "plugin_reason_no_file", false, {}},
+        {"empty file", broken.empty, notLoadable + "file too short", false, {}},
+        {"text file", broken.text, notLoadable + "invalid ELF header", false, {}},
+        {"genome file", QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb"), notLoadable + "invalid ELF header", false, {}},
+        {"plug-in cut to half", broken.half, trialEnded, true, {}},
+        {"plug-in cut to 4 KB", broken.first4k, trialEnded, true, {}},
+        {"undefined symbol", pluginPath("unresolved"), notLoadable + "undefined symbol: vxplugin_test_undefined_function", false, {}},
+        {"library of another kind", system, illegal(qPrintable(systemBase), "unknown"), false, illegal(qPrintable(systemBase), "unknown")},
+        {"no entry point", pluginPath("noinstantiate"), "plugin_reason_no_instantiate", false, {}},
+        {"version 1.3.10", pluginPath("longversion"), illegal("longversion", "1.3.10"), false, illegal("longversion", "1.3.10")},
+        {"version 1.3", pluginPath("shortversion"), illegal("shortversion", "1.3"), false, illegal("shortversion", "1.3")},
+        {"no version", pluginPath("noversion"), illegal("noversion", "unknown"), false, illegal("noversion", "unknown")},
+        {"null instance", pluginPath("nullinstance"), "plugin_reason_set_up_failed", false, {}},
+        {"constructor throws", pluginPath("throwing"), "plugin_reason_set_up_failed", false, {}},
+        {"same base name", copy, "plugin_already_loaded_good", false, "plugin_already_loaded_good"},
     };
     ASSERT_NE(loader->loadPlugin(pluginPath("good"), false), nullptr);
     const QString workingDir = QDir::currentPath();
@@ -172,7 +287,8 @@ TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
             EXPECT_EQ(workspace->registry.getTasks().size(), 1) << "only the good plug-in's task";
             EXPECT_EQ(workspace->toolsMenu.actions().size(), 1);
             EXPECT_EQ(workspace->toolBar.actions().size(), 1);
-            if (!c.path.isEmpty() && c.path != copy) {
+            EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+            if (!c.path.isEmpty() && c.path != copy && c.path != system) {
                 EXPECT_FALSE(isMapped(c.path));
             }
             const QList<WorkspacePrompts::Message>& shown = fromSettings ? prompts.questions : prompts.messages;
@@ -180,12 +296,112 @@ TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
             EXPECT_EQ(shown[0].caption, "plugin_loading_error");
-            EXPECT_EQ(shown[0].text, fromSettings ? couldNot(c.path) : c.dialogText);
+            const QString expected = fromSettings || c.dialogText.isEmpty() ? couldNot(c.path, c.reason) : c.dialogText;
+            if (!c.begins) {
+                EXPECT_EQ(shown[0].text, expected);
+            } else {
+                EXPECT_TRUE(shown[0].text.startsWith(expected)) << qPrintable(shown[0].text);
+            }
             if (fromSettings) {
                 EXPECT_EQ(prompts.choiceButtons[0], (QStringList{"plugin_load_ignore_once", "plugin_load_never_load"}));
             }
         }
     }
+}
+
+// Without the helper a library is loaded untried, and all its symbols are still bound as it loads: an
+// undefined one refuses it instead of ending the program when the plug-in first calls it.
+TEST_F(PluginLoaderTest, BindsEverySymbolWhenItLoadsEvenUntried)
+{
+    QTemporaryDir dir;
+    loader->setCheckProgram(dir.filePath(QStringLiteral("no_such_helper")));
+    EXPECT_EQ(loader->loadPlugin(pluginPath(QStringLiteral("unresolved")), false), nullptr);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(
+        couldNot(pluginPath(QStringLiteral("unresolved")), QStringLiteral("plugin_reason_not_loadable_"))));
+    EXPECT_TRUE(prompts.messages[0].text.contains("vxplugin_test_undefined_function")) << qPrintable(prompts.messages[0].text);
+    EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("unresolved"))));
+
+    testing::internal::CaptureStdout();
+    EXPECT_NE(loader->loadPlugin(pluginPath(QStringLiteral("good")), false), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "loaded!\n");
+    EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::checkedKey()).isEmpty()) << "untried, so not remembered";
+}
+
+// A file that passed the trial is loaded without another one until its size or time changes.
+TEST_F(PluginLoaderTest, TriesAFileOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    const QString plugin = dir.filePath(QStringLiteral("good.vxp"));
+    ASSERT_TRUE(QFile::copy(pluginPath(QStringLiteral("good")), plugin));
+    ASSERT_NE(loader->loadPlugin(plugin, false), nullptr);
+    EXPECT_EQ(workspace->settings.getEntryList(PluginLoader::checkedKey()).size(), 1);
+    loader->unloadPlugin(loader->getPlugins()[0].get());
+
+    // A helper that fails everything shows whether a trial took place.
+    loader->setCheckProgram(QStringLiteral("/bin/false"));
+    ASSERT_NE(loader->loadPlugin(plugin, false), nullptr);
+    loader->unloadPlugin(loader->getPlugins()[0].get());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    QFile file(plugin);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(loader->loadPlugin(plugin, false), nullptr);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, couldNot(plugin, QStringLiteral("plugin_reason_trial_status_1")));
+
+    // Unregistering the file forgets that it passed.
+    loader->setCheckProgram(QStringLiteral(VX_PLUGIN_CHECK));
+    ASSERT_NE(loader->loadPlugin(plugin, false), nullptr);
+    EXPECT_EQ(workspace->settings.getEntryList(PluginLoader::checkedKey()).size(), 1);
+    loader->removeFromSettings(plugin);
+    EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::checkedKey()).isEmpty());
+}
+
+// A library that never finishes loading is refused once the trial's time is up; the helper is stopped.
+TEST_F(PluginLoaderTest, RefusesALibraryWhoseTrialDoesNotEnd)
+{
+    loader->setCheckTimeout(1);
+    EXPECT_EQ(loader->loadPlugin(pluginPath(QStringLiteral("hanging")), true), nullptr);
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0].text, couldNot(pluginPath(QStringLiteral("hanging")), "plugin_reason_trial_timeout_1"));
+    EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("hanging"))));
+}
+
+// The mark names the library while it loads and sets up, and is gone after. A mark found at the start
+// means the program died there: that plug-in is skipped once, with its reason, and tried again after.
+TEST_F(PluginLoaderTest, SkipsOnceAPluginTheProgramDiedLoading)
+{
+    const QString good = pluginPath(QStringLiteral("good"));
+    ASSERT_NE(loader->loadPlugin(good, false), nullptr);
+    EXPECT_EQ(workspace->property("good_setup_mark").toString(), good);
+    EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+    EXPECT_EQ(workspace->settings.getEntryList(PluginLoader::checkedKey()).size(), 1);
+
+    newLoader();
+    loader->addToSettings(QStringLiteral("good"), good);
+    loader->addToSettings(QStringLiteral("other"), pluginPath(QStringLiteral("other")));
+    workspace->settings.setString(PluginLoader::loadingKey(), good);
+    workspace->settings.flush();
+    prompts.choices = {0};
+    loader->loadFromSettings();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0].text, couldNot(good, QStringLiteral("plugin_reason_died_loading")));
+    ASSERT_EQ(loader->getPlugins().size(), 1u);
+    EXPECT_EQ(loader->getPlugins()[0]->plugin->getName(), "other");
+    EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+    EXPECT_EQ(registeredNames(), (QStringList{"good", "other"})) << "ignored once";
+    EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::checkedKey() + PluginLoader::settingsName(good)))
+        << "to be tried again";
+
+    newLoader();
+    prompts.questions.clear();
+    loader->loadFromSettings();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(loader->getPlugins().size(), 2u);
 }
 
 TEST_F(PluginLoaderTest, NeverLoadDropsEveryRegistrationOfTheFileAndIgnoreOnceKeepsThem)
@@ -403,7 +619,7 @@ TEST(PluginsInTheWorkspace, LoadLastRunTheirActionAndUnloadAtClose)
                                                      mainWindow->getGlobalActions());
     // The refused one is asked about and, never to be loaded again, unregistered; the rest loads.
     ASSERT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(prompts.questions[0].text, "plugin_could_not_be_loaded_" + pluginPath(QStringLiteral("longversion")));
+    EXPECT_EQ(prompts.questions[0].text, couldNot(pluginPath(QStringLiteral("longversion")), illegal("longversion", "1.3.10")));
     EXPECT_EQ(settings->getEntryList(PluginLoader::listKey()), QStringList{"good"});
     ASSERT_EQ(workspace->getPluginLoader()->getPlugins().size(), 1u);
     EXPECT_EQ(workspace->property("good_setup_documents").toInt(), 0);
@@ -435,6 +651,45 @@ TEST(PluginsInTheWorkspace, LoadLastRunTheirActionAndUnloadAtClose)
     EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("good"))));
 
     settings->removeEntry(PluginLoader::listKey() + QStringLiteral("good"));
+}
+
+// The program's own workspace, with the helper beside the program as installed: a genome opens with
+// every kind of broken library registered, each refused with its reason, and the good plug-in loads.
+TEST(PluginsInTheWorkspace, OpensAGenomeWithBrokenPluginsRegistered)
+{
+    ASSERT_TRUE(QFileInfo(PluginLoader::defaultCheckProgram()).isExecutable());
+    WorkspacePrompts prompts;
+    auto mainWindow = std::make_unique<MainWindow>();
+    Settings* settings = mainWindow->getSettings();
+    const BrokenFiles broken;
+    const QList<std::pair<QString, QString>> registered = {
+        {"empty", broken.empty}, {"text", broken.text}, {"half", broken.half}, {"first4k", broken.first4k},
+        {"system", systemLibraryPath()}, {"unresolved", pluginPath(QStringLiteral("unresolved"))},
+        {"good", pluginPath(QStringLiteral("good"))}};
+    for (const auto& [name, path] : registered)
+        settings->setString(PluginLoader::listKey() + name, path);
+    settings->flush();
+
+    OpenRoad::openFile(*mainWindow, QFileInfo(QStringLiteral(VX_TEST_DATA_DIR "/NC_005816.gb")));
+    auto* workspace = qobject_cast<WorkspaceImpl*>(mainWindow->getWorkspace());
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_EQ(prompts.questions.size(), 6);
+    for (const WorkspacePrompts::Message& question : std::as_const(prompts.questions))
+        EXPECT_TRUE(question.text.contains("_reason_plugin")) << qPrintable(question.text);
+    ASSERT_EQ(workspace->getPluginLoader()->getPlugins().size(), 1u);
+    EXPECT_EQ(workspace->getPluginLoader()->getPlugins()[0]->plugin->getName(), "good");
+    EXPECT_FALSE(settings->hasEntry(PluginLoader::loadingKey()));
+    EXPECT_EQ(settings->getEntryList(PluginLoader::listKey()).size(), registered.size()) << "ignored once";
+    EXPECT_FALSE(workspace->getDocuments().isEmpty());
+    ASSERT_NE(workspace->getSequence(), nullptr);
+    EXPECT_EQ(workspace->getSequence()->getLength(), 9609);
+    mainWindow->closeWorkspace();
+
+    for (const auto& [name, path] : registered)
+        settings->removeEntry(PluginLoader::listKey() + name);
+    for (const QString& name : settings->getEntryList(PluginLoader::checkedKey()))
+        settings->removeEntry(PluginLoader::checkedKey() + name);
+    settings->flush();
 }
 
 // The Tools menu's command runs the dialog over the workspace's own loader: the built test plug-in is

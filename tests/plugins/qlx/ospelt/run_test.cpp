@@ -249,6 +249,17 @@ TEST_F(OspeltRun, EveryFailureLeavesNoGraph)
     }
 }
 
+TEST_F(OspeltRun, EngineThatMayNotRunIsNamedWithItsFolderAndReason)
+{
+    QFile engine(home.filePath("ospelt2"));
+    ASSERT_TRUE(engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    prompts.buttonAnswers.enqueue(QMessageBox::Cancel);
+    EXPECT_EQ(create(), nullptr);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[1].text, "The engine program ospelt2 in the folder " + QDir(home.path()).absolutePath()
+                                         + " is not executable.\n\nSearch Ospelt home directory (with file ospelt2)");
+}
+
 TEST_F(OspeltRun, MissingEngineAsksForItsHomeAndStoresTheChoice)
 {
     QTemporaryDir empty;
@@ -260,7 +271,8 @@ TEST_F(OspeltRun, MissingEngineAsksForItsHomeAndStoresTheChoice)
     EXPECT_EQ(create(), nullptr);
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[1].caption, "Can't locate Ospelt home directory");
-    EXPECT_EQ(prompts.shown[1].text, "Search Ospelt home directory (with file ospelt2)");
+    EXPECT_EQ(prompts.shown[1].text, "The engine program ospelt2 is not in the folder " + QDir(empty.path()).absolutePath()
+                                         + ".\n\nSearch Ospelt home directory (with file ospelt2)");
     EXPECT_EQ(workspace.settings.getString(homeKey, QString()), empty.path());
 
     // A cancelled choice asks again; the folder then chosen holds the engine and is stored.

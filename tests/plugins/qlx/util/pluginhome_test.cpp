@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTranslator>
 
 using namespace qlx::util;
 
@@ -93,7 +96,7 @@ TEST(PluginHome, BrokenHomeAsksUntilAFolderHoldsBothFiles)
     EXPECT_EQ(prompts.shown[0].kind, "message");
     EXPECT_EQ(prompts.shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(prompts.shown[0].caption, "Can't locate Consensus home directory");
-    EXPECT_EQ(prompts.shown[0].text, "Search Consensus home directory");
+    EXPECT_TRUE(prompts.shown[0].text.endsWith("\n\nSearch Consensus home directory"));
     EXPECT_EQ(prompts.shown[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(prompts.shown[1].kind, "directory");
     EXPECT_EQ(prompts.shown[1].start, QString());
@@ -105,6 +108,66 @@ TEST(PluginHome, BrokenHomeAsksUntilAFolderHoldsBothFiles)
     EXPECT_EQ(settings.getString(prefix + "/home_dir", QString()), QDir(good.path()).absolutePath());
     EXPECT_FALSE(settings.flushed.contains(prefix + "/home_dir"));
     EXPECT_EQ(home.configPath(), QDir(good.path()).absolutePath() + "/consensus.conf");
+}
+
+// The warning names each file the folder lacks, the folder, and why; in the program's catalogue
+// language when that is installed.
+TEST(PluginHome, WarningNamesTheEngineTheFolderAndTheReason)
+{
+    EngineHome noEngine;
+    ASSERT_TRUE(noEngine.writeFile("consensus.conf", "[CRP]\n"));
+    EngineHome notExecutable;
+    ASSERT_TRUE(notExecutable.writeFile("vx_cons", "#!/bin/sh\n"));
+    ASSERT_TRUE(notExecutable.writeFile("consensus.conf", "[CRP]\n"));
+    EngineHome engineIsAFolder;
+    ASSERT_TRUE(QDir(engineIsAFolder.path()).mkdir("vx_cons"));
+    ASSERT_TRUE(engineIsAFolder.writeFile("consensus.conf", "[CRP]\n"));
+    EngineHome empty;
+    const auto abs = [](const EngineHome& home) { return QDir(home.path()).absolutePath(); };
+
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(":/transl/vx_impl_ru.qm")));
+    const struct {
+        const char* what;
+        const EngineHome& home;
+        bool inRussian;
+        QString caption;
+        QString text;
+    } cases[] = {
+        {"engine missing", noEngine, false, "Can't locate Consensus home directory",
+         "The engine program vx_cons is not in the folder " + abs(noEngine)
+             + ".\n\nSearch Consensus home directory"},
+        {"engine not executable", notExecutable, false, "Can't locate Consensus home directory",
+         "The engine program vx_cons in the folder " + abs(notExecutable)
+             + " is not executable.\n\nSearch Consensus home directory"},
+        {"engine a folder", engineIsAFolder, false, "Can't locate Consensus home directory",
+         "The engine program vx_cons is not in the folder " + abs(engineIsAFolder)
+             + ".\n\nSearch Consensus home directory"},
+        {"both missing", empty, false, "Can't locate Consensus home directory",
+         "The configuration file consensus.conf is not in the folder " + abs(empty)
+             + ".\nThe engine program vx_cons is not in the folder " + abs(empty)
+             + ".\n\nSearch Consensus home directory"},
+        {"engine missing, Russian", noEngine, true, "Не найдена рабочая папка модуля Consensus",
+         "Программа vx_cons не найдена в папке " + abs(noEngine) + ".\n\nВыбрать рабочую папку модуля Consensus?"},
+        {"engine not executable, Russian", notExecutable, true, "Не найдена рабочая папка модуля Consensus",
+         "Программу vx_cons в папке " + abs(notExecutable)
+             + " нельзя запустить: у файла нет права на выполнение.\n\nВыбрать рабочую папку модуля Consensus?"},
+        {"both missing, Russian", empty, true, "Не найдена рабочая папка модуля Consensus",
+         "Файл настроек consensus.conf не найден в папке " + abs(empty) + ".\nПрограмма vx_cons не найдена в папке "
+             + abs(empty) + ".\n\nВыбрать рабочую папку модуля Consensus?"},
+    };
+    for (const auto& c : cases) {
+        if (c.inRussian)
+            QCoreApplication::installTranslator(&russian);
+        MemorySettings settings;
+        PluginHome home(&settings, "Consensus", "vx_cons", "consensus.conf", c.home.path());
+        RecordingPluginPrompts prompts;
+        EXPECT_FALSE(home.findHome()) << c.what;
+        QCoreApplication::removeTranslator(&russian);
+        ASSERT_EQ(prompts.shown.size(), 1) << c.what;
+        EXPECT_EQ(prompts.shown[0].caption, c.caption) << c.what;
+        EXPECT_EQ(prompts.shown[0].text, c.text) << c.what;
+    }
 }
 
 TEST(PluginHome, GivingUpReturnsFalseAndStoresNothing)
