@@ -30,9 +30,11 @@ function(velmora_add_test name)
     if(NOT T_WORKING_DIRECTORY)
         set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-                         DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One CTest test per program, running all its cases: a process per case started Qt and the
+    # sanitizer runtime anew for each of nearly a thousand cases, and listing the cases ran every
+    # program once more at build time. A failing case is named in the program's output.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Benchmark program, run by ./bench.sh with the path of tests/data as its one argument.
