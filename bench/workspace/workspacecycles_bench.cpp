@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +40,7 @@ Memory measure()
     if (status.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> fields = status.readAll().split(' ');
         if (fields.size() > 1)
-            memory.residentMb = fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0);
+            memory.residentMb = fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
     }
     return memory;
 }
