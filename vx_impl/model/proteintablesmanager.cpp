@@ -64,18 +64,20 @@ ProteinTablesManager::ProteinTablesManager(Workspace* workspace)
     }
     connect(group, &QActionGroup::triggered, this, &ProteinTablesManager::sl_changeProteinTableAction);
 
-    // The submenu belongs to the View menu and goes with it.
     if (QMenu* viewMenu = workspace->getViewMenu()) {
-        auto* menu = new QMenu(viewMenu);
-        menu->setObjectName(QStringLiteral("protein_tables_menu"));
-        menu->setTitle(tr("Protein table"));
-        menu->addActions(group->actions());
+        tablesMenu = new QMenu(viewMenu);
+        tablesMenu->setObjectName(QStringLiteral("protein_tables_menu"));
+        tablesMenu->setTitle(tr("Protein table"));
+        tablesMenu->addActions(group->actions());
         viewMenu->addSeparator();
-        viewMenu->addMenu(menu);
+        viewMenu->addMenu(tablesMenu);
     }
 }
 
-ProteinTablesManager::~ProteinTablesManager() = default;
+ProteinTablesManager::~ProteinTablesManager()
+{
+    delete tablesMenu;
+}
 
 ProteinTableImpl* ProteinTablesManager::getActiveTable() const
 {

@@ -4,10 +4,12 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 
 #include <vector>
 
 class QAction;
+class QMenu;
 class Workspace;
 
 // The genetic codes a workspace can translate with: five built-in tables, one
@@ -37,4 +39,7 @@ private:
     std::vector<ProteinTableImpl> tables;
     ProteinTableImpl* active = nullptr;
     QMap<QAction*, ProteinTableImpl*> tableByAction;
+    // The View menu outlives every workspace, so the submenu is taken away with the manager; guarded,
+    // for the View menu may go first when the program ends with a workspace open.
+    QPointer<QMenu> tablesMenu;
 };

@@ -1,5 +1,6 @@
 #include "toolbars.h"
 
+#include <QAction>
 #include <QMainWindow>
 
 namespace {
@@ -43,6 +44,15 @@ void ToolBars::hideWorkspaceToolBars()
 {
     for (Role role : workspaceRoles)
         toolBars[role]->hide();
-    for (Role role : workspaceRoles)
-        toolBars[role]->clear();
+    // clear() only takes the actions away; those a bar made itself (its separators) and nobody else
+    // shows would pile up with each workspace, so they go as a menu's do.
+    for (Role role : workspaceRoles) {
+        CustomToolBar* bar = toolBars[role];
+        const QList<QAction*> actions = bar->actions();
+        bar->clear();
+        for (QAction* action : actions) {
+            if (action->parent() == bar && action->associatedObjects().isEmpty())
+                delete action;
+        }
+    }
 }

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 WaitDialog::WaitDialog(QWidget* parent, const char* name)
     : QDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -49,6 +52,7 @@ void WaitDialog::showWait(const QString& message)
     ++pushedCursors;
     setMessage(message);
     show();
+    paintNow();
 }
 
 void WaitDialog::setMessage(const QString& message)
@@ -67,6 +71,27 @@ void WaitDialog::hideWait()
         --pushedCursors;
     }
     hide();
+}
+
+// The window system shows a new window some time after show() returns (without a window manager the
+// window is mapped and exposed only when the server answers), and paint done before then is lost. The
+// caller blocks the GUI thread as soon as this returns, so the window system's events are let in until
+// the window is on screen, for a moment at most; the user's input stays queued for later.
+void WaitDialog::paintNow()
+{
+    QWindow* window = windowHandle();
+    if (window == nullptr)
+        return;
+    // What the window system has already sent comes first (the end of an earlier showing among it),
+    // so that the exposure waited for below is this showing's.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QDeadlineTimer deadline(exposeWaitMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(exposeWaitMs);
+    while (!window->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    repaint();
 }
 
 QString WaitDialog::message() const

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +27,26 @@ int overrideCursorDepth()
         QApplication::setOverrideCursor(c);
     return depth;
 }
+
+// What a widget showed each time it was painted; for a label, its text.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QLabel* label)
+        : label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label && event->type() == QEvent::Paint)
+            painted.append(label->text());
+        return false;
+    }
+
+    QLabel* label;
+    QStringList painted;
+};
 
 } // namespace
 
@@ -68,6 +89,31 @@ TEST(WaitDialog, AnEmptyMessageKeepsThePreviousOne)
     EXPECT_TRUE(wait.isVisible());
     wait.hideWait();
     EXPECT_FALSE(wait.isVisible());
+}
+
+TEST(WaitDialog, IsOnScreenWithItsMessageBeforeTheCallerBlocks)
+{
+    // Nothing here returns to the event loop, as nothing does in the callers while they read a file:
+    // whatever the dialog shows must be shown by the time showWait or setMessage returns.
+    WaitDialog wait;
+    auto* label = wait.findChild<QLabel*>(QStringLiteral("lMessage"));
+    ASSERT_NE(label, nullptr);
+    PaintRecorder recorder(label);
+    for (const QString& message : {QStringLiteral("load_file_reading_file_information"),
+                                   QStringLiteral("wait_loading_file")}) {
+        recorder.painted.clear();
+        wait.showWait(message);
+        ASSERT_NE(wait.windowHandle(), nullptr);
+        EXPECT_TRUE(wait.windowHandle()->isExposed()) << qPrintable(message);
+        EXPECT_TRUE(recorder.painted.contains(message)) << qPrintable(message);
+        wait.hideWait();
+    }
+
+    wait.showWait(QStringLiteral("load_file_reading_file_information"));
+    recorder.painted.clear();
+    wait.setMessage(QStringLiteral("reading_fasta_features_text 1 of 2"));
+    EXPECT_EQ(recorder.painted, QStringList{QStringLiteral("reading_fasta_features_text 1 of 2")});
+    wait.hideWait();
 }
 
 TEST(LogDialog, ErrorElementsShowRedAndBold)

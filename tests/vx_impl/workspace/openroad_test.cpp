@@ -68,6 +68,20 @@ std::function<void(QDialog&)> joinRows(QList<int> rows, int gap)
     };
 }
 
+// Every object below the main window, by class, name and parent's class, one a line: what a closed
+// workspace leaves in the window that outlives it.
+std::string objectsOf(MainWindow& mainWindow)
+{
+    QStringList objects;
+    for (const QObject* object : mainWindow.findChildren<QObject*>()) {
+        objects.append(QStringLiteral("%1 '%2' in %3")
+                           .arg(QLatin1String(object->metaObject()->className()), object->objectName(),
+                                QLatin1String(object->parent()->metaObject()->className())));
+    }
+    objects.sort();
+    return objects.join(QLatin1Char('\n')).toStdString();
+}
+
 class OpenRoadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -319,4 +333,23 @@ TEST_F(OpenRoadTest, RecentFilesPutTheOpenedFileFirst)
     mainWindow->openFile(QFileInfo(a));
     EXPECT_EQ(mainWindow->getRecentFiles().mid(0, 2),
               (QStringList{QFileInfo(a).absoluteFilePath(), QFileInfo(b).absoluteFilePath()}));
+}
+
+TEST_F(OpenRoadTest, OpeningAndClosingAgainLeavesNothingBehindInTheWindow)
+{
+    // The window, its menus and its tool bars outlive every workspace: whatever a workspace puts in
+    // them must go with it, or each file opened costs memory until the program ends.
+    const QString path = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    std::string afterFirst;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        mainWindow->openFile(QFileInfo(path));
+        ASSERT_NE(workspaceOf(*mainWindow), nullptr);
+        mainWindow->closeWorkspace();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (cycle == 0)
+            afterFirst = objectsOf(*mainWindow);
+        else
+            EXPECT_EQ(objectsOf(*mainWindow), afterFirst) << "after cycle " << cycle + 1;
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
