@@ -952,22 +952,30 @@ private:
         }
         automata.clearHits();
 
-        // Columns from `low` to the batch's end, one at a time, from a true state.
-        auto scanColumns = [&](int low) {
+        // Columns from `low` to `high`, one at a time, from the true state before them.
+        auto scanColumns = [&](int low, int high) {
             return runAutomatonColumns<Budget>(text, base + static_cast<long long>(stride) * (low - first), stride, low,
-                                               end, actives, hitErrors);
+                                               high, actives, hitErrors);
         };
-        auto scanColumnsFrom = [&](const State& from, int low) {
+        auto scanColumnsFrom = [&](const State& before, int low, int high) {
             for (int e = 0; e <= Budget; ++e) {
-                levels[e] = Rows::toWord(from.level[e]);
+                levels[e] = Rows::toWord(before.level[e]);
             }
-            lastGood = std::popcount(from.kept) - 1;
-            return scanColumns(low);
+            lastGood = std::popcount(before.kept) - 1;
+            return scanColumns(low, high);
         };
         auto scanFirstLane = [&] {
             levels = trueLevels;
             lastGood = trueGood;
-            return scanColumns(from);
+            return scanColumns(from, end);
+        };
+        auto stateNow = [&] {
+            State now;
+            for (int e = 0; e <= Budget; ++e) {
+                now.level[e] = Rows::fromWord(levels[e]);
+            }
+            now.kept = Rows::upTo(std::max(lastGood, 0));
+            return now;
         };
 
         laneLetters.resize(static_cast<size_t>(kLaneChunk) * lanes);
@@ -1007,13 +1015,32 @@ private:
         if (advance(steps - check, steps)) {
             return scanFirstLane();
         }
+        // The true states `check` columns before the end of the lane before and at its end.
+        State trueNearEnd = nearEnd[0];
+        State trueEnd = automata.get(0);
         for (int lane = 1; lane < lanes; ++lane) {
-            const bool joined = joining[lane] == automata.get(lane - 1);
-            if (!joined || automata.hit(lane)) {
-                return scanColumnsFrom(nearEnd[lane - 1], startOf(lane) + warmUp - check);
+            const int own = startOf(lane) + warmUp; // the first column of the lane's own stretch
+            const int last = own + stretch - 1;
+            if (joining[lane] == trueEnd) {
+                if (automata.hit(lane)) {
+                    return scanColumnsFrom(trueNearEnd, own - check, end);
+                }
+                trueNearEnd = nearEnd[lane];
+                trueEnd = automata.get(lane);
+                continue;
             }
+            const int found = scanColumnsFrom(trueNearEnd, own - check, last - check);
+            if (found <= last - check) {
+                return found;
+            }
+            trueNearEnd = stateNow();
+            const int foundLast = scanColumns(last - check + 1, last);
+            if (foundLast <= last) {
+                return foundLast;
+            }
+            trueEnd = stateNow();
         }
-        return scanColumnsFrom(nearEnd[lanes - 1], end + 1 - check);
+        return scanColumnsFrom(trueNearEnd, end + 1 - check, end);
     }
 
     static constexpr int kColumnsBeforeLanes = 32;
