@@ -58,19 +58,24 @@ inline void interleaveLetters(const unsigned char* const* sources, int lanes, in
     constexpr int kBlock = 16;
     for (int group = 0; group < lanes; group += kBlock) {
         const int width = std::min(kBlock, lanes - group);
-        int t = 0;
-        for (; t + kBlock <= count; t += kBlock) {
+        for (int t = 0; t < count; t += kBlock) {
+            // Columns past `count` are not read: a short block is padded.
+            const int columns = std::min(kBlock, count - t);
             Bytes rows[kBlock] = {};
             for (int p = 0; p < width; ++p) {
-                const unsigned char* source = sources[group + p];
-                if (stride > 0) {
-                    std::memcpy(&rows[p], source + t, sizeof(Bytes));
+                const unsigned char* source = sources[group + p] + static_cast<std::ptrdiff_t>(t) * stride;
+                Bytes read{};
+                if (columns == kBlock) {
+                    std::memcpy(&read, stride > 0 ? source : source - (kBlock - 1), sizeof read);
+                } else if (stride > 0) {
+                    std::memcpy(&read, source, static_cast<size_t>(columns));
                 } else {
-                    Bytes backwards;
-                    std::memcpy(&backwards, source - t - (kBlock - 1), sizeof(Bytes));
-                    rows[p] = __builtin_shufflevector(backwards, backwards, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
-                                                      3, 2, 1, 0);
+                    std::memcpy(reinterpret_cast<unsigned char*>(&read) + kBlock - columns, source - (columns - 1),
+                                static_cast<size_t>(columns));
                 }
+                rows[p] = stride > 0 ? read
+                                     : __builtin_shufflevector(read, read, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3,
+                                                               2, 1, 0);
             }
             for (int round = 0; round < 4; ++round) {
                 Bytes next[kBlock];
@@ -83,13 +88,8 @@ inline void interleaveLetters(const unsigned char* const* sources, int lanes, in
                 }
                 std::copy_n(next, kBlock, rows);
             }
-            for (int k = 0; k < kBlock; ++k) {
+            for (int k = 0; k < columns; ++k) {
                 std::memcpy(out + static_cast<std::ptrdiff_t>(t + k) * lanes + group, &rows[k], width);
-            }
-        }
-        for (; t < count; ++t) {
-            for (int p = 0; p < width; ++p) {
-                out[static_cast<std::ptrdiff_t>(t) * lanes + group + p] = sources[group + p][t * stride];
             }
         }
     }
