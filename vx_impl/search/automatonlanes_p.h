@@ -61,7 +61,10 @@ inline void interleaveLetters(const unsigned char* const* sources, int lanes, in
         for (int t = 0; t < count; t += kBlock) {
             // Columns past `count` are not read: a short block is padded.
             const int columns = std::min(kBlock, count - t);
-            Bytes rows[kBlock] = {};
+            Bytes rows[kBlock];
+            for (int p = width; p < kBlock; ++p) {
+                rows[p] = Bytes{};
+            }
             for (int p = 0; p < width; ++p) {
                 const unsigned char* source = sources[group + p] + static_cast<std::ptrdiff_t>(t) * stride;
                 Bytes read{};
@@ -88,8 +91,13 @@ inline void interleaveLetters(const unsigned char* const* sources, int lanes, in
                 }
                 std::copy_n(next, kBlock, rows);
             }
-            for (int k = 0; k < columns; ++k) {
-                std::memcpy(out + static_cast<std::ptrdiff_t>(t + k) * lanes + group, &rows[k], width);
+            unsigned char* to = out + static_cast<std::ptrdiff_t>(t) * lanes + group;
+            for (int k = 0; k < columns; ++k, to += lanes) {
+                if (width == kBlock) {
+                    std::memcpy(to, &rows[k], kBlock);
+                } else {
+                    std::memcpy(to, &rows[k], static_cast<size_t>(width));
+                }
             }
         }
     }

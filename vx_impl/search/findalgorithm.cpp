@@ -96,6 +96,11 @@ constexpr bool complementsMatchTheirBases()
 }
 static_assert(complementsMatchTheirBases());
 
+constexpr unsigned char uchar(char letter)
+{
+    return static_cast<unsigned char>(letter);
+}
+
 bool isPlainBase(unsigned char letter)
 {
     return letter == 'A' || letter == 'C' || letter == 'G' || letter == 'T';
@@ -578,11 +583,12 @@ public:
         : length(static_cast<int>(letters.size())), budget(budget), blocks((length + 63) / 64),
           letterMasks(static_cast<size_t>(256) * blocks, 0), plus(blocks, ~Word{0}), minus(blocks, 0)
     {
-        for (int byte = 0; byte < 256; ++byte) {
-            Word* masks = &letterMasks[static_cast<size_t>(byte) * blocks];
-            for (int row = 0; row < length; ++row) {
+        // Beyond itself a pattern letter matches plain bases only (offDiagonalOnlyPlainBases).
+        for (int row = 0; row < length; ++row) {
+            const auto letter = static_cast<unsigned char>(letters[row]);
+            for (const unsigned char byte : {letter, uchar('A'), uchar('C'), uchar('G'), uchar('T')}) {
                 if (matches(letters[row], static_cast<char>(byte))) {
-                    masks[row / 64] |= Word{1} << (row % 64);
+                    letterMasks[static_cast<size_t>(byte) * blocks + row / 64] |= Word{1} << (row % 64);
                     if (automaton) {
                         topDownMasks[byte] |= Word{1} << (63 - row);
                     }
