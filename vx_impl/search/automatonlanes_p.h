@@ -103,11 +103,23 @@ inline void interleaveLetters(const unsigned char* const* sources, int lanes, in
     }
 }
 
-template <class Lane, int Budget>
+// The bytes of the vectors that serve the lanes best on this processor: a 64-byte vector is one register
+// with AVX-512, but with AVX2 or less its halves compete for too few registers.
+inline int laneVectorBytes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx512bw");
+    return wide ? 64 : 32;
+#else
+    return 32;
+#endif
+}
+
+template <class Lane, int Budget, int Bytes>
 class AutomatonLanes {
 public:
     using Rows = LaneRows<Lane>;
-    static constexpr int kBytes = 64;
+    static constexpr int kBytes = Bytes;
     static constexpr int kLanes = kBytes / static_cast<int>(sizeof(Lane));
 
     // The automaton of one stretch after a column: the rows within 0 ... Budget errors, and the rows kept
@@ -170,15 +182,18 @@ public:
     void advance(const unsigned char* letters, int count)
     {
 #if defined(__x86_64__) && defined(__GNUC__)
-        static const bool wide = __builtin_cpu_supports("avx512bw");
-        static const bool half = __builtin_cpu_supports("avx2");
-        if (wide) {
-            advanceWide(letters, count);
-            return;
-        }
-        if (half) {
-            advanceHalf(letters, count);
-            return;
+        if constexpr (Bytes == 64) {
+            static const bool wide = __builtin_cpu_supports("avx512bw");
+            if (wide) {
+                advanceWide(letters, count);
+                return;
+            }
+        } else {
+            static const bool half = __builtin_cpu_supports("avx2");
+            if (half) {
+                advanceHalf(letters, count);
+                return;
+            }
         }
 #endif
         advanceColumns(letters, count);

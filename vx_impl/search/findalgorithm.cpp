@@ -866,20 +866,28 @@ private:
     int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
                      std::vector<int>& actives, int& hitErrors)
     {
-        if (length <= 16) {
-            return runInLanes<std::uint16_t, Budget>(text, base, stride, first, last, actives, hitErrors);
-        }
-        if (length <= 32) {
-            return runInLanes<std::uint32_t, Budget>(text, base, stride, first, last, actives, hitErrors);
-        }
-        return runInLanes<std::uint64_t, Budget>(text, base, stride, first, last, actives, hitErrors);
+        return laneVectorBytes() == 64 ? runAutomaton<Budget, 64>(text, base, stride, first, last, actives, hitErrors)
+                                       : runAutomaton<Budget, 32>(text, base, stride, first, last, actives, hitErrors);
     }
 
-    template <class Lane, int Budget>
+    template <int Budget, int Bytes>
+    int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
+                     std::vector<int>& actives, int& hitErrors)
+    {
+        if (length <= 16) {
+            return runInLanes<std::uint16_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+        }
+        if (length <= 32) {
+            return runInLanes<std::uint32_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+        }
+        return runInLanes<std::uint64_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+    }
+
+    template <class Lane, int Budget, int Bytes>
     int runInLanes(const unsigned char* text, long long base, int stride, int first, int last,
                    std::vector<int>& actives, int& hitErrors)
     {
-        constexpr int lanes = AutomatonLanes<Lane, Budget>::kLanes;
+        constexpr int lanes = AutomatonLanes<Lane, Budget, Bytes>::kLanes;
         const int check = length + Budget + 2;
         const int warmUp = 3 * Budget + 20;
         auto scanColumns = [&](int low, int high) {
@@ -897,7 +905,7 @@ private:
         }
         columnsBeforeLanes = kColumnsBeforeLanes;
         const long long shortest = check + 1;
-        std::optional<AutomatonLanes<Lane, Budget>> automata;
+        std::optional<AutomatonLanes<Lane, Budget, Bytes>> automata;
         long long stretch = shortest;
         for (int s = first + lead; s <= last; stretch = std::min(stretch * 2, kLongestStretch)) {
             const long long fits = (static_cast<long long>(last) - s + 1 - warmUp) / lanes;
@@ -915,7 +923,7 @@ private:
             }
             const int end = s + warmUp + lanes * used - 1;
             const int found =
-                runBatch<Lane, Budget>(*automata, text, base, stride, first, s, used, warmUp, check, actives, hitErrors);
+                runBatch(*automata, text, base, stride, first, s, used, warmUp, check, actives, hitErrors);
             if (found <= end) {
                 if (found - first < kMostColumnsBeforeLanes / 2) {
                     columnsBeforeLanes = std::max(kColumnsBeforeLanes, 2 * (found - first + 1));
@@ -929,13 +937,13 @@ private:
 
     // One batch from column `from`: lane p scans the columns from + p * stretch + t for t below warmUp +
     // stretch. Returns the first hit, or the batch's last column + 1 with the state after it.
-    template <class Lane, int Budget>
-    int runBatch(AutomatonLanes<Lane, Budget>& automata, const unsigned char* text, long long base, int stride,
+    template <class Lane, int Budget, int Bytes>
+    int runBatch(AutomatonLanes<Lane, Budget, Bytes>& automata, const unsigned char* text, long long base, int stride,
                  int first, int from, int stretch, int warmUp, int check, std::vector<int>& actives, int& hitErrors)
     {
-        using State = typename AutomatonLanes<Lane, Budget>::State;
+        using State = typename AutomatonLanes<Lane, Budget, Bytes>::State;
         using Rows = LaneRows<Lane>;
-        constexpr int lanes = AutomatonLanes<Lane, Budget>::kLanes;
+        constexpr int lanes = AutomatonLanes<Lane, Budget, Bytes>::kLanes;
         const int steps = warmUp + stretch;
         const int end = from + warmUp + lanes * stretch - 1;
         auto startOf = [&](int lane) { return from + lane * stretch; }; // warm-up included
