@@ -562,7 +562,7 @@ private:
 };
 
 // The error counts of the column-by-column table above, found bit-parallel: for short patterns with a
-// small budget by the automaton described at runAutomaton, otherwise 64 pattern letters per machine word
+// small budget by the automaton described at runAutomatonColumns, otherwise 64 pattern letters per machine word
 // by Myers' bit-vector method (a column is held as the differences between neighbouring rows, one bit
 // each for +1 and -1, and the next column follows from word additions and shifts).
 //
@@ -850,7 +850,6 @@ private:
         return found;
     }
 
-
     // Long runs of the automaton go to stretches side by side (AutomatonLanes), in batches. Each lane of a
     // batch owns a stretch of columns; every lane but the first starts `warmUp` columns ahead of its
     // stretch from a made-up state, and its state counts as true once it equals, at the column before its
@@ -897,7 +896,8 @@ private:
         // Hits close together (repeats, short patterns, many ambiguity codes) are found column by column
         // before a batch is set up, over twice the distance at which the last run met its hit; after that,
         // batches grow from the smallest one.
-        const int lead = static_cast<int>(std::min<long long>(columnsBeforeLanes, static_cast<long long>(last) - first + 1));
+        const int lead =
+            static_cast<int>(std::min<long long>(columnsBeforeLanes, static_cast<long long>(last) - first + 1));
         const int led = scanColumns(first, first + lead - 1);
         if (led < first + lead) {
             columnsBeforeLanes = std::clamp(2 * (led - first + 1), kColumnsBeforeLanes, kMostColumnsBeforeLanes);
@@ -1360,7 +1360,8 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
         // scan had stopped at each of them. One column at a time once a first answer only is refined.
         const int last = firstAnswerOnly && previous >= 0
                              ? s
-                             : static_cast<int>(std::min<long long>(range - 1, static_cast<long long>(s) + kLongestRun - 1));
+                             : static_cast<int>(
+                                   std::min<long long>(range - 1, static_cast<long long>(s) + kLongestRun - 1));
         int hitErrors = 0;
         const int hitStep = scan.run(bases, static_cast<long long>(lo) + firstIndex + direction * s, direction, s, last,
                                      offsets.activeRing(), hitErrors);
