@@ -1,5 +1,7 @@
 #include "findalgorithm.h"
 
+#include "automatonlanes_p.h"
+
 #include <openapi/proteintable.h>
 
 #include <QtGlobal>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <utility>
@@ -92,6 +95,11 @@ constexpr bool complementsMatchTheirBases()
     return true;
 }
 static_assert(complementsMatchTheirBases());
+
+constexpr unsigned char uchar(char letter)
+{
+    return static_cast<unsigned char>(letter);
+}
 
 bool isPlainBase(unsigned char letter)
 {
@@ -554,7 +562,7 @@ private:
 };
 
 // The error counts of the column-by-column table above, found bit-parallel: for short patterns with a
-// small budget by the automaton described at runAutomaton, otherwise 64 pattern letters per machine word
+// small budget by the automaton described at runAutomatonColumns, otherwise 64 pattern letters per machine word
 // by Myers' bit-vector method (a column is held as the differences between neighbouring rows, one bit
 // each for +1 and -1, and the next column follows from word additions and shifts).
 //
@@ -575,11 +583,15 @@ public:
         : length(static_cast<int>(letters.size())), budget(budget), blocks((length + 63) / 64),
           letterMasks(static_cast<size_t>(256) * blocks, 0), plus(blocks, ~Word{0}), minus(blocks, 0)
     {
-        for (int byte = 0; byte < 256; ++byte) {
-            Word* masks = &letterMasks[static_cast<size_t>(byte) * blocks];
-            for (int row = 0; row < length; ++row) {
+        // Beyond itself a pattern letter matches plain bases only (offDiagonalOnlyPlainBases).
+        for (int row = 0; row < length; ++row) {
+            const auto letter = static_cast<unsigned char>(letters[row]);
+            for (const unsigned char byte : {letter, uchar('A'), uchar('C'), uchar('G'), uchar('T')}) {
                 if (matches(letters[row], static_cast<char>(byte))) {
-                    masks[row / 64] |= Word{1} << (row % 64);
+                    letterMasks[static_cast<size_t>(byte) * blocks + row / 64] |= Word{1} << (row % 64);
+                    if (automaton) {
+                        topDownMasks[byte] |= Word{1} << (63 - row);
+                    }
                 }
             }
         }
@@ -791,8 +803,8 @@ private:
     // Wu and Manber). The last row within the budget is then the highest bit of one word, and the rows of
     // the previous column beyond that row are simply left out of the next one.
     template <int Budget>
-    int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
-                     std::vector<int>& actives, int& hitErrors)
+    int runAutomatonColumns(const unsigned char* text, long long base, int stride, int first, int last,
+                            std::vector<int>& actives, int& hitErrors)
     {
         const int ringMask = static_cast<int>(actives.size()) - 1;
         int* ring = actives.data();
@@ -838,6 +850,218 @@ private:
         return found;
     }
 
+    // Long runs of the automaton go to stretches side by side (AutomatonLanes), in batches. Each lane of a
+    // batch owns a stretch of columns; every lane but the first starts `warmUp` columns ahead of its
+    // stretch from a made-up state, and its state counts as true once it equals, at the column before its
+    // stretch, the state of the lane before (which scanned that column in its own stretch): equal states
+    // give equal columns from there on. On real genomes the states meet within a few times the budget
+    // columns; a lane that has not met by then is scanned again column by column.
+    //
+    // The lanes only tell where the hits are: from `check` columns before the stretch that holds the first
+    // one, the stretch is scanned again column by column from a true state, and so are the last `check`
+    // columns of a batch without a hit. That records the active row counts of at least the `check`
+    // columns before each hit and before the end of the run, more than a hit's offsets are rebuilt from.
+    template <int Budget>
+    int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
+                     std::vector<int>& actives, int& hitErrors)
+    {
+        return laneVectorBytes() == 64 ? runAutomaton<Budget, 64>(text, base, stride, first, last, actives, hitErrors)
+                                       : runAutomaton<Budget, 32>(text, base, stride, first, last, actives, hitErrors);
+    }
+
+    template <int Budget, int Bytes>
+    int runAutomaton(const unsigned char* text, long long base, int stride, int first, int last,
+                     std::vector<int>& actives, int& hitErrors)
+    {
+        if (length <= 16) {
+            return runInLanes<std::uint16_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+        }
+        if (length <= 32) {
+            return runInLanes<std::uint32_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+        }
+        return runInLanes<std::uint64_t, Budget, Bytes>(text, base, stride, first, last, actives, hitErrors);
+    }
+
+    template <class Lane, int Budget, int Bytes>
+    int runInLanes(const unsigned char* text, long long base, int stride, int first, int last,
+                   std::vector<int>& actives, int& hitErrors)
+    {
+        constexpr int lanes = AutomatonLanes<Lane, Budget, Bytes>::kLanes;
+        const int check = length + Budget + 2;
+        const int warmUp = 3 * Budget + 20;
+        auto scanColumns = [&](int low, int high) {
+            return runAutomatonColumns<Budget>(text, base + static_cast<long long>(stride) * (low - first), stride, low,
+                                               high, actives, hitErrors);
+        };
+        // Hits close together (repeats, short patterns, many ambiguity codes) are found column by column
+        // before a batch is set up, over twice the distance at which the last run met its hit; after that,
+        // batches grow from the smallest one.
+        const int lead =
+            static_cast<int>(std::min<long long>(columnsBeforeLanes, static_cast<long long>(last) - first + 1));
+        const int led = scanColumns(first, first + lead - 1);
+        if (led < first + lead) {
+            columnsBeforeLanes = std::clamp(2 * (led - first + 1), kColumnsBeforeLanes, kMostColumnsBeforeLanes);
+            return led;
+        }
+        columnsBeforeLanes = kColumnsBeforeLanes;
+        const long long shortest = check + 1;
+        std::optional<AutomatonLanes<Lane, Budget, Bytes>> automata;
+        long long stretch = shortest;
+        for (int s = first + lead; s <= last; stretch = std::min(stretch * 2, kLongestStretch)) {
+            const long long fits = (static_cast<long long>(last) - s + 1 - warmUp) / lanes;
+            if (fits < shortest) {
+                return scanColumns(s, last);
+            }
+            // No short batch at the end: the run's last columns go to the lanes with the others.
+            const int used = static_cast<int>(fits - stretch < 2 * stretch ? fits : stretch);
+            if (!automata) {
+                std::array<Lane, 256> masks;
+                for (int byte = 0; byte < 256; ++byte) {
+                    masks[byte] = static_cast<Lane>(topDownMasks[byte] >> (64 - LaneRows<Lane>::kWidth));
+                }
+                automata.emplace(masks, length - 1);
+            }
+            const int end = s + warmUp + lanes * used - 1;
+            const int found =
+                runBatch(*automata, text, base, stride, first, s, used, warmUp, check, actives, hitErrors);
+            if (found <= end) {
+                if (found - first < kMostColumnsBeforeLanes / 2) {
+                    columnsBeforeLanes = std::max(kColumnsBeforeLanes, 2 * (found - first + 1));
+                }
+                return found;
+            }
+            s = end + 1;
+        }
+        return last + 1;
+    }
+
+    // One batch from column `from`: lane p scans the columns from + p * stretch + t for t below warmUp +
+    // stretch. Returns the first hit, or the batch's last column + 1 with the state after it.
+    template <class Lane, int Budget, int Bytes>
+    int runBatch(AutomatonLanes<Lane, Budget, Bytes>& automata, const unsigned char* text, long long base, int stride,
+                 int first, int from, int stretch, int warmUp, int check, std::vector<int>& actives, int& hitErrors)
+    {
+        using State = typename AutomatonLanes<Lane, Budget, Bytes>::State;
+        using Rows = LaneRows<Lane>;
+        constexpr int lanes = AutomatonLanes<Lane, Budget, Bytes>::kLanes;
+        const int steps = warmUp + stretch;
+        const int end = from + warmUp + lanes * stretch - 1;
+        auto startOf = [&](int lane) { return from + lane * stretch; }; // warm-up included
+
+        const std::array<Word, kLargestAutomatonBudget + 1> trueLevels = levels;
+        const int trueGood = lastGood;
+        State madeUp; // no letter matched: rows 0 ... e - 1 within e errors
+        for (int e = 1; e <= Budget; ++e) {
+            madeUp.level[e] = Rows::upTo(e - 1);
+        }
+        madeUp.kept = Rows::upTo(std::clamp(Budget - 1, 0, length - 1));
+        State state;
+        for (int e = 0; e <= Budget; ++e) {
+            state.level[e] = Rows::fromWord(levels[e]);
+        }
+        state.kept = Rows::upTo(std::max(lastGood, 0));
+        automata.set(0, state);
+        for (int lane = 1; lane < lanes; ++lane) {
+            automata.set(lane, madeUp);
+        }
+        automata.clearHits();
+
+        // Columns from `low` to `high`, one at a time, from the true state before them.
+        auto scanColumns = [&](int low, int high) {
+            return runAutomatonColumns<Budget>(text, base + static_cast<long long>(stride) * (low - first), stride, low,
+                                               high, actives, hitErrors);
+        };
+        auto scanColumnsFrom = [&](const State& before, int low, int high) {
+            for (int e = 0; e <= Budget; ++e) {
+                levels[e] = Rows::toWord(before.level[e]);
+            }
+            lastGood = std::popcount(before.kept) - 1;
+            return scanColumns(low, high);
+        };
+        auto scanFirstLane = [&] {
+            levels = trueLevels;
+            lastGood = trueGood;
+            return scanColumns(from, end);
+        };
+        auto stateNow = [&] {
+            State now;
+            for (int e = 0; e <= Budget; ++e) {
+                now.level[e] = Rows::fromWord(levels[e]);
+            }
+            now.kept = Rows::upTo(std::max(lastGood, 0));
+            return now;
+        };
+
+        laneLetters.resize(static_cast<size_t>(kLaneChunk) * lanes);
+        // Steps `low` to `high` - 1 of every lane; true when the first lane met a hit.
+        auto advance = [&](int low, int high) {
+            std::array<const unsigned char*, lanes> sources;
+            for (int t = low; t < high; t += kLaneChunk) {
+                const int count = std::min(kLaneChunk, high - t);
+                for (int lane = 0; lane < lanes; ++lane) {
+                    sources[lane] = text + base + static_cast<long long>(stride) * (startOf(lane) + t - first);
+                }
+                interleaveLetters(sources.data(), lanes, stride, count, laneLetters.data());
+                automata.advance(laneLetters.data(), count);
+                if (automata.hit(0)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        auto statesNow = [&] {
+            std::array<State, lanes> states;
+            for (int lane = 0; lane < lanes; ++lane) {
+                states[lane] = automata.get(lane);
+            }
+            return states;
+        };
+
+        if (advance(0, warmUp)) {
+            return scanFirstLane();
+        }
+        const std::array<State, lanes> joining = statesNow(); // before each lane's stretch
+        automata.clearHits(); // the other lanes' columns so far belong to the lane before
+        if (advance(warmUp, steps - check)) {
+            return scanFirstLane();
+        }
+        const std::array<State, lanes> nearEnd = statesNow(); // `check` columns before each stretch's end
+        if (advance(steps - check, steps)) {
+            return scanFirstLane();
+        }
+        // The true states `check` columns before the end of the lane before and at its end.
+        State trueNearEnd = nearEnd[0];
+        State trueEnd = automata.get(0);
+        for (int lane = 1; lane < lanes; ++lane) {
+            const int own = startOf(lane) + warmUp; // the first column of the lane's own stretch
+            const int last = own + stretch - 1;
+            if (joining[lane] == trueEnd) {
+                if (automata.hit(lane)) {
+                    return scanColumnsFrom(trueNearEnd, own - check, end);
+                }
+                trueNearEnd = nearEnd[lane];
+                trueEnd = automata.get(lane);
+                continue;
+            }
+            const int found = scanColumnsFrom(trueNearEnd, own - check, last - check);
+            if (found <= last - check) {
+                return found;
+            }
+            trueNearEnd = stateNow();
+            const int foundLast = scanColumns(last - check + 1, last);
+            if (foundLast <= last) {
+                return foundLast;
+            }
+            trueEnd = stateNow();
+        }
+        return scanColumnsFrom(trueNearEnd, end + 1 - check, end);
+    }
+
+    static constexpr int kColumnsBeforeLanes = 32;
+    static constexpr int kMostColumnsBeforeLanes = 1024;
+    static constexpr long long kLongestStretch = 1 << 15;
+    static constexpr int kLaneChunk = 256;
+
     static constexpr int kLargestAutomatonBudget = 6;
 
     int length;
@@ -846,6 +1070,9 @@ private:
     bool automaton = length <= 64 && budget <= kLargestAutomatonBudget;
     std::array<Word, kLargestAutomatonBudget + 1> levels{};
     std::vector<Word> letterMasks; // per text byte, the rows whose pattern letter matches it
+    std::array<Word, 256> topDownMasks{}; // the same with row 0 at the top bit, for AutomatonLanes
+    std::vector<unsigned char> laneLetters; // the lanes' text letters, column by column
+    int columnsBeforeLanes = kColumnsBeforeLanes;
     std::vector<Word> plus;        // rows whose errors are one more than the row below's
     std::vector<Word> minus;       // rows whose errors are one less
     int top = 0;                   // the highest block computed
@@ -954,6 +1181,10 @@ bool addHit(std::vector<SFindAlgorithmAnswer>& list, int& previous, const SFindA
     }
     return true;
 }
+
+// The columns an edit-distance scan computes before it meets the report points passed: a few milliseconds
+// at most, so that a stop is seen soon.
+constexpr int kLongestRun = 1 << 18;
 
 // Callers may leave out any of the three outputs; the searches then write private ones.
 struct Outputs {
@@ -1122,28 +1353,33 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
     // Columns are counted in scan steps from the first one: step s stands for scan index
     // firstIndex + direction * s, sequence position lo + that.
     const int step = std::max(1, range / 1000);
-    int reportStep = backward ? step - 1 : step;
+    long long reportStep = backward ? step - 1 : step;
     int previous = -1;
     for (int s = 1; s < range;) {
-        const int j = firstIndex + direction * s;
-        if (s == reportStep) {
-            const long long base = static_cast<long long>(lo) + j;
+        // Far ahead, past report points, which are then met in order up to the column reached: as if the
+        // scan had stopped at each of them. One column at a time once a first answer only is refined.
+        const int last = firstAnswerOnly && previous >= 0
+                             ? s
+                             : static_cast<int>(
+                                   std::min<long long>(range - 1, static_cast<long long>(s) + kLongestRun - 1));
+        int hitErrors = 0;
+        const int hitStep = scan.run(bases, static_cast<long long>(lo) + firstIndex + direction * s, direction, s, last,
+                                     offsets.activeRing(), hitErrors);
+        const int reached = std::min(hitStep, last);
+        bool stopped = false;
+        for (; reportStep >= s && reportStep <= reached; reportStep += step) {
+            const long long base = static_cast<long long>(lo) + firstIndex + direction * reportStep;
             put(out.position, static_cast<int>(base));
             if (stopRequested(out.stop)) {
+                stopped = true;
                 break;
             }
             const double share = static_cast<double>(base) * 100.0 / total;
             put(out.progress, static_cast<int>(std::trunc(std::fabs(backward ? 100.0 - share : share))));
-            reportStep += step;
         }
-        // Up to the next report point; one column at a time once a first answer only is being refined.
-        int last = std::min(range - 1, reportStep > s ? reportStep - 1 : range - 1);
-        if (firstAnswerOnly && previous >= 0) {
-            last = s;
+        if (stopped) {
+            break;
         }
-        int hitErrors = 0;
-        const int hitStep = scan.run(bases, static_cast<long long>(lo) + j, direction, s, last, offsets.activeRing(),
-                                     hitErrors);
         if (hitStep <= last) {
             const int hitIndex = firstIndex + direction * hitStep;
             int offset = 0;
@@ -1160,7 +1396,7 @@ void FindAlgorithm::findAllWithErrors(const char* text, int from, int to, int to
             continue;
         }
         if (firstAnswerOnly && previous >= 0) {
-            const long long base = static_cast<long long>(lo) + j;
+            const long long base = static_cast<long long>(lo) + firstIndex + direction * s;
             const SFindAlgorithmAnswer& found = answers[previous];
             if (backward ? base < static_cast<long long>(found.pos) - maxErrors - 1
                          : base > static_cast<long long>(found.pos) + found.len + maxErrors + 1) {

@@ -23,8 +23,10 @@ struct SFindAlgorithmAnswer {
 //
 // Worker threads: `stop`, `progress` (0..100) and `position` belong to the caller, may each be null, and
 // are touched only at report points, one per thousandth of the range. A set stop flag ends a next-match
-// search with -1; an edit-distance search keeps the answers found so far. One object serves one thread at a
-// time (`findPatternNext` records whether its pattern holds ambiguity codes).
+// search with -1; an edit-distance search keeps the answers found so far. The nucleotide edit-distance
+// search scans up to a few milliseconds past report points before it meets them, in order, with the
+// answers they would have seen. One object serves one thread at a time (`findPatternNext` records whether
+// its pattern holds ambiguity codes).
 class FindAlgorithm {
 public:
     explicit FindAlgorithm(ProteinTable* table);

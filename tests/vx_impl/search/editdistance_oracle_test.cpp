@@ -221,3 +221,76 @@ TEST(EditDistanceOracle, RealGenome)
         expectSame(genome, s, "round " + std::to_string(round));
     }
 }
+
+// Long runs are scanned on many stretches side by side, 16, 32 or 64 pattern letters to a lane; every lane
+// width, every budget of that scan, both directions and strands, hits in clusters and alone, at the ends
+// of the sequence and next to runs of N and of bytes that are no base.
+TEST(EditDistanceOracle, LongSequencesEveryLaneWidthAndBudget)
+{
+    struct Case {
+        int length;
+        int budget;
+    };
+    const Case cases[] = {{8, 1},  {12, 0}, {12, 2}, {16, 3}, {16, 6}, {17, 2}, {24, 4},
+                          {32, 5}, {33, 1}, {40, 3}, {48, 6}, {64, 2}, {64, 6}};
+    std::mt19937 random(4463);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            std::string pattern = randomText(random, c.length, round == 3 ? kIupac : "ACGT");
+            std::string text;
+            while (text.size() < 30000) {
+                switch (random() % 6) {
+                case 0:
+                    text += "NNNNNNNNNNNNNNNNNNNNNNNN";
+                    break;
+                case 1:
+                    text += randomText(random, 1 + random() % 40, "acgtRYN\x01\xff");
+                    break;
+                case 2: // a cluster of near copies
+                    for (int copy = 0; copy < 12; ++copy) {
+                        text += variant(random, pattern, static_cast<int>(random() % (c.budget + 2)));
+                    }
+                    break;
+                default:
+                    text += randomText(random, 200 + random() % 6000, "ACGT");
+                }
+            }
+            text = variant(random, pattern, 0) + text + variant(random, pattern, 1);
+            text = plant(random, text, pattern, 20, c.budget + 1);
+            const int total = static_cast<int>(text.size());
+            if (round == 2) {
+                FindAlgorithm::reverseComplementPattern(pattern.data(), c.length);
+            }
+            const std::string what = "length " + std::to_string(c.length) + " round " + std::to_string(round);
+            expectSame(text, {0, total, pattern, c.budget, false}, what);
+            expectSame(text, {total, 0, pattern, c.budget, false}, what);
+            expectSame(text, {0, total, pattern, c.budget, true}, what);
+            expectSame(text, {total, 0, pattern, c.budget, true}, what);
+            const int a = static_cast<int>(random() % total);
+            const int b = static_cast<int>(random() % total);
+            expectSame(text, {a, b, pattern, c.budget, round % 2 == 0}, what);
+        }
+    }
+}
+
+// Each stretch starts from a made-up state and joins the stretch before it once both states are equal.
+// Long prefixes of the pattern that never complete keep the two apart for as many columns as the
+// prefix is long, so the stretches that begin inside one are scanned again column by column.
+TEST(EditDistanceOracle, StretchesWhoseStatesDoNotMeet)
+{
+    std::mt19937 random(50);
+    const int lengths[] = {40, 64};
+    for (int length : lengths) {
+        const std::string pattern = randomText(random, length, "ACGT");
+        for (int budget : {2, 6}) {
+            std::string text;
+            while (text.size() < 60000) {
+                text += pattern.substr(0, length - budget - 3) + randomText(random, 30, "ACGT");
+            }
+            const int total = static_cast<int>(text.size());
+            const std::string what = "length " + std::to_string(length) + " budget " + std::to_string(budget);
+            expectSame(text, {0, total, pattern, budget, false}, what);
+            expectSame(text, {total, 0, pattern, budget, false}, what);
+        }
+    }
+}
