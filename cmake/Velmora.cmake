@@ -26,7 +26,10 @@ function(velmora_add_test name)
         # Test code runs little of the time; the libraries it drives keep -O1. Still sanitized.
         target_compile_options(${name} PRIVATE -O0)
     endif()
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Batching would gain nothing on a program of one or two files, and it would make GCC take each
+    # test's anonymous-namespace fixtures for header types (-Wsubobject-linkage).
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                             UNITY_BUILD OFF)
     if(NOT T_WORKING_DIRECTORY)
         set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
@@ -61,7 +64,7 @@ function(velmora_add_plugin name)
     target_link_libraries(${target} PRIVATE qlx_util vx_openapi ${P_LIBS})
     file(RELATIVE_PATH lib_from_plugin ${P_OUTPUT_DIRECTORY} ${CMAKE_BINARY_DIR}/lib)
     set_target_properties(${target} PROPERTIES
-        OUTPUT_NAME ${name} PREFIX "" SUFFIX ".vxp"
+        OUTPUT_NAME ${name} PREFIX "" SUFFIX ".vxp" UNITY_BUILD OFF
         LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY}
         INSTALL_RPATH "$ORIGIN/${lib_from_plugin}")
 

@@ -307,8 +307,9 @@ TEST(GenBankDocument, FileCutShortLoadsWithAWarning)
             }
         }
         EXPECT_TRUE(doc.warningText.endsWith(QStringLiteral("; %1 features lie past the end.").arg(past)));
-        if (QLatin1String(c.name) == QLatin1String("half"))
+        if (QLatin1String(c.name) == QLatin1String("half")) {
             EXPECT_GT(past, 0);
+        }
     }
 }
 

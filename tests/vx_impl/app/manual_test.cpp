@@ -70,7 +70,8 @@ TEST(Manual, EveryLinkLeadsToAPageAndEveryTopicBackToTheIndex)
         const QStringList links = linkedPages(builtDir + QLatin1Char('/') + page);
         for (const QString& link : links)
             EXPECT_TRUE(QFileInfo(link).isFile()) << qPrintable(page) << " links to a missing " << qPrintable(link);
-        if (page != QStringLiteral("index.html"))
+        if (page != QStringLiteral("index.html")) {
             EXPECT_TRUE(links.contains(index)) << qPrintable(page) << " does not lead back to the index";
+        }
     }
 }

@@ -510,8 +510,9 @@ TEST_F(ChartTest, PictureExportWritesTheDrawingAreaInTheFormatOfTheEnding)
         ASSERT_FALSE(written.isNull()) << name;
         EXPECT_EQ(written.size(), drawn.size()) << name;
         // Lossless formats keep every pixel of the drawing.
-        if (!QByteArray(name).endsWith("jpg"))
+        if (!QByteArray(name).endsWith("jpg")) {
             EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn) << name;
+        }
     }
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.PNG"))).left(4), QByteArray("\x89PNG"));
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("chart.bmp"))).left(2), QByteArray("BM"));

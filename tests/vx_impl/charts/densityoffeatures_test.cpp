@@ -207,7 +207,7 @@ TEST_F(DensityTest, ChangesInRangeRecomputeOnceAfterABurstAndOthersDoNot)
     // Waits for the expected recomputation (a loaded machine may fire the timer late), then a while
     // longer to see that no other follows.
     const auto settles = [&](int expected) {
-        QTest::qWaitFor([&] { return changed.count() >= expected; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changed.count() >= expected; }, 5000));
         QTest::qWait(150);
         return changed.count() == expected;
     };

@@ -210,7 +210,7 @@ protected:
     Chart* showStandalone(GraphAlgorithm* graph)
     {
         ChartContext context{workspace, workspace->getSelectionImpl(), workspace->getPanoramicView(),
-                             workspace->getDetailedView(), workspace->getCentralWidget()};
+                             workspace->getDetailedView(), workspace->getCentralWidget(), nullptr, {}};
         standalone = std::make_unique<Chart>(nullptr, context, graph, nullptr);
         standalone->resize(1016, 150);
         standalone->show();

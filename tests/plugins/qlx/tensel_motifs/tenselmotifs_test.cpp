@@ -442,7 +442,7 @@ TEST(ShippedMotifFinder, FindsTheCrpHalfSiteInTheClassicPromoterSet)
                                                  {'R', "AG"},  {'Y', "CT"},  {'M', "AC"},  {'K', "GT"},
                                                  {'W', "AT"},  {'S', "CG"},  {'B', "CGT"}, {'V', "ACG"},
                                                  {'H', "ACT"}, {'D', "AGT"}, {'N', "ACGT"}};
-        for (const QString half : {QStringLiteral("TGTGA"), QStringLiteral("TCACA")}) {
+        for (const QString& half : {QStringLiteral("TGTGA"), QStringLiteral("TCACA")}) {
             for (qsizetype i = 0; i + half.size() <= motif.size(); ++i) {
                 const QString window = motif.mid(i, half.size());
                 bool fits = window.count('N') <= 1;

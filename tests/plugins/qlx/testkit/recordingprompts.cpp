@@ -18,7 +18,7 @@ QMessageBox::StandardButton RecordingPluginPrompts::showMessage(QMessageBox::Ico
                                                                 QMessageBox::StandardButton,
                                                                 QMessageBox::StandardButton escapeButton)
 {
-    shown.append({QStringLiteral("message"), icon, caption, text, QString(), buttons});
+    shown.append({QStringLiteral("message"), icon, caption, text, QString(), buttons, QString()});
     if (!buttonAnswers.isEmpty())
         return buttonAnswers.dequeue();
     return escapeButton != QMessageBox::NoButton ? escapeButton : QMessageBox::Ok;
@@ -32,26 +32,26 @@ void RecordingPluginPrompts::showDetailedMessage(QMessageBox::Icon icon, QWidget
 
 QString RecordingPluginPrompts::getExistingDirectory(QWidget*, const QString& caption, const QString& startFolder)
 {
-    shown.append({QStringLiteral("directory"), QMessageBox::NoIcon, caption, QString(), startFolder, {}});
+    shown.append({QStringLiteral("directory"), QMessageBox::NoIcon, caption, QString(), startFolder, {}, QString()});
     return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
 }
 
 QString RecordingPluginPrompts::getSaveFileName(QWidget*, const QString& caption, const QString& startPath,
                                                 const QString& filter)
 {
-    shown.append({QStringLiteral("save"), QMessageBox::NoIcon, caption, filter, startPath, {}});
+    shown.append({QStringLiteral("save"), QMessageBox::NoIcon, caption, filter, startPath, {}, QString()});
     return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
 }
 
 QString RecordingPluginPrompts::getOpenFileName(QWidget*, const QString& caption, const QString& startPath,
                                                 const QString& filter)
 {
-    shown.append({QStringLiteral("open"), QMessageBox::NoIcon, caption, filter, startPath, {}});
+    shown.append({QStringLiteral("open"), QMessageBox::NoIcon, caption, filter, startPath, {}, QString()});
     return pathAnswers.isEmpty() ? QString() : pathAnswers.dequeue();
 }
 
 int RecordingPluginPrompts::execDialog(QDialog& dialog)
 {
-    shown.append({QStringLiteral("dialog"), QMessageBox::NoIcon, dialog.windowTitle(), QString(), QString(), {}});
+    shown.append({QStringLiteral("dialog"), QMessageBox::NoIcon, dialog.windowTitle(), QString(), QString(), {}, QString()});
     return dialogAnswer ? dialogAnswer(dialog) : QDialog::Rejected;
 }
