@@ -34,6 +34,7 @@ bool isNameEnd(QChar c)
 FastaDocument::FastaDocument(const MultiDocPartRef& part)
     : DNADocument(DNAUtils::Fasta, part.file, part.offset, QString()), expectedLength(part.length)
 {
+    setPartEnd(part.end);
 }
 
 FastaDocument::FastaDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes,
@@ -108,12 +109,12 @@ void FastaDocument::loadName()
         return;
     const QString fileName = file.fileName();
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = tr("Couldn't open file for reading: %1!").arg(fileName);
         setSequenceName(fileName + QLatin1Char('#') + QString::number(getPartOffset()));
         return;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
     QByteArrayView line;
     // Only the record's own first line can be its header: a record without one
     // must not take the name of the record after it.
@@ -135,13 +136,14 @@ bool FastaDocument::load()
     if (isLoaded())
         return true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = tr("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
     qint64 sequenceStart = -1;
+    const qint64 recordEnd = getPartEnd() >= 0 ? qMin(getPartEnd(), f.size()) : f.size();
     {
-        LineReader in(&f);
+        LineReader in(&f, recordEnd);
         QByteArrayView line;
         if (in.seek(getPartOffset())) {
             while (in.readLine(line)) {
@@ -156,14 +158,14 @@ bool FastaDocument::load()
     QByteArray bytes;
     int type = Alphabet::Nucleotides;
     if (sequenceStart >= 0 && f.seek(sequenceStart)) {
-        const QByteArray probe = f.read(kTypeProbe);
+        const qint64 remaining = qMax<qint64>(recordEnd - sequenceStart, 0);
+        const QByteArray probe = f.read(qMin<qint64>(remaining, kTypeProbe));
         type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
                                             ">");
-        const qint64 remaining = f.size() - sequenceStart;
         const qint64 hint = expectedLength >= 0 ? qMin<qint64>(expectedLength, remaining) : remaining;
         if (!f.seek(sequenceStart)
             || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type), hint,
-                                    bytes)) {
+                                    bytes, nullptr, remaining)) {
             errorText = tr("Error while reading from file %1!").arg(file.absoluteFilePath());
             return false;
         }
@@ -290,7 +292,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
                                                                    QString& error, const bool* cancel)
 {
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         error = tr("Couldn't open file for reading: %1!").arg(file.fileName());
         return nullptr;
     }
@@ -299,31 +301,55 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
     const char* blank = Alphabet::getBlankTable();
     LineReader in(&f);
     QByteArrayView line;
+    // Lines are read in pieces, so that a whole genome on one line costs no more memory than a short
+    // line; only a piece that starts its line can be a header.
+    bool complete = true;
+    bool nextStartsLine = true;
+    bool startsLine = true;
+    bool zeroByte = false;
+    const auto next = [&]() {
+        startsLine = nextStartsLine;
+        if (zeroByte || !in.readLinePart(line, complete))
+            return false;
+        // Given up at once: the rest of such a file is never read.
+        if (holdsZeroByte(line)) {
+            zeroByte = true;
+            return false;
+        }
+        nextStartsLine = complete;
+        return true;
+    };
     for (;;) {
         if (cancel != nullptr && *cancel) {
             error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
             return nullptr;
         }
-        if (!in.readLine(line))
+        if (!next())
             break;
-        if (!line.startsWith('>'))
+        if (!startsLine || !line.startsWith('>'))
             continue;
         MultiDocPartRef record;
         record.file = file;
         record.offset = in.lineStart();
         const QString header = latin1(strippedView(line.sliced(1)));
+        // The rest of a header line too long for one piece is no sequence.
+        while (!complete && next()) {
+        }
         record.name = makeRecordName(header, fileName, record.offset);
         record.formatCode = DNAUtils::Fasta;
         record.sequenceType = Alphabet::Nucleotides;
         record.index = int(records->size());
+        if (!records->isEmpty())
+            records->last().end = record.offset;
         if (countLengths) {
             qint64 count = 0;
             bool first = true;
             // A whole genome in one record is counted line by line: the
             // cancel flag is polled throughout.
-            while (!(cancel != nullptr && *cancel) && in.readLine(line)) {
-                if (line.startsWith('>')) {
+            while (!(cancel != nullptr && *cancel) && next()) {
+                if (startsLine && line.startsWith('>')) {
                     in.unreadLine();
+                    nextStartsLine = true;
                     break;
                 }
                 if (first) {
@@ -337,6 +363,10 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
             record.length = int(qMin<qint64>(count, INT_MAX));
         }
         records->append(record);
+    }
+    if (zeroByte) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
