@@ -1,6 +1,9 @@
 #include "benchfiles.h"
 
+#include <benchsupport.h>
+
 #include <util_dna/formats/dnautils.h>
+#include <util_dna/formats/featureddocument.h>
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/formats/recordssavefile.h>
 
@@ -9,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -16,6 +20,16 @@
 #include <memory>
 
 namespace {
+
+// Processor time of the process, user and system, in seconds: on a shared machine it says more than
+// the clock.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 long peakMemoryKb()
 {
@@ -53,10 +67,19 @@ int velmoraBenchLoad(int argc, char** argv)
 {
     if (argc != 2)
         return fail(QStringLiteral("usage: velmora-bench load FILE"));
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    QString path = QString::fromLocal8Bit(argv[1]);
+    // A gzipped file is unpacked first, as find reads one, and the unpacking is not timed.
+    QTemporaryDir unpacked;
+    if (path.endsWith(QLatin1String(".gz"))) {
+        const QString plain = unpacked.filePath(QFileInfo(path).completeBaseName());
+        if (!unpacked.isValid() || !gunzipTo(path, plain))
+            return fail(QStringLiteral("velmora-bench load: cannot unpack %1").arg(path));
+        path = plain;
+    }
     // Loading and freeing are timed apart: a document closed at once is not what a user waits for.
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     qint64 freeing = 0;
     const auto records = recordsOf(path);
     if (!records)
@@ -64,15 +87,13 @@ int velmoraBenchLoad(int argc, char** argv)
     qint64 length = 0;
     qint64 features = 0;
     int damaged = 0;
-    for (MultiDocPartRef part : *records) {
-        std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(part));
-        if (!doc)
-            return fail(DNAUtils::getLastErrorText());
-        if (!loadRecord(*doc))
-            return fail(doc->errorText);
+    // Every record whole, as the program reads the records it joins: one opening of the file.
+    const bool read = DNAUtils::readDocuments(*records, [&](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
         // A damaged record loads, but a load that lost bases is no clean load.
         if (!doc->warningText.isEmpty())
             damaged = fail(doc->warningText);
+        if (doc->getSequence() == nullptr)
+            return false;
         length += doc->getSequence()->getLength();
         if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
             features += featured->getFeatures().size();
@@ -80,13 +101,18 @@ int velmoraBenchLoad(int argc, char** argv)
         freeTimer.start();
         doc.reset();
         freeing += freeTimer.nsecsElapsed();
-    }
+        return true;
+    });
+    if (!read)
+        return fail(DNAUtils::getLastErrorText());
     const double seconds = double(timer.nsecsElapsed() - freeing) / 1e9;
+    const double cpu = cpuSeconds() - cpuStart;
     const double megabytes = double(QFileInfo(path).size()) / 1e6;
     std::printf("records: %lld\n", static_cast<long long>(records->size()));
     std::printf("sequence length: %lld\n", static_cast<long long>(length));
     std::printf("features: %lld\n", static_cast<long long>(features));
     std::printf("load time: %.3f s (%.1f MB/s)\n", seconds, seconds > 0 ? megabytes / seconds : 0.0);
+    std::printf("load processor time: %.3f s (freeing included)\n", cpu);
     std::printf("free time: %.3f s\n", double(freeing) / 1e9);
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);
     return damaged;

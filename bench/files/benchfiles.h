@@ -5,6 +5,7 @@
 //
 //   velmora-bench load FILE      records, sequence length, feature count,
 //                                load time, free time and peak memory of FILE
+//                                (gzipped or plain), every record read whole
 //   velmora-bench save IN OUT    loads IN and writes it to OUT as GenBank,
 //                                sequence included, through the program's writer
 //

@@ -4,6 +4,7 @@
 #include "embldocument.h"
 #include "fastadocument.h"
 #include "genbankdocument.h"
+#include "linereader_p.h"
 #include "rawdocument.h"
 #include "scfdocument.h"
 
@@ -148,6 +149,11 @@ DNADocument* DNAUtils::openDocument(MultiDocPartRef& part)
     setLastErrorText(QString());
     if (!checkFile(part.file))
         return nullptr;
+    return makeDocument(part);
+}
+
+DNADocument* DNAUtils::makeDocument(MultiDocPartRef& part)
+{
     if (part.formatCode == Unknown)
         part.formatCode = detectFormat(part.file);
     switch (part.formatCode) {
@@ -244,6 +250,45 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     setLastErrorText(error);
     return parts;
+}
+
+bool DNAUtils::readDocuments(QList<MultiDocPartRef>& parts, const DocumentTaker& take)
+{
+    setLastErrorText(QString());
+    if (parts.isEmpty())
+        return true;
+    const QFileInfo file = parts.first().file;
+    if (!checkFile(file))
+        return false;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(kReaderOpenMode)) {
+        setLastErrorText(QCoreApplication::translate("DNADocument", "Couldn't open file for reading: %1!")
+                             .arg(file.absoluteFilePath()));
+        return false;
+    }
+    LineReader in(&f);
+    for (MultiDocPartRef& part : parts) {
+        const bool shared = part.file == file;
+        // Each record reads up to its own end, as it does read on its own.
+        in.setLimit(part.end);
+        std::unique_ptr<DNADocument> doc(shared ? makeDocument(part) : openDocument(part));
+        if (!doc)
+            return false;
+        bool read = false;
+        if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
+            read = shared ? featured->readRecord(f, in) : featured->readRecord();
+        else if (auto* fasta = dynamic_cast<FastaDocument*>(doc.get()); fasta != nullptr && shared)
+            read = fasta->load(f, in);
+        else
+            read = doc->loadAll();
+        if (!read) {
+            setLastErrorText(doc->errorText);
+            return false;
+        }
+        if (!take(part, std::move(doc)))
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap)

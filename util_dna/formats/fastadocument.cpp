@@ -140,32 +140,42 @@ bool FastaDocument::load()
         errorText = tr("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
+    LineReader in(&f, getPartEnd());
+    return load(f, in);
+}
+
+bool FastaDocument::load(QFile& f, LineReader& in)
+{
+    errorText.clear();
+    if (isLoaded())
+        return true;
     qint64 sequenceStart = -1;
-    const qint64 recordEnd = getPartEnd() >= 0 ? qMin(getPartEnd(), f.size()) : f.size();
-    {
-        LineReader in(&f, recordEnd);
-        QByteArrayView line;
-        if (in.seek(getPartOffset())) {
-            while (in.readLine(line)) {
-                if (isBlankLine(line))
-                    continue;
-                // The header line is consumed whole, however long it is.
-                sequenceStart = line.startsWith('>') ? in.position() : in.lineStart();
-                break;
-            }
+    const qint64 recordEnd = getPartEnd() >= 0 ? getPartEnd() : f.size();
+    QByteArrayView line;
+    if (in.seek(getPartOffset())) {
+        while (in.readLine(line)) {
+            if (isBlankLine(line))
+                continue;
+            // The header line is consumed whole, however long it is.
+            sequenceStart = line.startsWith('>') ? in.position() : in.lineStart();
+            break;
         }
     }
     QByteArray bytes;
     int type = Alphabet::Nucleotides;
-    if (sequenceStart >= 0 && f.seek(sequenceStart)) {
+    if (sequenceStart >= 0) {
         const qint64 remaining = qMax<qint64>(recordEnd - sequenceStart, 0);
-        const QByteArray probe = f.read(qMin<qint64>(remaining, kTypeProbe));
-        type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
-                                            ">");
+        // The reader read on past the header line: those bytes are not read again.
+        QByteArrayView head = in.position() == sequenceStart ? in.unreadBytes() : QByteArrayView();
+        QByteArray probe;
         const qint64 hint = expectedLength >= 0 ? qMin<qint64>(expectedLength, remaining) : remaining;
-        if (!f.seek(sequenceStart)
+        const bool read = readSequenceProbe(f, sequenceStart, remaining, kTypeProbe, head, probe);
+        if (read)
+            type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
+                                                ">");
+        if (!read
             || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type), hint,
-                                    bytes, nullptr, remaining)) {
+                                    bytes, nullptr, remaining - head.size(), head)) {
             errorText = tr("Error while reading from file %1!").arg(file.absoluteFilePath());
             return false;
         }

@@ -43,29 +43,16 @@ SequenceText readSequenceText(QFile& f, qint64 start, qint64 end, qint64 claimed
 {
     SequenceText text;
     const qint64 remaining = qMax<qint64>(end - start, 0);
-    const qint64 probeSize = qMin<qint64>(remaining, kTypeProbe);
-    head = head.first(qMin<qsizetype>(head.size(), remaining));
-    // The bytes read already serve when they hold the probe and the file stands just after them.
-    QByteArray probeBytes;
-    QByteArrayView probe;
-    if (head.size() >= probeSize && f.pos() == start + head.size()) {
-        probe = head.first(probeSize);
-    } else {
-        head = {};
-        if (!f.seek(start))
-            return text;
-        probeBytes = f.read(probeSize);
-        probe = probeBytes;
-        if (!f.seek(start))
-            return text;
-    }
+    QByteArray probe;
+    if (!readSequenceProbe(f, start, remaining, kTypeProbe, head, probe))
+        return text;
     // The type is decided on the letters before the first "/", less the byte before it.
     qsizetype n = probe.indexOf('/');
     if (n < 0)
         n = probe.size();
     else if (n >= 1)
         n -= 1;
-    text.type = Alphabet::detectSequenceType(probe.data(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
+    text.type = Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
     text.ok = readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(text.type),
                                   qMin(claimedLength, remaining), text.bytes, &text.endFound,
                                   remaining - head.size(), head);
@@ -236,6 +223,14 @@ bool FeaturedDocument::readRecord()
         return false;
     }
     LineReader in(&f, getPartEnd());
+    return readRecord(f, in);
+}
+
+bool FeaturedDocument::readRecord(QFile& f, LineReader& in)
+{
+    errorText.clear();
+    if (isLoaded() && featuresLoaded && header != nullptr)
+        return true;
     readHeader(in);
     std::unique_ptr<SequenceAhead> ahead;
     // The size of the record decides, not that of the file: the records of a large draft assembly are
@@ -320,11 +315,15 @@ bool FeaturedDocument::readFeatureTable(LineReader& in, const bool* cancel)
     return true;
 }
 
-bool FeaturedDocument::readSequence(QFile& f, const LineReader* in)
+bool FeaturedDocument::readSequence(QFile& f, LineReader* in)
 {
     if (sequenceStart == -1) {
-        LineReader in(&f, getPartEnd());
-        findSequenceStart(in);
+        if (in != nullptr) {
+            findSequenceStart(*in);
+        } else {
+            LineReader own(&f, getPartEnd());
+            findSequenceStart(own);
+        }
     }
     if (sequenceStart < 0) {
         setLoadedSequence(new SequenceImpl(QByteArray(), Alphabet::Nucleotides));

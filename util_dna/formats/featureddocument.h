@@ -54,6 +54,9 @@ public:
     // table; the result and the error text are those of reading the sequence.
     // A large GenBank record has its sequence read on a second thread meanwhile.
     bool readRecord();
+    // As readRecord, from a file already open and read through in: the records of one file read in
+    // turn share them, so that the file is opened once and each byte read once.
+    bool readRecord(QFile& f, LineReader& in);
     // The record size from which readRecord reads the sequence on a second thread (4 MB); tests lower it.
     static void setSequenceAheadSize(qint64 bytes);
 
@@ -80,8 +83,9 @@ protected:
     // The feature table from the open file unless it is read already.
     bool readFeatureTable(LineReader& in, const bool* cancel);
     // The sequence from the open file: the load routine of every featured format. in, when given, is
-    // the reader that went through the record before; the bytes it holds are not read again.
-    bool readSequence(QFile& f, const LineReader* in = nullptr);
+    // the reader that went through the record before; it finds the section, and the bytes it holds are
+    // not read again.
+    bool readSequence(QFile& f, LineReader* in = nullptr);
 
     // Byte offset of the sequence section: -1 not searched yet, -2 none.
     qint64 sequenceStart = -1;

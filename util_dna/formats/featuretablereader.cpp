@@ -83,6 +83,16 @@ bool FeatureTableReader::read(const bool* cancel, FeatureVector& out)
         if (line.isEmpty())
             continue;
         if (!isBlankByte(line[0])) {
+            // The writer puts a BASE COUNT line between the table and ORIGIN: the section is found
+            // here all the same, not by a second pass over the record.
+            if (layout == GenBankLayout && line.startsWith("BASE COUNT")) {
+                if (!nextLine())
+                    return true;
+                if (!line.startsWith("ORIGIN")) {
+                    in.unreadLine();
+                    return true;
+                }
+            }
             if (layout == GenBankLayout && line.startsWith("ORIGIN"))
                 originEnd = in.position();
             return true;

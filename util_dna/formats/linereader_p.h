@@ -16,6 +16,12 @@ class LineReader {
 public:
     explicit LineReader(QIODevice* device, qint64 limit = -1);
 
+    // Moves the limit (-1: none), for the next record of the same file; bytes read already stay.
+    void setLimit(qint64 newLimit)
+    {
+        limit = newLimit;
+        deviceAtEnd = false;
+    }
     // Positions at an absolute byte offset of the file; false when the device
     // cannot seek there.
     bool seek(qint64 offset);

@@ -96,3 +96,20 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
         return false;
     }
 }
+
+bool readSequenceProbe(QIODevice& device, qint64 start, qint64 remaining, qint64 probeSize, QByteArrayView& head,
+                       QByteArray& probe)
+{
+    remaining = qMax<qint64>(remaining, 0);
+    probeSize = qMin(probeSize, remaining);
+    head = head.first(qMin<qsizetype>(head.size(), remaining));
+    if (head.size() >= probeSize && (head.size() == remaining || device.pos() == start + head.size())) {
+        probe = head.first(probeSize).toByteArray();
+        return true;
+    }
+    head = {};
+    if (!device.seek(start))
+        return false;
+    probe = device.read(probeSize);
+    return device.seek(start);
+}

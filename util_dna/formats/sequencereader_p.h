@@ -16,3 +16,11 @@
 bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
                          qint64 reserveHint, QByteArray& out, bool* stopFound = nullptr, qint64 limit = -1,
                          QByteArrayView head = {});
+
+// The first probeSize bytes (fewer when the section is shorter) of a sequence section of remaining
+// bytes that starts at start, for deciding its type. head holds the bytes already read from start on;
+// they serve when they hold the probe and the device stands where reading goes on (just after them,
+// or anywhere when they are the whole section). Otherwise the probe is read from the device, which is
+// left at start, and head is emptied. head is cut to the section. False when the device cannot seek.
+bool readSequenceProbe(QIODevice& device, qint64 start, qint64 remaining, qint64 probeSize, QByteArrayView& head,
+                       QByteArray& probe);

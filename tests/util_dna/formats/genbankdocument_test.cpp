@@ -916,6 +916,51 @@ TEST(FeaturedDocument, EachRecordOfAManyRecordFileReadsOnlyItsOwnBytes)
         ASSERT_EQ(dumps[i], dumps[i % 9]) << i;
 }
 
+// The records of a file read in turn through one opening of it are what each gives read on its own.
+TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"genbank/gbbct1.seq", "genbank/gbvrl1_start.seq", "genbank/prokka_multicontig.gbk.gz",
+                             "embl/pro.dat", "embl/hum1.dat.gz", "fasta/ct.fasta.gz", "edge/fasta/dna.m-fasta-long",
+                             "edge/fasta/dnagap.fasta", "edge/embl/3trnas.embl"})
+        paths.append(plainDataFile(QLatin1String(name), dir));
+    for (const QString& name : QDir(dataPath(QStringLiteral("edge/genbank"))).entryList(QDir::Files))
+        paths.append(dataPath(QStringLiteral("edge/genbank/") + name));
+    const QByteArray table = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
+                             "                     /gene=\"a\"\n";
+    // As this program writes records: a BASE COUNT line before ORIGIN; a record without sequence.
+    paths.append(writeTextFile(dir, QStringLiteral("written.gb"),
+                               kLocus + table + "BASE COUNT       4 a\nORIGIN\n        1 aaaa\n//\n" + kLocus + table
+                                   + "//\n" + kLocus + table + "BASE COUNT\n//\n" + kLocus + "ORIGIN\n        1 cc\n"));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
+        if (!records)
+            continue;
+        QStringList alone;
+        for (MultiDocPartRef& r : *records) {
+            std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(r));
+            ASSERT_NE(doc, nullptr);
+            auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+            alone.append(featured != nullptr ? dumpOf(*featured, featured->readRecord())
+                                             : doc->getSequenceName() + QString::number(doc->loadAll())
+                                                   + QString::fromLatin1(sequenceOf(*doc)));
+        }
+        QStringList together;
+        ASSERT_TRUE(DNAUtils::readDocuments(*records, [&](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
+            auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+            together.append(featured != nullptr ? dumpOf(*featured, true)
+                                                : doc->getSequenceName() + QString::number(doc->loadAll())
+                                                      + QString::fromLatin1(sequenceOf(*doc)));
+            return true;
+        }));
+        ASSERT_EQ(together.size(), alone.size());
+        for (qsizetype i = 0; i < alone.size(); ++i)
+            ASSERT_EQ(together[i], alone[i]) << i;
+    }
+}
+
 // Bytes that no sequence file holds end the listing as soon as they are read, however long the line
 // they stand in: the rest of the file is never read.
 TEST(RecordScan, GivesUpAtTheFirstZeroByte)
