@@ -7,7 +7,9 @@
 #include <util_dna/formats/genbankdocument.h>
 #include <util_dna/formats/recordssavefile.h>
 
+#include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
+#include <util_dna/featureimpl.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QElapsedTimer>
@@ -160,4 +162,81 @@ int velmoraBenchSave(int argc, char** argv)
     if (!all.commit())
         return fail(QStringLiteral("velmora-bench save: cannot write %1").arg(out.filePath()));
     return 0;
+}
+
+bool writePieces(GenBankDocument& source, int n, const QString& path)
+{
+    const auto* seq = source.getSequenceImpl();
+    if (seq == nullptr)
+        return false;
+    const QByteArray& bytes = seq->getBytes();
+    const FeatureVector& features = source.getFeatures();
+    const QFileInfo out(path);
+    RecordsSaveFile all(out);
+    if (!all.open())
+        return false;
+    qsizetype next = 0;
+    for (int i = 0; i < n; ++i) {
+        const int from = int(qint64(bytes.size()) * i / n);
+        const int to = int(qint64(bytes.size()) * (i + 1) / n);
+        const QString name = QStringLiteral("contig%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        GenBankDocument piece(out, name, bytes.mid(from, to - from), seq->getSequenceType(), false);
+        GenBankLocus locus;
+        locus.name = name;
+        piece.setLocus(&locus);
+        GenBankHeader header;
+        header.definition = QStringLiteral("Contig %1 of the draft").arg(i + 1);
+        header.accession = name;
+        header.source = source.getHeader() != nullptr ? source.getHeader()->source : QString();
+        piece.setHeader(&header);
+        FeatureVector inside;
+        for (; next < features.size(); ++next) {
+            const Feature* f = features[next];
+            const FeatureLocationVector& locations = f->getLocations();
+            if (locations.isEmpty() || locations.first()->getStart() >= to)
+                break;
+            bool whole = locations.first()->getStart() >= from;
+            for (const FeatureLocation* l : locations)
+                whole = whole && l->getStart() >= from && l->getEnd() <= to;
+            if (!whole)
+                continue;
+            auto* copy = static_cast<FeatureImpl*>(f->clone());
+            for (FeatureLocation* l : copy->getLocations()) {
+                l->setEnd(l->getEnd() - from);
+                l->setStart(l->getStart() - from);
+            }
+            copy->setLocationText(QString());
+            inside.append(copy);
+        }
+        piece.addFeatures(inside, nullptr, false);
+        if (!piece.write(out, true, true))
+            return false;
+    }
+    return all.commit();
+}
+
+bool writeRepeated(GenBankDocument& source, int copies, const QString& path)
+{
+    const auto* seq = source.getSequenceImpl();
+    if (seq == nullptr)
+        return false;
+    const QByteArray& bytes = seq->getBytes();
+    const QFileInfo out(path);
+    GenBankDocument big(out, source.getName(), bytes.repeated(copies), seq->getSequenceType(), false);
+    big.setHeader(source.getHeader());
+    FeatureVector copied;
+    for (int copy = 0; copy < copies; ++copy) {
+        const int shift = int(bytes.size()) * copy;
+        for (const Feature* f : source.getFeatures()) {
+            auto* clone = static_cast<FeatureImpl*>(f->clone());
+            for (FeatureLocation* l : clone->getLocations()) {
+                l->setEnd(l->getEnd() + shift);
+                l->setStart(l->getStart() + shift);
+            }
+            clone->setLocationText(QString());
+            copied.append(clone);
+        }
+    }
+    big.addFeatures(copied, nullptr, false);
+    return big.write(out, false, true);
 }

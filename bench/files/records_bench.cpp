@@ -6,6 +6,7 @@
 // shared) and the bytes read from files per byte of the file. Lines beginning with "summary:" are the
 // figures that bench.sh repeats at its end.
 
+#include <benchfiles.h>
 #include <benchsupport.h>
 
 #include <util_dna/formats/dnautils.h>
@@ -25,59 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Writes the record of source cut into n pieces of about equal length, each a record of its own named
-// contigN with the features that lie wholly inside it, moved to the piece's own positions.
-bool writePieces(GenBankDocument& source, int n, const QString& path)
-{
-    const auto* seq = source.getSequenceImpl();
-    if (seq == nullptr)
-        return false;
-    const QByteArray& bytes = seq->getBytes();
-    const FeatureVector& features = source.getFeatures();
-    const QFileInfo out(path);
-    RecordsSaveFile all(out);
-    if (!all.open())
-        return false;
-    qsizetype next = 0;
-    for (int i = 0; i < n; ++i) {
-        const int from = int(qint64(bytes.size()) * i / n);
-        const int to = int(qint64(bytes.size()) * (i + 1) / n);
-        const QString name = QStringLiteral("contig%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-        GenBankDocument piece(out, name, bytes.mid(from, to - from), seq->getSequenceType(), false);
-        GenBankLocus locus;
-        locus.name = name;
-        piece.setLocus(&locus);
-        GenBankHeader header;
-        header.definition = QStringLiteral("Contig %1 of the draft").arg(i + 1);
-        header.accession = name;
-        header.source = source.getHeader() != nullptr ? source.getHeader()->source : QString();
-        piece.setHeader(&header);
-        FeatureVector inside;
-        for (; next < features.size(); ++next) {
-            const Feature* f = features[next];
-            const FeatureLocationVector& locations = f->getLocations();
-            if (locations.isEmpty() || locations.first()->getStart() >= to)
-                break;
-            bool whole = locations.first()->getStart() >= from;
-            for (const FeatureLocation* l : locations)
-                whole = whole && l->getStart() >= from && l->getEnd() <= to;
-            if (!whole)
-                continue;
-            auto* copy = static_cast<FeatureImpl*>(f->clone());
-            for (FeatureLocation* l : copy->getLocations()) {
-                l->setEnd(l->getEnd() - from);
-                l->setStart(l->getStart() - from);
-            }
-            copy->setLocationText(QString());
-            inside.append(copy);
-        }
-        piece.addFeatures(inside, nullptr, false);
-        if (!piece.write(out, true, true))
-            return false;
-    }
-    return all.commit();
-}
 
 // Every record of the file, listed and read whole, as the program reads the records it joins.
 bool readAll(const QString& path)

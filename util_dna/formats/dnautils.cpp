@@ -291,7 +291,8 @@ bool DNAUtils::readDocuments(QList<MultiDocPartRef>& parts, const DocumentTaker&
     return true;
 }
 
-std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap)
+std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap,
+                                                  std::vector<std::unique_ptr<DNADocument>>* documents)
 {
     setLastErrorText(QString());
     if (parts.isEmpty())
@@ -316,33 +317,45 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
     joined.reserve(qsizetype(reserved));
     int type = Alphabet::Nucleotides;
     char fill = 'N';
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        std::unique_ptr<DNADocument> doc(openDocument(parts[i]));
-        if (!doc)
-            return nullptr;
+    bool first = true;
+    bool failed = false;
+    // The records of a draft assembly are many: they are read through one opening of the file.
+    const bool read = readDocuments(parts, [&](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
         const auto* seq = dynamic_cast<SequenceImpl*>(doc->getSequence());
         if (seq == nullptr) {
             setLastErrorText(doc->errorText);
-            return nullptr;
+            failed = true;
+            return false;
         }
-        if (i == 0) {
+        if (first) {
             type = seq->getSequenceType();
             fill = type == Alphabet::Nucleotides ? DNATable::NUCL_UNKNOWN
                    : type == Alphabet::AminoAcids ? Alphabet::getStandardProteinTable().getUnknownAmino()
                                         : char(0);
         } else if (seq->getSequenceType() != type) {
             setLastErrorText(tr("Inconsistent sequence types detected"));
-            return nullptr;
+            failed = true;
+            return false;
         }
-        const qint64 total = qint64(joined.size()) + (i > 0 ? gap : 0) + seq->getLength();
+        const qint64 total = qint64(joined.size()) + (!first ? gap : 0) + seq->getLength();
         if (total > INT_MAX) {
             tooLong(total);
-            return nullptr;
+            failed = true;
+            return false;
         }
-        if (i > 0)
+        if (!first)
             joined.append(qsizetype(gap), fill);
         joined.append(seq->getData(), seq->getLength());
-    }
+        first = false;
+        if (documents != nullptr) {
+            // The letters are in the joined sequence now; the rest of the record goes to the caller.
+            doc->unload();
+            documents->push_back(std::move(doc));
+        }
+        return true;
+    });
+    if (!read || failed)
+        return nullptr;
     return std::make_unique<SequenceImpl>(joined, type);
 }
 

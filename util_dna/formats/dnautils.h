@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DNADocument;
 class Sequence;
@@ -64,8 +65,11 @@ public:
     // The gap above which mergeParts refuses to join.
     static constexpr unsigned MaxGap = 100000000;
     // The records joined into one sequence, consecutive records separated by gap
-    // letters for "unknown". Null on failure. Caller owns the result.
-    static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap);
+    // letters for "unknown". Null on failure. Caller owns the result. With documents, the records'
+    // documents, read whole (their features and headers) but with their sequences unloaded, are
+    // handed to the caller in the order of parts, so that nothing is read twice.
+    static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap,
+                                                    std::vector<std::unique_ptr<DNADocument>>* documents = nullptr);
     // A null text clears it.
     static void setLastErrorText(const QString& text);
     // The null text when none was set in this thread.

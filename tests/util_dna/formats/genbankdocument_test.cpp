@@ -872,23 +872,6 @@ TEST(GenBankDocument, EdgeFilesLoadOrFailWithAMessage)
 
 } // namespace
 
-namespace {
-
-// The bytes this process has read so far, as the system counts them.
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
-
-} // namespace
-
 // A draft assembly of many small records: opened one by one, each record reads its own bytes and not the
 // megabytes after it, and gives what it gives in a file of its own.
 TEST(FeaturedDocument, EachRecordOfAManyRecordFileReadsOnlyItsOwnBytes)
