@@ -3,7 +3,8 @@
 // builds the workspace, its documents, table and views, so the difference is what the workspace costs.
 // Then the whole road for two files made from a real genome: a draft assembly of 3,000 contigs, all
 // joined in the multi-record dialog, and a single record of 200 Mb (the genome 22 times over with its
-// features at each copy), beside Biopython's parse of the same files.
+// features at each copy), and a record with 10^6 small features, beside Biopython's parse of the same
+// files.
 
 #include <benchfiles.h>
 #include <benchsupport.h>
@@ -17,6 +18,7 @@
 #include <util_dna/formats/dnautils.h>
 #include <util_dna/formats/featureddocument.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/sequenceimpl.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,6 +59,36 @@ public:
     }
     int messages = 0;
 };
+
+// One record holding the first megabase of source's sequence and 10^6 features of ten bases each, one a
+// base, each with a note: a table far denser than any genome's.
+bool writeMillionFeatures(GenBankDocument& source, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || source.getSequenceImpl() == nullptr)
+        return false;
+    const QByteArray letters = source.getSequenceImpl()->getBytes().left(1000009).toLower();
+    QByteArray text = "LOCUS       DENSE               " + QByteArray::number(letters.size())
+                      + " bp    DNA     linear   BCT 05-JAN-2026\nDEFINITION  A million features.\n"
+                        "FEATURES             Location/Qualifiers\n";
+    for (int i = 0; i < 1000000; ++i) {
+        text += "     misc_feature    " + QByteArray::number(i + 1) + ".." + QByteArray::number(i + 10)
+                + "\n                     /note=\"f" + QByteArray::number(i) + "\"\n";
+        if (text.size() > (1 << 20)) {
+            f.write(text);
+            text.clear();
+        }
+    }
+    text += "ORIGIN\n";
+    for (qsizetype at = 0; at < letters.size(); at += 60) {
+        text += QByteArray::number(at + 1).rightJustified(9);
+        for (qsizetype block = at; block < qMin(at + 60, letters.size()); block += 10)
+            text += ' ' + letters.mid(block, 10);
+        text += '\n';
+    }
+    text += "//\n";
+    return f.write(text) == text.size();
+}
 
 double peakMemoryMb()
 {
@@ -147,21 +179,25 @@ int main(int argc, char** argv)
         const QString genome = dir.filePath(QStringLiteral("NC_004463.gbk"));
         const QString draft = dir.filePath(QStringLiteral("draft3000.gbk"));
         const QString large = dir.filePath(QStringLiteral("repeated200mb.gbk"));
+        const QString dense = dir.filePath(QStringLiteral("million_features.gbk"));
         {
             MultiDocPartRef part;
             part.file = QFileInfo(genome);
             GenBankDocument source(part);
-            if (!source.readRecord() || !writePieces(source, 3000, draft) || !writeRepeated(source, 22, large)) {
-                std::fprintf(stderr, "cannot write the draft and the 200 Mb genome\n");
+            if (!source.readRecord() || !writePieces(source, 3000, draft) || !writeRepeated(source, 22, large)
+                || !writeMillionFeatures(source, dense)) {
+                std::fprintf(stderr, "cannot write the draft, the 200 Mb genome and the million features\n");
                 return 1;
             }
         }
         const struct {
             const char* label;
             QString path;
+            const char* aim;
             double goal;
-        } roads[] = {{"3,000-contig draft (17.9 MB), all records joined", draft, 0.5},
-                     {"200 Mb single record", large, 2.0}};
+        } roads[] = {{"3,000-contig draft (17.9 MB), all records joined", draft, "aim 5", 0.5},
+                     {"200 Mb single record", large, "aim 5", 2.0},
+                     {"10^6 small features", dense, "aim 4", 3.0}};
         for (const auto& road : roads) {
             std::vector<double> times;
             qsizetype features = 0;
@@ -188,12 +224,13 @@ int main(int argc, char** argv)
                         "memory %.0f MB before, %.0f MB after (file %.0f MB)\n",
                         road.label, seconds, runs, static_cast<long long>(features), before, peakMemoryMb(), mb);
             if (peer >= 0)
-                std::printf("summary: aim 5 %s: open to ready %.3f s (aim %.1f s); Biopython only parsing it %.3f s: "
-                            "%.1fx as fast\n",
-                            road.label, seconds, road.goal, peer, peer / seconds);
+                std::printf("summary: %s %s: open to ready %.3f s (aim %.1f s), process peak %.0f MB; Biopython only "
+                            "parsing it %.3f s: %.1fx as fast\n",
+                            road.aim, road.label, seconds, road.goal, peakMemoryMb(), peer, peer / seconds);
             else
-                std::printf("summary: aim 5 %s: open to ready %.3f s (aim %.1f s); Biopython not installed\n",
-                            road.label, seconds, road.goal);
+                std::printf("summary: %s %s: open to ready %.3f s (aim %.1f s), process peak %.0f MB; Biopython not "
+                            "installed\n",
+                            road.aim, road.label, seconds, road.goal, peakMemoryMb());
         }
         QuietStdout quiet;
         mainWindow.closeWorkspace();

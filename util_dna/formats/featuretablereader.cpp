@@ -115,8 +115,11 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     // is allocated once per table, not once per line.
     QByteArray& location = locationBuffer;
     location.resize(0);
-    // The feature's lines as read, kept until its location is known to be placeable.
-    QByteArray lines = QByteArray(line.data(), line.size()) + '\n';
+    // The feature's lines as read, kept until its location is known to be placeable; the buffer is
+    // reused from feature to feature, as the two above.
+    QByteArray& lines = linesBuffer;
+    lines.resize(0);
+    lines.append(line.data(), line.size()).append('\n');
     if (keyEnd <= kTextColumn && line.size() > kTextColumn)
         location.append(line.sliced(kTextColumn));
     bool more = nextLine();
