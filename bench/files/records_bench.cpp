@@ -139,20 +139,31 @@ int main(int argc, char** argv)
     const QString genome = unpackTestData(argv[1], QStringLiteral("NC_004463.gbk"), dir);
     if (genome.isEmpty())
         return 1;
-    QByteArray letters;
-    {
+    // The fixtures are made in child processes: the figures' processes, forked from this one, then start
+    // from a small heap, as a program does.
+    const auto genomeLetters = [&genome](QByteArray& letters) {
         MultiDocPartRef part;
         part.file = QFileInfo(genome);
         GenBankDocument source(part);
         if (!source.readRecord())
-            return 1;
+            return false;
         letters = source.getSequenceImpl()->getBytes();
-        for (const auto& [n, name] : {std::pair{3000, "draft3000.gbk"}, std::pair{247, "records247.gbk"}}) {
-            if (!writePieces(source, n, dir.filePath(QLatin1String(name)))) {
-                std::fprintf(stderr, "cannot write %s\n", name);
-                return 1;
-            }
-        }
+        return true;
+    };
+    const bool made = runInChildren(
+                          [&] {
+                              MultiDocPartRef part;
+                              part.file = QFileInfo(genome);
+                              GenBankDocument source(part);
+                              return source.readRecord()
+                                     && writePieces(source, 3000, dir.filePath(QStringLiteral("draft3000.gbk")))
+                                     && writePieces(source, 247, dir.filePath(QStringLiteral("records247.gbk")));
+                          },
+                          1)
+                          .ok;
+    if (!made) {
+        std::fprintf(stderr, "cannot write the many-record files\n");
+        return 1;
     }
 
     // One whole genome: aim 2.
@@ -192,14 +203,26 @@ int main(int argc, char** argv)
         }
         QFile::remove(locus);
         QFile::remove(sparse);
-        QByteArray big;
-        while (big.size() < 200'000'000)
-            big += letters;
-        big.truncate(200'000'000);
-        letters.clear();
-        const QString oneLine = fastaFile(dir, "one_line.fa", big, big.size());
-        const QString shortLines = fastaFile(dir, "short_lines.fa", big, 80);
-        big.clear();
+        const QString oneLine = dir.filePath(QStringLiteral("one_line.fa"));
+        const QString shortLines = dir.filePath(QStringLiteral("short_lines.fa"));
+        const bool written = runInChildren(
+                                 [&] {
+                                     QByteArray letters;
+                                     if (!genomeLetters(letters))
+                                         return false;
+                                     QByteArray big;
+                                     while (big.size() < 200'000'000)
+                                         big += letters;
+                                     big.truncate(200'000'000);
+                                     return fastaFile(dir, "one_line.fa", big, big.size()) == oneLine
+                                            && fastaFile(dir, "short_lines.fa", big, 80) == shortLines;
+                                 },
+                                 1)
+                                 .ok;
+        if (!written) {
+            std::fprintf(stderr, "cannot write the 200 MB FASTA files\n");
+            return 1;
+        }
         ChildRun runs[2];
         int i = 0;
         for (const auto& [label, path] : {std::pair{"200 MB FASTA on one line, listed and loaded", oneLine},
