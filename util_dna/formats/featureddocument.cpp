@@ -235,7 +235,7 @@ bool FeaturedDocument::readRecord(QFile& f, LineReader& in)
     std::unique_ptr<SequenceAhead> ahead;
     // The size of the record decides, not that of the file: the records of a large draft assembly are
     // small.
-    const qint64 recordEnd = getPartEnd() >= 0 ? qMin(getPartEnd(), f.size()) : f.size();
+    const qint64 recordEnd = getPartEnd() >= 0 ? getPartEnd() : f.size();
     if (!isLoaded() && !featuresLoaded && features.isEmpty() && sequenceStart == -1
         && getFormatCode() == DNAUtils::GenBank && recordEnd - getPartOffset() >= aheadSize.load()) {
         ahead = std::make_unique<SequenceAhead>(file.absoluteFilePath(), featureTableStart(), recordEnd,
