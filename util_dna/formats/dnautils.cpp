@@ -269,8 +269,9 @@ bool DNAUtils::readDocuments(QList<MultiDocPartRef>& parts, const DocumentTaker&
     LineReader in(&f);
     for (MultiDocPartRef& part : parts) {
         const bool shared = part.file == file;
-        // Each record reads up to its own end, as it does read on its own.
-        in.setLimit(part.end);
+        // Each record is handed out up to its own end, as it is read on its own; the reading runs on
+        // in large blocks for the records after it.
+        in.setLimit(part.end, true);
         std::unique_ptr<DNADocument> doc(shared ? makeDocument(part) : openDocument(part));
         if (!doc)
             return false;

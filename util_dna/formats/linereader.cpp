@@ -37,7 +37,7 @@ bool LineReader::seek(qint64 offset)
 
 bool LineReader::fill()
 {
-    if (deviceAtEnd)
+    if (deviceAtEnd || atLimit())
         return false;
     if (begin > 0) {
         const qsizetype left = end - begin;
@@ -51,7 +51,7 @@ bool LineReader::fill()
     // whole chunk, and no byte past the limit is read.
     const qint64 at = device->pos();
     qint64 left = device->isSequential() ? kChunk : deviceSize - at;
-    if (limit >= 0)
+    if (limit >= 0 && !readsPastLimit)
         left = qMin(left, limit - at);
     if (left <= 0) {
         deviceAtEnd = true;
@@ -81,17 +81,17 @@ bool LineReader::readLine(QByteArrayView& line)
     const char* nl = nullptr;
     for (;;) {
         nl = static_cast<const char*>(
-            std::memchr(buffer.constData() + searchFrom, '\n', size_t(end - searchFrom)));
+            std::memchr(buffer.constData() + searchFrom, '\n', size_t(dataEnd() - searchFrom)));
         if (nl != nullptr)
             break;
-        const qsizetype scanned = end - begin;
+        const qsizetype scanned = dataEnd() - begin;
         if (!fill())
             break;
         searchFrom = begin + scanned;
     }
-    if (nl == nullptr && begin >= end)
+    if (nl == nullptr && begin >= dataEnd())
         return false;
-    const qsizetype lineEnd = nl != nullptr ? qsizetype(nl - buffer.constData()) : end;
+    const qsizetype lineEnd = nl != nullptr ? qsizetype(nl - buffer.constData()) : dataEnd();
     currentLineStart = bufferBase + begin;
     qsizetype textEnd = lineEnd;
     if (textEnd > begin && buffer[textEnd - 1] == '\r')
@@ -112,22 +112,22 @@ bool LineReader::readLinePart(QByteArrayView& part, bool& complete)
         return true;
     }
     const auto findLineFeed = [this](qsizetype from) {
-        return static_cast<const char*>(std::memchr(buffer.constData() + from, '\n', size_t(end - from)));
+        return static_cast<const char*>(std::memchr(buffer.constData() + from, '\n', size_t(dataEnd() - from)));
     };
     const char* nl = findLineFeed(begin);
     // The buffer is filled up to a chunk; a whole chunk without a line feed goes out as one piece.
-    while (nl == nullptr && end - begin < kChunk) {
-        const qsizetype scanned = end - begin;
+    while (nl == nullptr && dataEnd() - begin < kChunk) {
+        const qsizetype scanned = dataEnd() - begin;
         if (!fill())
             break;
         nl = findLineFeed(begin + scanned);
     }
-    if (nl == nullptr && begin >= end)
+    if (nl == nullptr && begin >= dataEnd())
         return false;
     if (!insideLine)
         currentLineStart = bufferBase + begin;
-    const qsizetype pieceEnd = nl != nullptr ? qsizetype(nl - buffer.constData()) : end;
-    complete = nl != nullptr || deviceAtEnd;
+    const qsizetype pieceEnd = nl != nullptr ? qsizetype(nl - buffer.constData()) : dataEnd();
+    complete = nl != nullptr || deviceAtEnd || atLimit();
     qsizetype textEnd = pieceEnd;
     if (nl != nullptr && textEnd > begin && buffer[textEnd - 1] == '\r')
         --textEnd;

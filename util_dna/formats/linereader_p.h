@@ -11,15 +11,18 @@
 // before it, and a last line without a line feed keeps all its characters.
 // One line can be given back, so that the next readLine returns it again.
 // With a limit (an absolute offset, such as the end of one record of a larger
-// file) nothing at or past it is read: the limit acts as the end of the file.
+// file) nothing at or past it is read or handed out: the limit acts as the end of the file.
 class LineReader {
 public:
     explicit LineReader(QIODevice* device, qint64 limit = -1);
 
-    // Moves the limit (-1: none), for the next record of the same file; bytes read already stay.
-    void setLimit(qint64 newLimit)
+    // Moves the limit (-1: none), for the next record of the same file; bytes read already stay. With
+    // readPast, reading goes on past the limit in large blocks, for the records after it, but no byte
+    // past it is handed out.
+    void setLimit(qint64 newLimit, bool readPast = false)
     {
         limit = newLimit;
+        readsPastLimit = readPast;
         deviceAtEnd = false;
     }
     // Positions at an absolute byte offset of the file; false when the device
@@ -41,14 +44,21 @@ public:
     // stands just after them. Empty while a line is given back.
     QByteArrayView unreadBytes() const
     {
-        return givenBack ? QByteArrayView() : QByteArrayView(buffer.constData() + begin, end - begin);
+        return givenBack ? QByteArrayView() : QByteArrayView(buffer.constData() + begin, dataEnd() - begin);
     }
 
 private:
     bool fill();
+    // The end of the bytes that may be handed out: the buffer's, or the limit's when it lies inside.
+    qsizetype dataEnd() const
+    {
+        return limit >= 0 ? qsizetype(qBound<qint64>(begin, limit - bufferBase, end)) : end;
+    }
+    bool atLimit() const { return limit >= 0 && bufferBase + end >= limit; }
 
     QIODevice* device;
     qint64 limit;
+    bool readsPastLimit = false;
     // The file's size, asked once: every question is a system call.
     qint64 deviceSize = -1;
     QByteArray buffer;

@@ -1019,4 +1019,20 @@ TEST(LineReader, HandsALongLineOutInPiecesAndStopsAtItsLimit)
     ASSERT_TRUE(limited.readLine(line));
     EXPECT_EQ(line, "AA");
     EXPECT_FALSE(limited.readLine(line));
+
+    // Reading on past the limit hands out nothing past it either; a limit moved on goes on from there.
+    LineReader past(&device);
+    past.setLimit(9, true);
+    ASSERT_TRUE(past.seek(0));
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "short");
+    EXPECT_EQ(past.unreadBytes(), "AA");
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "AA");
+    EXPECT_FALSE(past.readLine(line));
+    past.setLimit(-1, true);
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line.size(), longLine.size() - 2);
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "last");
 }
