@@ -373,6 +373,12 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
             record.length = int(qMin<qint64>(count, INT_MAX));
         }
         records->append(record);
+        // Without lengths, only the header lines matter: the sequence lines are passed over unread.
+        if (!countLengths) {
+            if (!in.skipToLineStartingWith(">", zeroByte))
+                break;
+            nextStartsLine = true;
+        }
     }
     if (zeroByte) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());

@@ -138,3 +138,28 @@ bool LineReader::readLinePart(QByteArrayView& part, bool& complete)
     begin = nl != nullptr ? pieceEnd + 1 : pieceEnd;
     return true;
 }
+
+bool LineReader::skipToLineStartingWith(QByteArrayView start, bool& zeroByte)
+{
+    givenBack = false;
+    insideLine = false;
+    const QByteArray needle = '\n' + start.toByteArray();
+    for (;;) {
+        const qsizetype to = dataEnd();
+        const char* from = buffer.constData() + begin;
+        const auto* hit = static_cast<const char*>(memmem(from, size_t(to - begin), needle.constData(), size_t(needle.size())));
+        const qsizetype passed = hit != nullptr ? qsizetype(hit - from) : to - begin;
+        if (passed > 0 && std::memchr(from, 0, size_t(passed)) != nullptr) {
+            zeroByte = true;
+            return false;
+        }
+        if (hit != nullptr) {
+            begin += passed + 1;
+            return true;
+        }
+        // A match may run across the end of what is read: its first bytes stay.
+        begin = qMax(begin, to - (needle.size() - 1));
+        if (!fill())
+            return false;
+    }
+}

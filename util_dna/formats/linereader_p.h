@@ -34,6 +34,10 @@ public:
     // complete is false for every piece of a line but its last. The carriage return before a line
     // feed is dropped only from a last piece.
     bool readLinePart(QByteArrayView& part, bool& complete);
+    // Passes over everything up to the next line that begins with start, without handing out the lines
+    // between: the next read gives that line. False at the end of the file, or with zeroByte set when a
+    // zero byte was passed over.
+    bool skipToLineStartingWith(QByteArrayView start, bool& zeroByte);
     // Makes the next readLine (or readLinePart) return the line (or piece) just read once more.
     void unreadLine() { givenBack = true; }
     // Offset of the first byte of the line last read.

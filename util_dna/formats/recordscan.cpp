@@ -110,6 +110,12 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         }
         record.sequenceType = lastType;
         records->append(record);
+        // Without lengths, only the lines that start records matter: the rest is passed over unread.
+        if (!countLengths) {
+            if (!in.skipToLineStartingWith(markers.recordStart, zeroByte))
+                break;
+            nextStartsLine = true;
+        }
     }
     if (zeroByte) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());

@@ -913,6 +913,7 @@ TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
     const QByteArray table = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
                              "                     /gene=\"a\"\n";
     // As this program writes records: a BASE COUNT line before ORIGIN; a record without sequence.
+    paths.append(writeTextFile(dir, QStringLiteral("crlf.gb"), readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq"))).replace("\n", "\r\n")));
     paths.append(writeTextFile(dir, QStringLiteral("written.gb"),
                                kLocus + table + "BASE COUNT       4 a\nORIGIN\n        1 aaaa\n//\n" + kLocus + table
                                    + "//\n" + kLocus + table + "BASE COUNT\n//\n" + kLocus + "ORIGIN\n        1 cc\n"));
@@ -921,6 +922,15 @@ TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
         auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
         if (!records)
             continue;
+        // A listing without lengths passes over all but the lines that start records; it finds the same.
+        auto uncounted = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
+        ASSERT_NE(uncounted, nullptr);
+        ASSERT_EQ(uncounted->size(), records->size());
+        for (qsizetype i = 0; i < records->size(); ++i) {
+            EXPECT_EQ((*uncounted)[i].offset, (*records)[i].offset);
+            EXPECT_EQ((*uncounted)[i].end, (*records)[i].end);
+            EXPECT_EQ((*uncounted)[i].name, (*records)[i].name);
+        }
         QStringList alone;
         for (MultiDocPartRef& r : *records) {
             std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(r));
