@@ -13,8 +13,14 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_
 cmake --build build/release --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
+# Lines a benchmark marks "summary:" (a figure beside its peer and the aim) are repeated at the end.
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
 for b in build/release/bench/*; do
     if [ -f "$b" ] && [ -x "$b" ]; then
-        "$b" "$PWD/tests/data"
+        "$b" "$PWD/tests/data" | tee -a "$summary"
     fi
 done
+echo
+echo "Summary:"
+grep '^summary:' "$summary" | sed 's/^summary: /  /' || true

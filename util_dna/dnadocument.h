@@ -44,6 +44,9 @@ public:
 
     int getFormatCode() const { return formatCode; }
     qint64 getPartOffset() const { return partOffset; }
+    // Offset just past the record, -1 when it runs to the end of the file.
+    qint64 getPartEnd() const { return partEnd; }
+    void setPartEnd(qint64 end) { partEnd = end; }
     SequenceImpl* getSequenceImpl() const { return sequence; }
 
 protected:
@@ -57,5 +60,6 @@ protected:
 private:
     SequenceImpl* sequence = nullptr;
     qint64 partOffset = 0;
+    qint64 partEnd = -1;
     int formatCode;
 };

@@ -116,35 +116,6 @@ Measure measure(const QString& path, Road road)
     return best;
 }
 
-// The peer: Biopython's GenBank parse of the same file, timed inside its own process (the best of three
-// parses, interpreter start and imports left out). Negative when Biopython is not installed.
-double biopythonParseSeconds(const QString& path)
-{
-    const QByteArray script =
-        "import sys, time\n"
-        "from Bio import SeqIO\n"
-        "best = None\n"
-        "for _ in range(3):\n"
-        "    start = time.perf_counter()\n"
-        "    records = list(SeqIO.parse(sys.argv[1], 'genbank'))\n"
-        "    seconds = time.perf_counter() - start\n"
-        "    best = seconds if best is None else min(best, seconds)\n"
-        "print(best)\n";
-    // The Python first on the path may be another than the system's, which the distribution's package
-    // installs Biopython for.
-    for (const QString& interpreter : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-        QProcess python;
-        python.start(interpreter, {QStringLiteral("-c"), QString::fromLatin1(script), path});
-        if (!python.waitForFinished(600000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            continue;
-        bool ok = false;
-        const double seconds = python.readAllStandardOutput().trimmed().toDouble(&ok);
-        if (ok)
-            return seconds;
-    }
-    return -1;
-}
-
 void report(const QString& label, const QString& path, Road road, bool withPeer)
 {
     const Measure m = measure(path, road);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 class QElapsedTimer;
@@ -25,6 +26,25 @@ double milliseconds(const QElapsedTimer& timer);
 
 // The middle value (the upper of the two middles for an even count); values must not be empty.
 double median(std::vector<double> values);
+
+// The peer: Biopython's GenBank parse of the file (SeqIO.parse, every record), timed inside its own
+// process, the best of three parses with interpreter start and imports left out. Negative when Biopython
+// is not installed.
+double biopythonParseSeconds(const QString& path);
+
+// What one run of a piece of work cost, measured in a child process of its own so that its peak memory
+// and its reads are its own: clock and processor time, peak memory, and the bytes read from files.
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    double peakMb = 0;
+    double readMb = 0;
+};
+
+// Runs work runs times, each in a fresh child process (the page cache stays warm), and gives the median
+// of each figure; ok only when every run's work answered true.
+ChildRun runInChildren(const std::function<bool()>& work, int runs = 3);
 
 // Lets the event loop run for ms milliseconds: timers, layouts and paints.
 void letEventsRun(int ms);

@@ -4,6 +4,7 @@
 #include "embldocument.h"
 #include "fastadocument.h"
 #include "genbankdocument.h"
+#include "linereader_p.h"
 #include "rawdocument.h"
 #include "scfdocument.h"
 
@@ -148,6 +149,11 @@ DNADocument* DNAUtils::openDocument(MultiDocPartRef& part)
     setLastErrorText(QString());
     if (!checkFile(part.file))
         return nullptr;
+    return makeDocument(part);
+}
+
+DNADocument* DNAUtils::makeDocument(MultiDocPartRef& part)
+{
     if (part.formatCode == Unknown)
         part.formatCode = detectFormat(part.file);
     switch (part.formatCode) {
@@ -246,7 +252,48 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     return parts;
 }
 
-std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap)
+bool DNAUtils::readDocuments(QList<MultiDocPartRef>& parts, const DocumentTaker& take)
+{
+    setLastErrorText(QString());
+    if (parts.isEmpty())
+        return true;
+    const QFileInfo file = parts.first().file;
+    if (!checkFile(file))
+        return false;
+    QFile f(file.absoluteFilePath());
+    if (!f.open(kReaderOpenMode)) {
+        setLastErrorText(QCoreApplication::translate("DNADocument", "Couldn't open file for reading: %1!")
+                             .arg(file.absoluteFilePath()));
+        return false;
+    }
+    LineReader in(&f);
+    for (MultiDocPartRef& part : parts) {
+        const bool shared = part.file == file;
+        // Each record is handed out up to its own end, as it is read on its own; the reading runs on
+        // in large blocks for the records after it.
+        in.setLimit(part.end, true);
+        std::unique_ptr<DNADocument> doc(shared ? makeDocument(part) : openDocument(part));
+        if (!doc)
+            return false;
+        bool read = false;
+        if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
+            read = shared ? featured->readRecord(f, in) : featured->readRecord();
+        else if (auto* fasta = dynamic_cast<FastaDocument*>(doc.get()); fasta != nullptr && shared)
+            read = fasta->load(f, in);
+        else
+            read = doc->loadAll();
+        if (!read) {
+            setLastErrorText(doc->errorText);
+            return false;
+        }
+        if (!take(part, std::move(doc)))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts, unsigned gap,
+                                                  std::vector<std::unique_ptr<DNADocument>>* documents)
 {
     setLastErrorText(QString());
     if (parts.isEmpty())
@@ -271,33 +318,45 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
     joined.reserve(qsizetype(reserved));
     int type = Alphabet::Nucleotides;
     char fill = 'N';
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        std::unique_ptr<DNADocument> doc(openDocument(parts[i]));
-        if (!doc)
-            return nullptr;
+    bool first = true;
+    bool failed = false;
+    // The records of a draft assembly are many: they are read through one opening of the file.
+    const bool read = readDocuments(parts, [&](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
         const auto* seq = dynamic_cast<SequenceImpl*>(doc->getSequence());
         if (seq == nullptr) {
             setLastErrorText(doc->errorText);
-            return nullptr;
+            failed = true;
+            return false;
         }
-        if (i == 0) {
+        if (first) {
             type = seq->getSequenceType();
             fill = type == Alphabet::Nucleotides ? DNATable::NUCL_UNKNOWN
                    : type == Alphabet::AminoAcids ? Alphabet::getStandardProteinTable().getUnknownAmino()
                                         : char(0);
         } else if (seq->getSequenceType() != type) {
             setLastErrorText(tr("Inconsistent sequence types detected"));
-            return nullptr;
+            failed = true;
+            return false;
         }
-        const qint64 total = qint64(joined.size()) + (i > 0 ? gap : 0) + seq->getLength();
+        const qint64 total = qint64(joined.size()) + (!first ? gap : 0) + seq->getLength();
         if (total > INT_MAX) {
             tooLong(total);
-            return nullptr;
+            failed = true;
+            return false;
         }
-        if (i > 0)
+        if (!first)
             joined.append(qsizetype(gap), fill);
         joined.append(seq->getData(), seq->getLength());
-    }
+        first = false;
+        if (documents != nullptr) {
+            // The letters are in the joined sequence now; the rest of the record goes to the caller.
+            doc->unload();
+            documents->push_back(std::move(doc));
+        }
+        return true;
+    });
+    if (!read || failed)
+        return nullptr;
     return std::make_unique<SequenceImpl>(joined, type);
 }
 

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class DNADocument;
 class Sequence;
@@ -52,15 +54,30 @@ public:
     // The records of the file; null on failure or cancel.
     static std::unique_ptr<QList<MultiDocPartRef>> findDocumentParts(const QFileInfo& file, bool countLengths,
                                                                      const bool* cancel);
+    // Receives a record read by readDocuments and its document (its own now); answers false to stop.
+    using DocumentTaker = std::function<bool(const MultiDocPartRef& part, std::unique_ptr<DNADocument> document)>;
+    // Opens the records of one file (as findDocumentParts lists them, in file order) and reads each whole:
+    // header, feature table and sequence where the format has them, as openDocument and reading the
+    // document would, but through a single opening of the file with each byte read once, which is what
+    // the many records of a draft assembly need. False when a record cannot be opened or read (the last
+    // error text says why) or take stopped.
+    static bool readDocuments(QList<MultiDocPartRef>& parts, const DocumentTaker& take);
     // The gap above which mergeParts refuses to join.
     static constexpr unsigned MaxGap = 100000000;
     // The records joined into one sequence, consecutive records separated by gap
-    // letters for "unknown". Null on failure. Caller owns the result.
-    static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap);
+    // letters for "unknown". Null on failure. Caller owns the result. With documents, the records'
+    // documents, read whole (their features and headers) but with their sequences unloaded, are
+    // handed to the caller in the order of parts, so that nothing is read twice.
+    static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap,
+                                                    std::vector<std::unique_ptr<DNADocument>>* documents = nullptr);
     // A null text clears it.
     static void setLastErrorText(const QString& text);
     // The null text when none was set in this thread.
     static QString getLastErrorText();
 
     DNAUtils() = delete;
+
+private:
+    // openDocument without the check of the file.
+    static DNADocument* makeDocument(MultiDocPartRef& part);
 };

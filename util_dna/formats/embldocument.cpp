@@ -28,6 +28,7 @@ QString trDoc(const char* text)
 
 EMBLDocument::EMBLDocument(const MultiDocPartRef& record) : FeaturedDocument(DNAUtils::EMBL, record.file, record.offset)
 {
+    setPartEnd(record.end);
     setReadOnly(true);
 }
 
@@ -55,11 +56,11 @@ bool EMBLDocument::readHeader()
     if (header != nullptr)
         return true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
     return parseHeader(in);
 }
 

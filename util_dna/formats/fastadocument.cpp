@@ -35,6 +35,7 @@ bool isNameEnd(QChar c)
 FastaDocument::FastaDocument(const MultiDocPartRef& part)
     : DNADocument(DNAUtils::Fasta, part.file, part.offset, QString()), expectedLength(part.length)
 {
+    setPartEnd(part.end);
 }
 
 FastaDocument::FastaDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes,
@@ -109,12 +110,12 @@ void FastaDocument::loadName()
         return;
     const QString fileName = file.fileName();
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = tr("Couldn't open file for reading: %1!").arg(fileName);
         setSequenceName(fileName + QLatin1Char('#') + QString::number(getPartOffset()));
         return;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
     QByteArrayView line;
     // Only the record's own first line can be its header: a record without one
     // must not take the name of the record after it.
@@ -136,35 +137,46 @@ bool FastaDocument::load()
     if (isLoaded())
         return true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = tr("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
+    LineReader in(&f, getPartEnd());
+    return load(f, in);
+}
+
+bool FastaDocument::load(QFile& f, LineReader& in)
+{
+    errorText.clear();
+    if (isLoaded())
+        return true;
     qint64 sequenceStart = -1;
-    {
-        LineReader in(&f);
-        QByteArrayView line;
-        if (in.seek(getPartOffset())) {
-            while (in.readLine(line)) {
-                if (isBlankLine(line))
-                    continue;
-                // The header line is consumed whole, however long it is.
-                sequenceStart = line.startsWith('>') ? in.position() : in.lineStart();
-                break;
-            }
+    const qint64 recordEnd = getPartEnd() >= 0 ? getPartEnd() : f.size();
+    QByteArrayView line;
+    if (in.seek(getPartOffset())) {
+        while (in.readLine(line)) {
+            if (isBlankLine(line))
+                continue;
+            // The header line is consumed whole, however long it is.
+            sequenceStart = line.startsWith('>') ? in.position() : in.lineStart();
+            break;
         }
     }
     QByteArray bytes;
     int type = Alphabet::Nucleotides;
-    if (sequenceStart >= 0 && f.seek(sequenceStart)) {
-        const QByteArray probe = f.read(kTypeProbe);
-        type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
-                                            ">");
-        const qint64 remaining = f.size() - sequenceStart;
+    if (sequenceStart >= 0) {
+        const qint64 remaining = qMax<qint64>(recordEnd - sequenceStart, 0);
+        // The reader read on past the header line: those bytes are not read again.
+        QByteArrayView head = in.position() == sequenceStart ? in.unreadBytes() : QByteArrayView();
+        QByteArray probe;
         const qint64 hint = expectedLength >= 0 ? qMin<qint64>(expectedLength, remaining) : remaining;
-        if (!f.seek(sequenceStart)
+        const bool read = readSequenceProbe(f, sequenceStart, remaining, kTypeProbe, head, probe);
+        if (read)
+            type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
+                                                ">");
+        if (!read
             || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type), hint,
-                                    bytes)) {
+                                    bytes, nullptr, remaining - head.size(), head)) {
             errorText = tr("Error while reading from file %1!").arg(file.absoluteFilePath());
             return false;
         }
@@ -291,7 +303,7 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
                                                                    QString& error, const bool* cancel)
 {
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         error = tr("Couldn't open file for reading: %1!").arg(file.fileName());
         return nullptr;
     }
@@ -300,31 +312,55 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
     const char* blank = Alphabet::getBlankTable();
     LineReader in(&f);
     QByteArrayView line;
+    // Lines are read in pieces, so that a whole genome on one line costs no more memory than a short
+    // line; only a piece that starts its line can be a header.
+    bool complete = true;
+    bool nextStartsLine = true;
+    bool startsLine = true;
+    bool zeroByte = false;
+    const auto next = [&]() {
+        startsLine = nextStartsLine;
+        if (zeroByte || !in.readLinePart(line, complete))
+            return false;
+        // Given up at once: the rest of such a file is never read.
+        if (holdsZeroByte(line)) {
+            zeroByte = true;
+            return false;
+        }
+        nextStartsLine = complete;
+        return true;
+    };
     for (;;) {
         if (cancel != nullptr && *cancel) {
             error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
             return nullptr;
         }
-        if (!in.readLine(line))
+        if (!next())
             break;
-        if (!line.startsWith('>'))
+        if (!startsLine || !line.startsWith('>'))
             continue;
         MultiDocPartRef record;
         record.file = file;
         record.offset = in.lineStart();
         const QString header = fileText(strippedView(line.sliced(1)));
+        // The rest of a header line too long for one piece is no sequence.
+        while (!complete && next()) {
+        }
         record.name = makeRecordName(header, fileName, record.offset);
         record.formatCode = DNAUtils::Fasta;
         record.sequenceType = Alphabet::Nucleotides;
         record.index = int(records->size());
+        if (!records->isEmpty())
+            records->last().end = record.offset;
         if (countLengths) {
             qint64 count = 0;
             bool first = true;
             // A whole genome in one record is counted line by line: the
             // cancel flag is polled throughout.
-            while (!(cancel != nullptr && *cancel) && in.readLine(line)) {
-                if (line.startsWith('>')) {
+            while (!(cancel != nullptr && *cancel) && next()) {
+                if (startsLine && line.startsWith('>')) {
                     in.unreadLine();
+                    nextStartsLine = true;
                     break;
                 }
                 if (first) {
@@ -338,6 +374,16 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
             record.length = int(qMin<qint64>(count, INT_MAX));
         }
         records->append(record);
+        // Without lengths, only the header lines matter: the sequence lines are passed over unread.
+        if (!countLengths) {
+            if (!in.skipToLineStartingWith(">", zeroByte))
+                break;
+            nextStartsLine = true;
+        }
+    }
+    if (zeroByte) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class LineReader;
+class QFile;
 class SequenceImpl;
 
 // A FASTA record: a ">" header line followed by sequence lines. The writer's
@@ -23,6 +25,9 @@ public:
     FastaDocument(const QFileInfo& file, const QString& name, const QByteArray& bytes, int sequenceType);
 
     bool load() override;
+    // As load, from a file already open and read through in: the records of one file read in turn
+    // share them, so that the file is opened once and each byte read once.
+    bool load(QFile& f, LineReader& in);
     void loadName() override;
     // Refuses to overwrite a file of several records with one of them.
     bool save() override;

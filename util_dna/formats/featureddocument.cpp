@@ -21,7 +21,7 @@ namespace {
 // The sequence type is decided from this many bytes at the start of the sequence.
 constexpr int kTypeProbe = 256;
 
-// A file at least this large has its sequence read on a second thread while its feature table is read.
+// A record at least this large has its sequence read on a second thread while its feature table is read.
 std::atomic<qint64> aheadSize{4 << 20};
 
 QString trDoc(const char* text)
@@ -37,37 +37,45 @@ struct SequenceText {
     bool ok = false;
 };
 
-SequenceText readSequenceText(QFile& f, qint64 start, qint64 claimedLength)
+// The letters of the sequence section from start to end, the end of the record. head holds the
+// section's first bytes when they were read already.
+SequenceText readSequenceText(QFile& f, qint64 start, qint64 end, qint64 claimedLength, QByteArrayView head = {})
 {
     SequenceText text;
-    text.ok = f.seek(start);
-    if (text.ok) {
-        // The type is decided on the letters before the first "/", less the byte before it.
-        const QByteArray probe = f.read(kTypeProbe);
-        qsizetype n = probe.indexOf('/');
-        if (n < 0)
-            n = probe.size();
-        else if (n >= 1)
-            n -= 1;
-        text.type =
-            Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
-        const qint64 remaining = f.size() - start;
-        text.ok = f.seek(start)
-                  && readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(text.type),
-                                         qMin(claimedLength, remaining), text.bytes, &text.endFound);
-    }
+    const qint64 remaining = qMax<qint64>(end - start, 0);
+    QByteArray probe;
+    if (!readSequenceProbe(f, start, remaining, kTypeProbe, head, probe))
+        return text;
+    // The type is decided on the letters before the first "/", less the byte before it.
+    qsizetype n = probe.indexOf('/');
+    if (n < 0)
+        n = probe.size();
+    else if (n >= 1)
+        n -= 1;
+    text.type = Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
+    text.ok = readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(text.type),
+                                  qMin(claimedLength, remaining), text.bytes, &text.endFound,
+                                  remaining - head.size(), head);
     return text;
 }
 
+// Bytes a GenBank sequence section takes per 60 letters: a line of a 9-column number, six blocks of ten
+// letters each after a blank, and the line feed.
+constexpr qint64 kSequenceLineBytes = 76;
+// How far before its guessed start the search for the sequence section begins.
+constexpr qint64 kOriginMargin = 64 * 1024;
+
 // Reads the sequence of a large GenBank record on a second thread while the calling thread reads the
-// feature table, which takes about as long. The section is guessed to start after the first line from
-// `from` on that begins with "ORIGIN": the line at which the table reader stops when the table ends
-// there. The caller takes the letters only when the reader did stop at that very line, so what is
-// loaded is what one thread reads.
+// feature table, which takes about as long. The section is guessed to start after the first line that
+// begins with "ORIGIN" at or after a point placed, from the length the LOCUS line claims, a little
+// before where a section of that length would start: so the thread reads little of the feature table,
+// which the calling thread reads anyway. The caller takes the letters only when its table reader
+// stopped at that very line, so what is loaded is what one thread reads; a wrong guess costs the
+// thread's work, never the letters.
 class SequenceAhead {
 public:
-    SequenceAhead(const QString& path, qint64 from, qint64 claimedLength)
-        : thread([this, path, from, claimedLength] { run(path, from, claimedLength); })
+    SequenceAhead(const QString& path, qint64 from, qint64 end, qint64 claimedLength)
+        : thread([this, path, from, end, claimedLength] { run(path, from, end, claimedLength); })
     {
     }
     ~SequenceAhead() { wait(); }
@@ -88,19 +96,26 @@ public:
     }
 
 private:
-    void run(const QString& path, qint64 from, qint64 claimedLength)
+    void run(const QString& path, qint64 from, qint64 end, qint64 claimedLength)
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(kReaderOpenMode))
             return;
-        LineReader in(&f);
-        if (!in.seek(from))
+        if (end < 0 || end > f.size())
+            end = f.size();
+        const qint64 section = (claimedLength + 59) / 60 * kSequenceLineBytes;
+        LineReader in(&f, end);
+        const qint64 guess = end - section - kOriginMargin;
+        if (!in.seek(qMax(from, guess)))
             return;
         QByteArrayView line;
+        // Started inside a line: its rest is no line start.
+        if (guess > from && !in.readLine(line))
+            return;
         while (in.readLine(line)) {
             if (line.startsWith("ORIGIN")) {
                 start = in.position();
-                text = readSequenceText(f, start, claimedLength);
+                text = readSequenceText(f, start, end, claimedLength);
                 return;
             }
         }
@@ -172,7 +187,7 @@ bool FeaturedDocument::load()
     if (isLoaded())
         return true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
@@ -186,12 +201,12 @@ bool FeaturedDocument::readFeatureTable(const bool* cancel)
         return true;
     }
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = QCoreApplication::translate("FeaturedDocument", "Couldn't open file for reading: %1!")
                         .arg(file.fileName());
         return false;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
     // The table is read whether or not the header could be: the header only tells where it starts.
     readHeader(in);
     return readFeatureTable(in, cancel);
@@ -203,16 +218,28 @@ bool FeaturedDocument::readRecord()
     if (isLoaded() && featuresLoaded && header != nullptr)
         return true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
+    return readRecord(f, in);
+}
+
+bool FeaturedDocument::readRecord(QFile& f, LineReader& in)
+{
+    errorText.clear();
+    if (isLoaded() && featuresLoaded && header != nullptr)
+        return true;
     readHeader(in);
     std::unique_ptr<SequenceAhead> ahead;
+    // The size of the record decides, not that of the file: the records of a large draft assembly are
+    // small.
+    const qint64 recordEnd = getPartEnd() >= 0 ? getPartEnd() : f.size();
     if (!isLoaded() && !featuresLoaded && features.isEmpty() && sequenceStart == -1
-        && getFormatCode() == DNAUtils::GenBank && f.size() >= aheadSize.load()) {
-        ahead = std::make_unique<SequenceAhead>(file.absoluteFilePath(), featureTableStart(), claimedSequenceLength());
+        && getFormatCode() == DNAUtils::GenBank && recordEnd - getPartOffset() >= aheadSize.load()) {
+        ahead = std::make_unique<SequenceAhead>(file.absoluteFilePath(), featureTableStart(), recordEnd,
+                                                claimedSequenceLength());
     }
     // With no cancel flag the table read cannot fail on an open file.
     readFeatureTable(in, nullptr);
@@ -227,7 +254,7 @@ bool FeaturedDocument::readRecord()
         return true;
     }
     ahead.reset();
-    return readSequence(f);
+    return readSequence(f, &in);
 }
 
 void FeaturedDocument::setSequenceAheadSize(qint64 bytes)
@@ -288,18 +315,26 @@ bool FeaturedDocument::readFeatureTable(LineReader& in, const bool* cancel)
     return true;
 }
 
-bool FeaturedDocument::readSequence(QFile& f)
+bool FeaturedDocument::readSequence(QFile& f, LineReader* in)
 {
     if (sequenceStart == -1) {
-        LineReader in(&f);
-        findSequenceStart(in);
+        if (in != nullptr) {
+            findSequenceStart(*in);
+        } else {
+            LineReader own(&f, getPartEnd());
+            findSequenceStart(own);
+        }
     }
     if (sequenceStart < 0) {
         setLoadedSequence(new SequenceImpl(QByteArray(), Alphabet::Nucleotides));
         sequenceRead(0, false);
         return true;
     }
-    SequenceText text = readSequenceText(f, sequenceStart, claimedSequenceLength());
+    const qint64 recordEnd = getPartEnd() >= 0 ? getPartEnd() : f.size();
+    // The table reader read on past the line that opens the section: those bytes are not read again.
+    const QByteArrayView head =
+        in != nullptr && in->position() == sequenceStart ? in->unreadBytes() : QByteArrayView();
+    SequenceText text = readSequenceText(f, sequenceStart, recordEnd, claimedSequenceLength(), head);
     if (!text.ok) {
         errorText = trDoc("Error while reading from file %1!").arg(file.absoluteFilePath());
         return false;

@@ -52,9 +52,12 @@ public:
     // Header, feature table and sequence from one opening of the file. As with
     // getFeatures, a record whose header cannot be read still gives its feature
     // table; the result and the error text are those of reading the sequence.
-    // A large GenBank file has its sequence read on a second thread meanwhile.
+    // A large GenBank record has its sequence read on a second thread meanwhile.
     bool readRecord();
-    // The file size from which readRecord reads the sequence on a second thread (4 MB); tests lower it.
+    // As readRecord, from a file already open and read through in: the records of one file read in
+    // turn share them, so that the file is opened once and each byte read once.
+    bool readRecord(QFile& f, LineReader& in);
+    // The record size from which readRecord reads the sequence on a second thread (4 MB); tests lower it.
     static void setSequenceAheadSize(qint64 bytes);
 
     using FeatureSource::getFormatCode;
@@ -79,8 +82,10 @@ protected:
     bool readHeader(LineReader& in);
     // The feature table from the open file unless it is read already.
     bool readFeatureTable(LineReader& in, const bool* cancel);
-    // The sequence from the open file: the load routine of every featured format.
-    bool readSequence(QFile& f);
+    // The sequence from the open file: the load routine of every featured format. in, when given, is
+    // the reader that went through the record before; it finds the section, and the bytes it holds are
+    // not read again.
+    bool readSequence(QFile& f, LineReader* in = nullptr);
 
     // Byte offset of the sequence section: -1 not searched yet, -2 none.
     qint64 sequenceStart = -1;

@@ -84,6 +84,16 @@ bool FeatureTableReader::read(const bool* cancel, FeatureVector& out)
         if (line.isEmpty())
             continue;
         if (!isBlankByte(line[0])) {
+            // The writer puts a BASE COUNT line between the table and ORIGIN: the section is found
+            // here all the same, not by a second pass over the record.
+            if (layout == GenBankLayout && line.startsWith("BASE COUNT")) {
+                if (!nextLine())
+                    return true;
+                if (!line.startsWith("ORIGIN")) {
+                    in.unreadLine();
+                    return true;
+                }
+            }
             if (layout == GenBankLayout && line.startsWith("ORIGIN"))
                 originEnd = in.position();
             return true;
@@ -111,8 +121,11 @@ void FeatureTableReader::readFeature(FeatureVector& out)
     // is allocated once per table, not once per line.
     QByteArray& location = locationBuffer;
     location.resize(0);
-    // The feature's lines as read, kept until its location is known to be placeable.
-    QByteArray lines = QByteArray(line.data(), line.size()) + '\n';
+    // The feature's lines as read, kept until its location is known to be placeable; the buffer is
+    // reused from feature to feature, as the two above.
+    QByteArray& lines = linesBuffer;
+    lines.resize(0);
+    lines.append(line.data(), line.size()).append('\n');
     if (line.size() > locationStart)
         location.append(line.sliced(locationStart));
     bool more = nextLine();

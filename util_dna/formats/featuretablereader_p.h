@@ -60,6 +60,7 @@ private:
     QByteArray locationBuffer;
     QByteArray parseBuffer;
     QByteArray textBuffer;
+    QByteArray linesBuffer;
     // The qualifiers of the feature being read, handed to it in one step.
     QList<QPair<QString, QString>> qualifierTexts;
     // Qualifier values and location texts: a genome has 10^5 of them.

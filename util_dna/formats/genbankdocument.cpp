@@ -288,6 +288,7 @@ GenBankDocument::GenBankDocument(const QFileInfo& file, const QString& name, con
 GenBankDocument::GenBankDocument(const MultiDocPartRef& record)
     : FeaturedDocument(DNAUtils::GenBank, record.file, record.offset)
 {
+    setPartEnd(record.end);
     setReadOnly(true);
 }
 
@@ -383,11 +384,11 @@ bool GenBankDocument::readHeader()
         return false;
     headerTried = true;
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         errorText = trDoc("Couldn't open file for reading: %1!").arg(file.absoluteFilePath());
         return false;
     }
-    LineReader in(&f);
+    LineReader in(&f, getPartEnd());
     return parseHeader(in);
 }
 

@@ -4,30 +4,67 @@
 #include <QByteArrayView>
 #include <QIODevice>
 
+#include <cstring>
+
 // Reads a file line by line through a large buffer. Lines may be of any length;
 // a line is handed out without its line feed and without the carriage return
 // before it, and a last line without a line feed keeps all its characters.
 // One line can be given back, so that the next readLine returns it again.
+// With a limit (an absolute offset, such as the end of one record of a larger
+// file) nothing at or past it is read or handed out: the limit acts as the end of the file.
 class LineReader {
 public:
-    explicit LineReader(QIODevice* device);
+    explicit LineReader(QIODevice* device, qint64 limit = -1);
 
+    // Moves the limit (-1: none), for the next record of the same file; bytes read already stay. With
+    // readPast, reading goes on past the limit in large blocks, for the records after it, but no byte
+    // past it is handed out.
+    void setLimit(qint64 newLimit, bool readPast = false)
+    {
+        limit = newLimit;
+        readsPastLimit = readPast;
+        deviceAtEnd = false;
+    }
     // Positions at an absolute byte offset of the file; false when the device
     // cannot seek there.
     bool seek(qint64 offset);
     // False at the end of the file. The view stays valid until the next call.
     bool readLine(QByteArrayView& line);
-    // Makes the next readLine return the line just read once more.
+    // As readLine, but a line longer than the buffer is handed out in pieces rather than held whole:
+    // complete is false for every piece of a line but its last. The carriage return before a line
+    // feed is dropped only from a last piece.
+    bool readLinePart(QByteArrayView& part, bool& complete);
+    // Passes over everything up to the next line that begins with start, without handing out the lines
+    // between: the next read gives that line. False at the end of the file, or with zeroByte set when a
+    // zero byte was passed over.
+    bool skipToLineStartingWith(QByteArrayView start, bool& zeroByte);
+    // Makes the next readLine (or readLinePart) return the line (or piece) just read once more.
     void unreadLine() { givenBack = true; }
     // Offset of the first byte of the line last read.
     qint64 lineStart() const { return currentLineStart; }
     // Offset just after the line last read (after its line feed).
     qint64 position() const { return givenBack ? currentLineStart : bufferBase + begin; }
+    // The bytes read from the file but not handed out yet: they start at position(), and the device
+    // stands just after them. Empty while a line is given back.
+    QByteArrayView unreadBytes() const
+    {
+        return givenBack ? QByteArrayView() : QByteArrayView(buffer.constData() + begin, dataEnd() - begin);
+    }
 
 private:
     bool fill();
+    // The end of the bytes that may be handed out: the buffer's, or the limit's when it lies inside.
+    qsizetype dataEnd() const
+    {
+        return limit >= 0 ? qsizetype(qBound<qint64>(begin, limit - bufferBase, end)) : end;
+    }
+    bool atLimit() const { return limit >= 0 && bufferBase + end >= limit; }
 
     QIODevice* device;
+    qint64 limit;
+    bool readsPastLimit = false;
+    // The file's size, asked once: every question is a system call.
+    qint64 deviceSize = -1;
     QByteArray buffer;
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -35,8 +72,15 @@ private:
     bool deviceAtEnd = false;
     bool givenBack = false;
     QByteArrayView lastLine;
+    bool lastComplete = true;
+    // Whether the piece last handed out left its line unfinished.
+    bool insideLine = false;
     qint64 currentLineStart = 0;
 };
+
+// How the readers open a file: unbuffered, since they read in large blocks of their own, and a buffered
+// read of a few bytes would read on past the end of a small record.
+constexpr QIODevice::OpenMode kReaderOpenMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
 
 // Blank: space, tab, carriage return or line feed.
 inline bool isBlankByte(char c)
@@ -62,4 +106,11 @@ inline QByteArrayView strippedView(QByteArrayView v)
     while (e > b && isBlankByte(v[e - 1]))
         --e;
     return v.sliced(b, e - b);
+}
+
+// A zero byte: no text file holds one, so a file that does is no sequence file (an image, an
+// archive, or space a crash left unwritten).
+inline bool holdsZeroByte(QByteArrayView v)
+{
+    return !v.isEmpty() && std::memchr(v.data(), 0, size_t(v.size())) != nullptr;
 }

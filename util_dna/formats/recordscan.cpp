@@ -16,7 +16,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                                                           const RecordMarkers& markers)
 {
     QFile f(file.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(kReaderOpenMode)) {
         error = QCoreApplication::translate("DNADocument", "Couldn't open file for reading: %1!").arg(file.fileName());
         return nullptr;
     }
@@ -27,15 +27,37 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
     int lastType = Alphabet::Nucleotides;
     LineReader in(&f);
     QByteArrayView line;
+    // Lines are read in pieces, so that a line of any length costs no more memory than a short one;
+    // only a piece that starts its line can start a record or a section.
+    bool complete = true;
+    bool nextStartsLine = true;
+    bool startsLine = true;
+    bool zeroByte = false;
+    const auto next = [&]() {
+        startsLine = nextStartsLine;
+        if (zeroByte || !in.readLinePart(line, complete))
+            return false;
+        // Given up at once: the rest of such a file is never read.
+        if (holdsZeroByte(line)) {
+            zeroByte = true;
+            return false;
+        }
+        nextStartsLine = complete;
+        return true;
+    };
+    const auto giveBack = [&]() {
+        in.unreadLine();
+        nextStartsLine = true;
+    };
     const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
     for (;;) {
         if (cancelled()) {
             error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
             return nullptr;
         }
-        if (!in.readLine(line))
+        if (!next())
             break;
-        if (!line.startsWith(markers.recordStart))
+        if (!startsLine || !line.startsWith(markers.recordStart))
             continue;
         MultiDocPartRef record;
         record.file = file;
@@ -49,12 +71,16 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         record.name = blank >= 0 ? fileText(name) : fileName + QLatin1Char('#') + QString::number(record.offset);
         record.formatCode = markers.formatCode;
         record.index = int(records->size());
+        if (!records->isEmpty())
+            records->last().end = record.offset;
         if (countLengths) {
             qint64 count = 0;
             bool sequence = false;
-            while (!cancelled() && in.readLine(line)) {
+            while (!cancelled() && next()) {
+                if (!startsLine)
+                    continue;
                 if (line.startsWith(markers.recordStart)) {
-                    in.unreadLine();
+                    giveBack();
                     break;
                 }
                 if (line.startsWith("//"))
@@ -67,7 +93,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
             if (sequence) {
                 bool first = true;
                 bool end = false;
-                while (!end && !cancelled() && in.readLine(line)) {
+                while (!end && !cancelled() && next()) {
                     if (first) {
                         lastType = Alphabet::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -85,6 +111,16 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         }
         record.sequenceType = lastType;
         records->append(record);
+        // Without lengths, only the lines that start records matter: the rest is passed over unread.
+        if (!countLengths) {
+            if (!in.skipToLineStartingWith(markers.recordStart, zeroByte))
+                break;
+            nextStartsLine = true;
+        }
+    }
+    if (zeroByte) {
+        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+        return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());

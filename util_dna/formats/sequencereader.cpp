@@ -1,5 +1,7 @@
 #include "sequencereader_p.h"
 
+#include <QByteArrayView>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -35,25 +37,18 @@ void prepareToWrite(QByteArray& buffer)
 } // namespace
 
 bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
-                         qint64 reserveHint, QByteArray& out, bool* stopFound)
+                         qint64 reserveHint, QByteArray& out, bool* stopFound, qint64 limit, QByteArrayView head)
 {
     try {
-        // A small file gets a block of its own size rather than a whole one.
-        const qint64 blockSize =
-            device.isSequential() ? kBlock : qBound<qint64>(1, device.size() - device.pos(), kBlock);
-        QByteArray block(blockSize, Qt::Uninitialized);
         qsizetype used = 0;
         out.resize(qsizetype(qMax<qint64>(reserveHint, 0)));
         prepareToWrite(out);
         bool stopped = false;
-        while (!stopped) {
-            const qint64 n = device.read(block.data(), blockSize);
-            if (n <= 0)
-                break;
+        // Takes n bytes at src; false once the stop byte was met.
+        const auto take = [&](const char* src, qint64 n) {
             if (out.size() - used < n)
                 out.resize(qMax(out.size() * 2, used + qsizetype(n)));
             char* dst = out.data() + used;
-            const char* src = block.constData();
             // The first stop byte ends the sequence, unless stop bytes are skipped themselves.
             qint64 end = n;
             if (skip[static_cast<unsigned char>(stop)] == 0) {
@@ -70,6 +65,23 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
                 dst += skip[b] == 0 ? 1 : 0;
             }
             used = qsizetype(dst - out.constData());
+            return !stopped;
+        };
+        if (head.isEmpty() || take(head.data(), head.size())) {
+            // A small file, or a small record, gets a block of its own size rather than a whole one.
+            qint64 left = limit >= 0 ? limit : device.isSequential() ? kBlock : device.size() - device.pos();
+            const qint64 blockSize = qBound<qint64>(1, left, kBlock);
+            QByteArray block;
+            while (!stopped && left > 0) {
+                if (block.isEmpty())
+                    block.resize(blockSize);
+                const qint64 n = device.read(block.data(), limit >= 0 ? qMin(left, blockSize) : blockSize);
+                if (n <= 0)
+                    break;
+                if (limit >= 0)
+                    left -= n;
+                take(block.constData(), n);
+            }
         }
         out.resize(used);
         if (stopFound != nullptr)
@@ -83,4 +95,21 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
         out.clear();
         return false;
     }
+}
+
+bool readSequenceProbe(QIODevice& device, qint64 start, qint64 remaining, qint64 probeSize, QByteArrayView& head,
+                       QByteArray& probe)
+{
+    remaining = qMax<qint64>(remaining, 0);
+    probeSize = qMin(probeSize, remaining);
+    head = head.first(qMin<qsizetype>(head.size(), remaining));
+    if (head.size() >= probeSize && (head.size() == remaining || device.pos() == start + head.size())) {
+        probe = head.first(probeSize).toByteArray();
+        return true;
+    }
+    head = {};
+    if (!device.seek(start))
+        return false;
+    probe = device.read(probeSize);
+    return device.seek(start);
 }

@@ -17,8 +17,10 @@
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,19 +54,34 @@ QString checkDocument(DNADocument& doc, const QFileInfo& file)
     return QString();
 }
 
-// Several records of a file may carry one name; the documents of a workspace may not.
-QString uniqueDocumentName(WorkspaceImpl& workspace, const QString& name)
-{
-    QString candidate = name;
-    for (int n = 2; workspace.getDocument(candidate) != nullptr; ++n)
-        candidate = name + QStringLiteral(" (%1)").arg(n);
-    return candidate;
-}
+// The names of the workspace's documents, kept at hand so that naming each of the thousands of records of
+// a draft assembly does not walk every document added before it.
+class DocumentNames {
+public:
+    explicit DocumentNames(WorkspaceImpl& workspace)
+    {
+        for (const Document* doc : workspace.getDocuments())
+            taken.insert(doc->getName());
+    }
+    // Several records of a file may carry one name; the documents of a workspace may not. The name given
+    // is taken from then on.
+    QString unique(const QString& name)
+    {
+        QString candidate = name;
+        for (int n = 2; taken.contains(candidate); ++n)
+            candidate = name + QStringLiteral(" (%1)").arg(n);
+        taken.insert(candidate);
+        return candidate;
+    }
+
+private:
+    QSet<QString> taken;
+};
 
 // Hands the record's features to a new read-only annotation document of the workspace and answers what
 // the record's reading found wrong. The record may be the workspace's source document, which keeps its
 // own name and flag.
-QString addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qint64 offset)
+QString addRecordDocument(WorkspaceImpl& workspace, DocumentNames& names, FeaturedDocument& record, qint64 offset)
 {
     const FeatureVector& features = record.getFeatures();
     if (!record.errorText.isEmpty())
@@ -83,7 +100,7 @@ QString addRecordDocument(WorkspaceImpl& workspace, FeaturedDocument& record, qi
     const bool readOnly = record.isReadOnly();
     record.setDirty(false);
     record.setReadOnly(true);
-    record.FeatureSource::setName(uniqueDocumentName(workspace, name));
+    record.FeatureSource::setName(names.unique(name));
     workspace.addDocument(&record);
     record.FeatureSource::setName(name);
     record.setReadOnly(readOnly);
@@ -114,6 +131,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
 
     std::unique_ptr<DNADocument> doc;
     QList<MultiDocPartRef> chosen;
+    std::vector<std::unique_ptr<DNADocument>> chosenDocuments;
     int gap = 0;
     if (records->size() > 1) {
         MultiDocOpenDialog dialog(&mainWindow);
@@ -122,7 +140,8 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         wait.showWait(QCoreApplication::translate("MainWindow", "wait_loading_file"));
         chosen = dialog.getChosenRecords();
         gap = dialog.getGapSize();
-        std::unique_ptr<SequenceImpl> joined = DNAUtils::mergeParts(chosen, static_cast<unsigned>(gap));
+        std::unique_ptr<SequenceImpl> joined =
+            DNAUtils::mergeParts(chosen, static_cast<unsigned>(gap), &chosenDocuments);
         const QString error = DNAUtils::getLastErrorText();
         if (!error.isNull() || !joined) {
             // A join that fails without saying why is a failure all the same.
@@ -163,7 +182,7 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
     // A damaged file still opens, but the user hears what is missing before trusting what is shown.
     QStringList warnings = doc->warningText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
-    warnings += createWorkspace(mainWindow, doc.release(), chosen, gap);
+    warnings += createWorkspace(mainWindow, doc.release(), chosen, gap, std::move(chosenDocuments));
     warnings.removeDuplicates();
     if (!warnings.isEmpty())
         Prompts::instance().showMessage(QMessageBox::Warning, &mainWindow,
@@ -173,7 +192,8 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
 }
 
 QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* source,
-                                      const QList<MultiDocPartRef>& chosen, int gap)
+                                      const QList<MultiDocPartRef>& chosen, int gap,
+                                      std::vector<std::unique_ptr<DNADocument>> chosenDocuments)
 {
     QStringList warnings;
     VX_SOFT_ASSERT(!mainWindow.hasWorkspace(), "MainWindow");
@@ -185,18 +205,22 @@ QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* sourc
         workspace->setParts(chosen, gap);
 
     // A single record is the source document itself, which the open road has read whole; the records
-    // of a joined file are read here, each once.
+    // of a joined file come read with the join, or are read here, each once.
     auto* sourceRecord = chosen.size() == 1 ? dynamic_cast<FeaturedDocument*>(source) : nullptr;
+    DocumentNames names(*workspace);
+    const bool readAlready = chosenDocuments.size() == size_t(chosen.size());
     qint64 offset = 0;
-    for (MultiDocPartRef record : chosen) {
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        MultiDocPartRef record = chosen[i];
         if (record.formatCode == DNAUtils::EMBL || record.formatCode == DNAUtils::GenBank) {
             QString warning;
             if (sourceRecord != nullptr) {
-                warning = addRecordDocument(*workspace, *sourceRecord, offset);
+                warning = addRecordDocument(*workspace, names, *sourceRecord, offset);
             } else {
-                std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(record));
+                std::unique_ptr<DNADocument> doc(readAlready ? std::move(chosenDocuments[size_t(i)])
+                                                             : std::unique_ptr<DNADocument>(DNAUtils::openDocument(record)));
                 if (auto* featured = dynamic_cast<FeaturedDocument*>(doc.get()))
-                    warning = addRecordDocument(*workspace, *featured, offset);
+                    warning = addRecordDocument(*workspace, names, *featured, offset);
             }
             warnings += warning.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
@@ -208,7 +232,7 @@ QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* sourc
                                   QStringLiteral("contig"), chosen, gap);
         contigs.setDirty(false);
         contigs.setReadOnly(false);
-        contigs.setName(uniqueDocumentName(*workspace, contigs.getName()));
+        contigs.setName(names.unique(contigs.getName()));
         workspace->addDocument(&contigs);
     }
     return warnings;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <util_dna/dnadocument.h>
 #include <util_dna/multidocpartref.h>
 
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class DNADocument;
 class MainWindow;
@@ -22,8 +26,10 @@ void openFile(MainWindow& mainWindow, const QFileInfo& file);
 // features of each GenBank or EMBL record, read-only, their positions moved by the record's offset in
 // the joined sequence, and for several records the contig document with one feature per record. A
 // single annotated record gives the features source holds; joined records are read from the file.
-// Answers the warnings of the records' reading, one per line, for the caller to show.
+// Answers the warnings of the records' reading, one per line, for the caller to show. chosenDocuments,
+// when it holds one document per chosen record (as the join hands them over), are those records read
+// already, and they are not read again.
 QStringList createWorkspace(MainWindow& mainWindow, DNADocument* source, const QList<MultiDocPartRef>& chosen,
-                            int gap);
+                            int gap, std::vector<std::unique_ptr<DNADocument>> chosenDocuments = {});
 
 } // namespace OpenRoad

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QStringDecoder>
 
@@ -1021,3 +1022,178 @@ TEST(GenBankDocument, EdgeFilesLoadOrFailWithAMessage)
 }
 
 } // namespace
+
+// A draft assembly of many small records: opened one by one, each record reads its own bytes and not the
+// megabytes after it, and gives what it gives in a file of its own.
+TEST(FeaturedDocument, EachRecordOfAManyRecordFileReadsOnlyItsOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray nine = readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq")));
+    QByteArray text;
+    for (int copy = 0; copy < 24; ++copy)
+        text += nine;
+    const QString path = writeTextFile(dir, QStringLiteral("draft.gb"), text);
+    auto records = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 9 * 24);
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    QStringList dumps;
+    for (MultiDocPartRef& r : *records) {
+        std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(r));
+        auto* doc = dynamic_cast<FeaturedDocument*>(opened.get());
+        ASSERT_NE(doc, nullptr);
+        dumps.append(dumpOf(*doc, doc->readRecord()));
+    }
+    EXPECT_LT(bytesReadSoFar() - before, text.size() * 3 / 2);
+    for (qsizetype i = 9; i < dumps.size(); ++i)
+        ASSERT_EQ(dumps[i], dumps[i % 9]) << i;
+}
+
+// The records of a file read in turn through one opening of it are what each gives read on its own.
+TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"genbank/gbbct1.seq", "genbank/gbvrl1_start.seq", "genbank/prokka_multicontig.gbk.gz",
+                             "embl/pro.dat", "embl/hum1.dat.gz", "fasta/ct.fasta.gz", "edge/fasta/dna.m-fasta-long",
+                             "edge/fasta/dnagap.fasta", "edge/embl/3trnas.embl"})
+        paths.append(plainDataFile(QLatin1String(name), dir));
+    for (const QString& name : QDir(dataPath(QStringLiteral("edge/genbank"))).entryList(QDir::Files))
+        paths.append(dataPath(QStringLiteral("edge/genbank/") + name));
+    const QByteArray table = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
+                             "                     /gene=\"a\"\n";
+    // As this program writes records: a BASE COUNT line before ORIGIN; a record without sequence.
+    paths.append(writeTextFile(dir, QStringLiteral("crlf.gb"), readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq"))).replace("\n", "\r\n")));
+    paths.append(writeTextFile(dir, QStringLiteral("written.gb"),
+                               kLocus + table + "BASE COUNT       4 a\nORIGIN\n        1 aaaa\n//\n" + kLocus + table
+                                   + "//\n" + kLocus + table + "BASE COUNT\n//\n" + kLocus + "ORIGIN\n        1 cc\n"));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
+        if (!records)
+            continue;
+        // A listing without lengths passes over all but the lines that start records; it finds the same.
+        auto uncounted = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
+        ASSERT_NE(uncounted, nullptr);
+        ASSERT_EQ(uncounted->size(), records->size());
+        for (qsizetype i = 0; i < records->size(); ++i) {
+            EXPECT_EQ((*uncounted)[i].offset, (*records)[i].offset);
+            EXPECT_EQ((*uncounted)[i].end, (*records)[i].end);
+            EXPECT_EQ((*uncounted)[i].name, (*records)[i].name);
+        }
+        QStringList alone;
+        for (MultiDocPartRef& r : *records) {
+            std::unique_ptr<DNADocument> doc(DNAUtils::openDocument(r));
+            ASSERT_NE(doc, nullptr);
+            auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+            alone.append(featured != nullptr ? dumpOf(*featured, featured->readRecord())
+                                             : doc->getSequenceName() + QString::number(doc->loadAll())
+                                                   + QString::fromLatin1(sequenceOf(*doc)));
+        }
+        QStringList together;
+        ASSERT_TRUE(DNAUtils::readDocuments(*records, [&](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
+            auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+            together.append(featured != nullptr ? dumpOf(*featured, true)
+                                                : doc->getSequenceName() + QString::number(doc->loadAll())
+                                                      + QString::fromLatin1(sequenceOf(*doc)));
+            return true;
+        }));
+        ASSERT_EQ(together.size(), alone.size());
+        for (qsizetype i = 0; i < alone.size(); ++i)
+            ASSERT_EQ(together[i], alone[i]) << i;
+    }
+}
+
+// Bytes that no sequence file holds end the listing as soon as they are read, however long the line
+// they stand in: the rest of the file is never read.
+TEST(RecordScan, GivesUpAtTheFirstZeroByte)
+{
+    QTemporaryDir dir;
+    const qint64 size = qint64(64) << 20;
+    const struct {
+        const char* name;
+        QByteArray head;
+    } cases[] = {
+        {"locus.gb", "LOCUS       ZEROS  2000000000 bp    DNA     linear   BCT 05-JAN-2026 "},
+        {"sparse.fa", ">sparse\n"},
+        {"late.fa", ">late\nACGT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeTextFile(dir, QLatin1String(c.name), c.head);
+        {
+            QFile grow(path);
+            // Holes read as zero bytes.
+            ASSERT_TRUE(grow.resize(size));
+        }
+        const qint64 before = bytesReadSoFar();
+        auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
+        EXPECT_LT(bytesReadSoFar() - before, size / 16);
+        EXPECT_EQ(records, nullptr);
+        EXPECT_TRUE(DNAUtils::getLastErrorText().startsWith(QStringLiteral("Can't parse file content")))
+            << DNAUtils::getLastErrorText().toStdString();
+    }
+}
+
+// A line longer than the buffer comes in pieces that together are the line; the limit ends the file.
+TEST(LineReader, HandsALongLineOutInPiecesAndStopsAtItsLimit)
+{
+    const QByteArray longLine(3 * (1 << 20) + 5, 'A');
+    QByteArray text = "short\r\n" + longLine + "\r\nlast";
+    QBuffer device(&text);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    LineReader in(&device);
+    QByteArrayView part;
+    bool complete = false;
+    ASSERT_TRUE(in.readLinePart(part, complete));
+    EXPECT_EQ(part, "short");
+    EXPECT_TRUE(complete);
+    QByteArray joined;
+    int pieces = 0;
+    do {
+        ASSERT_TRUE(in.readLinePart(part, complete));
+        EXPECT_LE(part.size(), 2 << 20);
+        EXPECT_EQ(in.lineStart(), 7);
+        if (pieces == 1) {
+            // A piece given back comes again.
+            const QByteArray again = part.toByteArray();
+            in.unreadLine();
+            ASSERT_TRUE(in.readLinePart(part, complete));
+            EXPECT_EQ(part, again);
+        }
+        joined += part.toByteArray();
+        ++pieces;
+    } while (!complete);
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(joined, longLine);
+    ASSERT_TRUE(in.readLinePart(part, complete));
+    EXPECT_EQ(part, "last");
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(in.readLinePart(part, complete));
+
+    LineReader limited(&device, 9);
+    ASSERT_TRUE(limited.seek(0));
+    QByteArrayView line;
+    ASSERT_TRUE(limited.readLine(line));
+    EXPECT_EQ(line, "short");
+    ASSERT_TRUE(limited.readLine(line));
+    EXPECT_EQ(line, "AA");
+    EXPECT_FALSE(limited.readLine(line));
+
+    // Reading on past the limit hands out nothing past it either; a limit moved on goes on from there.
+    LineReader past(&device);
+    past.setLimit(9, true);
+    ASSERT_TRUE(past.seek(0));
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "short");
+    EXPECT_EQ(past.unreadBytes(), "AA");
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "AA");
+    EXPECT_FALSE(past.readLine(line));
+    past.setLimit(-1, true);
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line.size(), longLine.size() - 2);
+    ASSERT_TRUE(past.readLine(line));
+    EXPECT_EQ(line, "last");
+}

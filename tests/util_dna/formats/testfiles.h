@@ -94,3 +94,16 @@ private:
     rlimit previous{};
     void (*previousHandler)(int) = nullptr;
 };
+
+// The bytes this process has read from files so far, as the system counts them; -1 when it cannot tell.
+inline qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -207,6 +208,36 @@ TEST_F(OpenRoadTest, ARealMultiContigFileOpensJoined)
     EXPECT_EQ(workspace->getDocuments().last()->getFeatures().size(), 48);
     const Feature* lastContig = workspace->getDocuments().last()->getFeatures().last();
     EXPECT_EQ(lastContig->getLocations().first()->getEnd(), workspace->getSequence()->getLength());
+}
+
+// A draft assembly of many records, joined: after the listing each byte is read once, and records that
+// share a name get documents of names of their own.
+TEST_F(OpenRoadTest, AJoinedDraftReadsEachByteOnceAfterTheListing)
+{
+    const QByteArray nine = readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq")));
+    QByteArray text;
+    for (int copy = 0; copy < 24; ++copy)
+        text += nine;
+    const QString path = writeTextFile(dir, QStringLiteral("draft.gb"), text);
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto& records = static_cast<MultiDocOpenDialog&>(dialog);
+        records.getJoinCheckBox()->setChecked(true);
+        QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
+        QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+    };
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    mainWindow->openFile(QFileInfo(path));
+    const qint64 read = bytesReadSoFar() - before;
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_LT(read, text.size() * 5 / 2);
+    ASSERT_EQ(workspace->getDocuments().size(), 9 * 24 + 1);
+    QSet<QString> names;
+    for (const Document* doc : workspace->getDocuments())
+        names.insert(doc->getName());
+    EXPECT_EQ(names.size(), workspace->getDocuments().size());
+    EXPECT_TRUE(names.contains(QStringLiteral("Pseudomonas aeruginosa (PAC1) amiS gene. X77161 (24)")));
 }
 
 TEST_F(OpenRoadTest, RecordDialogPicksOneRowOrJoinedRowsInFileOrder)
