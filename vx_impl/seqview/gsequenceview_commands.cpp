@@ -183,6 +183,8 @@ QString GSequenceView::saveSelectionToFile()
     if (path.isEmpty())
         return QString();
     path = withFastaSuffix(path);
+    if (fileRefusal && fileRefusal(path))
+        return QString();
     if (QFileInfo::exists(path)) {
         const int answer = Prompts::instance().askChoice(QMessageBox::Question, this, tr("confirmation"),
                                                          tr("rewrite_file?"), {tr("yes"), tr("no")}, 1);
