@@ -379,6 +379,7 @@ TEST_F(WorkspaceFilesTest, NoDocumentIsSavedOverAFileTheWorkspaceWasReadFrom)
 
 // Saving a selection as FASTA refuses the same files as saving a document, even when the user would
 // answer yes to replacing: the genome, a link to it, another spelling of its path, a document's file.
+// The box says why and the dialog comes back.
 TEST_F(WorkspaceFilesTest, NoSelectionIsSavedOverAFileTheWorkspaceWasReadFrom)
 {
     const QByteArray bases = randomBases(5000, 7);
@@ -408,9 +409,18 @@ TEST_F(WorkspaceFilesTest, NoSelectionIsSavedOverAFileTheWorkspaceWasReadFrom)
         EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
         EXPECT_EQ(prompts.messages[0].text, QStringLiteral("file_%1_is_open_in_workspace_text").arg(target));
         EXPECT_TRUE(prompts.questions.isEmpty()) << "refused before the replace question";
+        EXPECT_EQ(prompts.fileDialogStartPaths.last(), target) << "the dialog comes back";
     }
     EXPECT_EQ(readFileBytes(genome), genomeBytes);
     EXPECT_EQ(readFileBytes(notes), notesBytes);
+
+    // The dialog that comes back takes another name.
+    const QString fresh = dir.filePath(QStringLiteral("part.fa"));
+    prompts.messages.clear();
+    prompts.chosenFiles = {genome, fresh};
+    EXPECT_EQ(view->saveSelectionToFile(), fresh);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(readFileBytes(fresh).trimmed().split('\n').mid(1).join(), bases.mid(100, 100));
 
     // Any other existing file is still replaced on yes.
     const QString other = writeTextFile(dir, QStringLiteral("other.fa"), ">old\nACGT\n");
