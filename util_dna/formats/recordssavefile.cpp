@@ -33,6 +33,10 @@ bool RecordsSaveFile::commit()
     if (!saveFile)
         return false;
     OutputFile::endSharedTarget(path);
+    // The device keeps the last records in a buffer of its own, and commit() takes a failure to
+    // write them out (a full disk, a file-size limit) for success: an explicit flush reports it.
+    if (!saveFile->flush())
+        saveFile->cancelWriting();
     const bool ok = saveFile->commit();
     saveFile.reset();
     return ok;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DNADocument;
@@ -166,6 +167,10 @@ public:
     // Writes the selected stretch to a FASTA file the user chooses; the path written, or the empty
     // text when nothing was written (cancelled, refused, or the write failed and was reported).
     QString saveSelectionToFile();
+    // True, after telling the user why, when a file must not be written: the workspace hands its
+    // views the check that keeps every save off the files it was read from.
+    using FileRefusal = std::function<bool(const QString& fileName)>;
+    void setFileRefusal(FileRefusal refusal) { fileRefusal = std::move(refusal); }
     QMenu* getContextMenu() const { return contextMenu; }
     QAction* getNextLocationAction() const { return nextLocationAction; }
     QAction* getPrevLocationAction() const { return prevLocationAction; }
@@ -288,6 +293,7 @@ private:
     QAction* prevLocationAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAndOpenAction = nullptr;
+    FileRefusal fileRefusal;
     bool focused = false;
     QMenu* contextMenu = nullptr;
     // The submenus of the last showing of the context menu, deleted when it is rebuilt.

@@ -179,10 +179,14 @@ QString GSequenceView::saveSelectionToFile()
     const QString folder = settings->getString(saveDirKey, QStringLiteral("."));
     const QString fileName = workspace->getFile().fileName();
     const QString proposed = folder + QLatin1Char('/') + proposedSelectionFileName(fileName, stretch);
-    QString path = Prompts::instance().getSaveFileName(this, QString(), proposed, QStringLiteral("(*.fa *.*)"));
-    if (path.isEmpty())
-        return QString();
-    path = withFastaSuffix(path);
+    // A refused file brings the dialog back, at that name, for the user to choose another.
+    QString path = proposed;
+    do {
+        path = Prompts::instance().getSaveFileName(this, QString(), path, QStringLiteral("(*.fa *.*)"));
+        if (path.isEmpty())
+            return QString();
+        path = withFastaSuffix(path);
+    } while (fileRefusal && fileRefusal(path));
     if (QFileInfo::exists(path)) {
         const int answer = Prompts::instance().askChoice(QMessageBox::Question, this, tr("confirmation"),
                                                          tr("rewrite_file?"), {tr("yes"), tr("no")}, 1);

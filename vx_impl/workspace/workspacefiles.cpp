@@ -113,6 +113,14 @@ bool WorkspaceFiles::isWorkspaceFile(const QFileInfo& target, const Document* sa
                        [&](const QFileInfo& file) { return RecordsSaveFile::sameFile(target, file); });
 }
 
+bool WorkspaceFiles::refuseWorkspaceFile(const QString& fileName, const Document* saving)
+{
+    if (!isWorkspaceFile(QFileInfo(fileName), saving))
+        return false;
+    showError(tr("file_%1_is_open_in_workspace_text").arg(fileName));
+    return true;
+}
+
 bool WorkspaceFiles::saveFile(QString& fileName, QString& selectedFilter, const Document* saving)
 {
     Prompts& prompts = Prompts::instance();
@@ -122,10 +130,8 @@ bool WorkspaceFiles::saveFile(QString& fileName, QString& selectedFilter, const 
     if (chosen.isEmpty())
         return true;
     fileName = withFilterExtension(chosen, selectedFilter);
-    if (isWorkspaceFile(QFileInfo(fileName), saving)) {
-        showError(tr("file_%1_is_open_in_workspace_text").arg(fileName));
+    if (refuseWorkspaceFile(fileName, saving))
         return false;
-    }
     if (QFileInfo::exists(fileName)) {
         const int answer = prompts.askChoice(QMessageBox::Question, mainWindow(), tr("save_file_caption"),
                                              tr("file_exists_%1_\n_overwrite?").arg(fileName),

@@ -42,6 +42,9 @@ public:
     // workspace's file, a file its records were joined from, or the file of one of its documents
     // other than saving's own.
     bool isWorkspaceFile(const QFileInfo& target, const Document* saving) const;
+    // True, after a box saying why, when fileName is such a file. The document save and the views'
+    // selection save ask here first, so that neither replaces what the workspace shows.
+    bool refuseWorkspaceFile(const QString& fileName, const Document* saving = nullptr);
 
     // The load command: the files the user picks, loaded one after the other.
     void sl_loadFeatures();

@@ -56,6 +56,9 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
     embeddedRegistry = new EmbeddedRegistryImpl();
     files = std::make_unique<WorkspaceFiles>(*this);
     documentSaver = [this](Document* doc, bool showMessage) { return files->saveDocument(doc, showMessage); };
+    const auto refusal = [this](const QString& fileName) { return files->refuseWorkspaceFile(fileName); };
+    panView->setFileRefusal(refusal);
+    detView->setFileRefusal(refusal);
     // Last: plug-ins set up in a workspace that holds no document yet.
     pluginLoader->loadFromSettings();
 }

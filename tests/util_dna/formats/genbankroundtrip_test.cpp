@@ -296,6 +296,41 @@ TEST(GenBankRoundTrip, SeveralRecordsAreSavedAllOrNothing)
     EXPECT_EQ(records->size(), 3);
 }
 
+// Records small enough to stay in the file's own buffer until the commit reach the disk only there: a
+// failure then (the disk fills up in the second record) is reported too, and the old file stays.
+TEST(GenBankRoundTrip, RecordsThatFailAtTheCommitAreNotPutInPlace)
+{
+    QTemporaryDir dir;
+    QByteArray text = "LOCUS       S                       120 bp    DNA     linear   BCT 05-JAN-2026\n"
+                      "DEFINITION  small\nFEATURES             Location/Qualifiers\n";
+    for (int i = 1; i <= 20; ++i)
+        text += "     gene            " + QByteArray::number(i) + ".." + QByteArray::number(i + 100) + "\n";
+    text += "ORIGIN\n";
+    for (int i = 0; i < 120; i += 60)
+        text += QByteArray::number(i + 1).rightJustified(9) + ' ' + QByteArray(60, 'a') + '\n';
+    text += "//\n";
+    const QString path = writeTextFile(dir, QStringLiteral("small.gb"), text);
+    const QByteArray before = readFileBytes(path);
+    Loaded l = loadAnnotation(path);
+    ASSERT_NE(l.annotation, nullptr);
+    const QFileInfo target(path);
+    const QFileInfo single(dir.filePath(QStringLiteral("single.gb")));
+    ASSERT_TRUE(l.source->saveAs(single, false));
+    const qint64 recordSize = single.size();
+    ASSERT_LT(recordSize * 3, 16384) << "all three records fit in the file's buffer";
+
+    RecordsSaveFile all(target);
+    ASSERT_TRUE(all.open());
+    const FileSizeLimit limit(rlim_t(recordSize + recordSize / 2));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(l.source->saveAs(target, true)) << "record " << i << " is still in the buffer";
+    EXPECT_FALSE(all.commit());
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("single.gb"), QStringLiteral("small.gb")}))
+        << "no leftovers";
+}
+
 TEST(GenBankRoundTrip, SameFileMeansTheSameFileNotTheSamePath)
 {
     QTemporaryDir dir;

@@ -3,6 +3,8 @@
 #include "workspaceprompts.h"
 
 #include <vx_impl/model/documentimpl.h>
+#include <vx_impl/model/selectionimpl.h>
+#include <vx_impl/seqview/detview.h>
 #include <vx_impl/shell/mainwindow.h>
 #include <vx_impl/workspace/multidocopendialog.h>
 #include <vx_impl/workspace/openroad.h>
@@ -373,6 +375,61 @@ TEST_F(WorkspaceFilesTest, NoDocumentIsSavedOverAFileTheWorkspaceWasReadFrom)
     prompts.chosenFiles = {dir.filePath(QStringLiteral("mine.gb"))};
     prompts.chosenFilters = {kGbEntry};
     EXPECT_TRUE(files().saveDocument(doc, false));
+}
+
+// Saving a selection as FASTA refuses the same files as saving a document, even when the user would
+// answer yes to replacing: the genome, a link to it, another spelling of its path, a document's file.
+// The box says why and the dialog comes back.
+TEST_F(WorkspaceFilesTest, NoSelectionIsSavedOverAFileTheWorkspaceWasReadFrom)
+{
+    const QByteArray bases = randomBases(5000, 7);
+    ASSERT_NE(openBases(bases), nullptr);
+    const QString genome = workspace()->getFile().absoluteFilePath();
+    const QByteArray genomeBytes = readFileBytes(genome);
+    const QString notes = dir.filePath(QStringLiteral("notes.gb"));
+    prompts.chosenFiles = {notes};
+    ASSERT_TRUE(files().saveDocument(editedDocument(QStringLiteral("notes")), false));
+    const QByteArray notesBytes = readFileBytes(notes);
+    const QString symbolic = dir.filePath(QStringLiteral("link.fasta"));
+    ASSERT_TRUE(QFile::link(genome, symbolic));
+    const QString notesLink = dir.filePath(QStringLiteral("notes.fa"));
+    ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(notesLink).constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    DetView* view = workspace()->getDetailedView();
+    ASSERT_NE(view, nullptr);
+    workspace()->getSelectionImpl()->setRegion(100, 200, false, true);
+    for (const QString& target : {genome, symbolic, dir.filePath(QStringLiteral("sub/../genome.fa")), notesLink}) {
+        prompts.messages.clear();
+        prompts.questions.clear();
+        prompts.chosenFiles = {target};
+        prompts.choices = {0};
+        EXPECT_EQ(view->saveSelectionToFile(), QString()) << qPrintable(target);
+        ASSERT_EQ(prompts.messages.size(), 1) << qPrintable(target);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("file_%1_is_open_in_workspace_text").arg(target));
+        EXPECT_TRUE(prompts.questions.isEmpty()) << "refused before the replace question";
+        EXPECT_EQ(prompts.fileDialogStartPaths.last(), target) << "the dialog comes back";
+    }
+    EXPECT_EQ(readFileBytes(genome), genomeBytes);
+    EXPECT_EQ(readFileBytes(notes), notesBytes);
+
+    // The dialog that comes back takes another name.
+    const QString fresh = dir.filePath(QStringLiteral("part.fa"));
+    prompts.messages.clear();
+    prompts.chosenFiles = {genome, fresh};
+    EXPECT_EQ(view->saveSelectionToFile(), fresh);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(readFileBytes(fresh).trimmed().split('\n').mid(1).join(), bases.mid(100, 100));
+
+    // Any other existing file is still replaced on yes.
+    const QString other = writeTextFile(dir, QStringLiteral("other.fa"), ">old\nACGT\n");
+    prompts.messages.clear();
+    prompts.chosenFiles = {other};
+    prompts.choices = {0};
+    EXPECT_EQ(view->saveSelectionToFile(), other);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(readFileBytes(other).trimmed().split('\n').mid(1).join(), bases.mid(100, 100));
 }
 
 // What the user types beyond Latin-1 (a note, a group, a renamed key) and keys of up to 20 letters come

@@ -329,6 +329,12 @@ TEST_F(WorkspaceTest, TemporarySequenceFiles)
     // All or nothing: a failure after the first record leaves the old file whole.
     EXPECT_FALSE(workspace->writeTemporarySequences(QFileInfo(multi), {&a, nullptr, &c}));
     EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
+    {
+        // So does a disk that fills up while the records, all still in the file's buffer, are put in place.
+        const FileSizeLimit limit(12);
+        EXPECT_FALSE(workspace->writeTemporarySequences(QFileInfo(multi), {&c, &b, &a}));
+    }
+    EXPECT_EQ(readFileBytes(multi), QByteArray(">TMP0\nACGT\n>TMP1\nGG\n>TMP2\nT\n"));
     EXPECT_TRUE(workspace->writeTemporarySequences(QFileInfo(multi), {}));
     EXPECT_FALSE(QFile::exists(multi));
 }
