@@ -311,40 +311,23 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
     const QString fileName = file.fileName();
     const char* blank = Alphabet::getBlankTable();
     LineReader in(&f);
-    QByteArrayView line;
-    // Lines are read in pieces, so that a whole genome on one line costs no more memory than a short
-    // line; only a piece that starts its line can be a header.
-    bool complete = true;
-    bool nextStartsLine = true;
-    bool startsLine = true;
-    bool zeroByte = false;
-    const auto next = [&]() {
-        startsLine = nextStartsLine;
-        if (zeroByte || !in.readLinePart(line, complete))
-            return false;
-        // Given up at once: the rest of such a file is never read.
-        if (holdsZeroByte(line)) {
-            zeroByte = true;
-            return false;
-        }
-        nextStartsLine = complete;
-        return true;
-    };
+    LinePieces pieces(in);
+    const QByteArrayView& line = pieces.line;
     for (;;) {
         if (cancel != nullptr && *cancel) {
             error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
             return nullptr;
         }
-        if (!next())
+        if (!pieces.next())
             break;
-        if (!startsLine || !line.startsWith('>'))
+        if (!pieces.startsLine || !line.startsWith('>'))
             continue;
         MultiDocPartRef record;
         record.file = file;
         record.offset = in.lineStart();
         const QString header = fileText(strippedView(line.sliced(1)));
         // The rest of a header line too long for one piece is no sequence.
-        while (!complete && next()) {
+        while (!pieces.complete && pieces.next()) {
         }
         record.name = makeRecordName(header, fileName, record.offset);
         record.formatCode = DNAUtils::Fasta;
@@ -357,10 +340,9 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
             bool first = true;
             // A whole genome in one record is counted line by line: the
             // cancel flag is polled throughout.
-            while (!(cancel != nullptr && *cancel) && next()) {
-                if (startsLine && line.startsWith('>')) {
-                    in.unreadLine();
-                    nextStartsLine = true;
+            while (!(cancel != nullptr && *cancel) && pieces.next()) {
+                if (pieces.startsLine && line.startsWith('>')) {
+                    pieces.giveBack();
                     break;
                 }
                 if (first) {
@@ -376,12 +358,11 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
         records->append(record);
         // Without lengths, only the header lines matter: the sequence lines are passed over unread.
         if (!countLengths) {
-            if (!in.skipToLineStartingWith(">", zeroByte))
+            if (!pieces.skipToLineStartingWith(">"))
                 break;
-            nextStartsLine = true;
         }
     }
-    if (zeroByte) {
+    if (pieces.zeroByte) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }

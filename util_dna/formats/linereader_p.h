@@ -114,3 +114,47 @@ inline bool holdsZeroByte(QByteArrayView v)
 {
     return !v.isEmpty() && std::memchr(v.data(), 0, size_t(v.size())) != nullptr;
 }
+
+// The lines of a file in pieces, so that a line of any length costs no more memory than a short one;
+// only a piece that starts its line can start a record. A zero byte ends the reading at once: the
+// rest of such a file is never read.
+class LinePieces {
+public:
+    explicit LinePieces(LineReader& reader)
+        : in(reader)
+    {
+    }
+
+    bool next()
+    {
+        startsLine = nextStartsLine;
+        if (zeroByte || !in.readLinePart(line, complete))
+            return false;
+        if (holdsZeroByte(line)) {
+            zeroByte = true;
+            return false;
+        }
+        nextStartsLine = complete;
+        return true;
+    }
+    // The piece just read, which started its line, comes again from the next call.
+    void giveBack()
+    {
+        in.unreadLine();
+        nextStartsLine = true;
+    }
+    bool skipToLineStartingWith(const char* prefix)
+    {
+        nextStartsLine = true;
+        return in.skipToLineStartingWith(prefix, zeroByte);
+    }
+
+    QByteArrayView line;
+    bool complete = true;  // the piece ends its line
+    bool startsLine = true;
+    bool zeroByte = false;
+
+private:
+    LineReader& in;
+    bool nextStartsLine = true;
+};

@@ -26,38 +26,17 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
     const char* skip = Alphabet::getBlankOrDigitTable();
     int lastType = Alphabet::Nucleotides;
     LineReader in(&f);
-    QByteArrayView line;
-    // Lines are read in pieces, so that a line of any length costs no more memory than a short one;
-    // only a piece that starts its line can start a record or a section.
-    bool complete = true;
-    bool nextStartsLine = true;
-    bool startsLine = true;
-    bool zeroByte = false;
-    const auto next = [&]() {
-        startsLine = nextStartsLine;
-        if (zeroByte || !in.readLinePart(line, complete))
-            return false;
-        // Given up at once: the rest of such a file is never read.
-        if (holdsZeroByte(line)) {
-            zeroByte = true;
-            return false;
-        }
-        nextStartsLine = complete;
-        return true;
-    };
-    const auto giveBack = [&]() {
-        in.unreadLine();
-        nextStartsLine = true;
-    };
+    LinePieces pieces(in);
+    const QByteArrayView& line = pieces.line;
     const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
     for (;;) {
         if (cancelled()) {
             error = QCoreApplication::translate("DNAUtils", "Operation interrupted by the user.");
             return nullptr;
         }
-        if (!next())
+        if (!pieces.next())
             break;
-        if (!startsLine || !line.startsWith(markers.recordStart))
+        if (!pieces.startsLine || !line.startsWith(markers.recordStart))
             continue;
         MultiDocPartRef record;
         record.file = file;
@@ -76,11 +55,11 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         if (countLengths) {
             qint64 count = 0;
             bool sequence = false;
-            while (!cancelled() && next()) {
-                if (!startsLine)
+            while (!cancelled() && pieces.next()) {
+                if (!pieces.startsLine)
                     continue;
                 if (line.startsWith(markers.recordStart)) {
-                    giveBack();
+                    pieces.giveBack();
                     break;
                 }
                 if (line.startsWith("//"))
@@ -93,7 +72,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
             if (sequence) {
                 bool first = true;
                 bool end = false;
-                while (!end && !cancelled() && next()) {
+                while (!end && !cancelled() && pieces.next()) {
                     if (first) {
                         lastType = Alphabet::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -113,12 +92,11 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         records->append(record);
         // Without lengths, only the lines that start records matter: the rest is passed over unread.
         if (!countLengths) {
-            if (!in.skipToLineStartingWith(markers.recordStart, zeroByte))
+            if (!pieces.skipToLineStartingWith(markers.recordStart))
                 break;
-            nextStartsLine = true;
         }
     }
-    if (zeroByte) {
+    if (pieces.zeroByte) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
