@@ -48,18 +48,6 @@ QString densityRows(int length, int step, int firstStart = 0)
     return text;
 }
 
-// One feature as a line: key, location, strand and the qualifiers in order.
-QString describe(const Feature* feature)
-{
-    QString text = feature->getKey();
-    for (const FeatureLocation* location : feature->getLocations())
-        text += QStringLiteral(" %1..%2").arg(location->getStart()).arg(location->getEnd());
-    text += feature->isComplement() ? QStringLiteral(" -") : QStringLiteral(" +");
-    for (const FeatureQualifier* qualifier : feature->getQualifiers())
-        text += QStringLiteral(" %1=%2").arg(qualifier->getName(), qualifier->getValue());
-    return text;
-}
-
 QByteArray genome(int length)
 {
     QByteArray letters;
@@ -121,7 +109,7 @@ protected:
         QStringList lines;
         if (Document* document = workspace.getDocument(QStringLiteral("annotation"))) {
             for (const Feature* feature : document->getFeatures())
-                lines << describe(feature);
+                lines << describeFeature(feature);
         }
         return lines;
     }
@@ -379,7 +367,7 @@ TEST_F(OspeltRun, AnnotateMakesDensityThenRepeatFeatures)
     annotate->trigger();
     QStringList second;
     for (const Feature* feature : workspace.getDocument(QStringLiteral("second"))->getFeatures())
-        second << describe(feature);
+        second << describeFeature(feature);
     EXPECT_EQ(second, lines);
 }
 
@@ -426,7 +414,7 @@ TEST(OspeltWindows, TwoWindowsAtTheSameMomentEachAnnotateTheirOwnRepeats)
         if (Document* document = workspace.getDocument(QStringLiteral("annotation")))
             for (const Feature* feature : document->getFeatures())
                 if (feature->getKey().startsWith("rep_"))
-                    repeats << describe(feature).section(' ', 1, 1);
+                    repeats << describeFeature(feature).section(' ', 1, 1);
         return repeats;
     };
     EXPECT_EQ(repeatsOf(first, *firstGraph), QStringList({"100..120"}));

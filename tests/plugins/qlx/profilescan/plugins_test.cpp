@@ -136,24 +136,12 @@ QString profileFor(int length)
     return text;
 }
 
-// One feature as a line: key, location, strand and the qualifiers in order.
-QString describe(const Feature* feature)
-{
-    QString text = feature->getKey();
-    for (const FeatureLocation* location : feature->getLocations())
-        text += QStringLiteral(" %1..%2").arg(location->getStart()).arg(location->getEnd());
-    text += feature->isComplement() ? QStringLiteral(" -") : QStringLiteral(" +");
-    for (const FeatureQualifier* qualifier : feature->getQualifiers())
-        text += QStringLiteral(" %1=%2").arg(qualifier->getName(), qualifier->getValue());
-    return text;
-}
-
 QStringList annotation(KitWorkspace& workspace)
 {
     QStringList lines;
     if (Document* doc = workspace.getDocument(QStringLiteral("annotation")))
         for (const Feature* feature : doc->getFeatures())
-            lines << describe(feature);
+            lines << describeFeature(feature);
     return lines;
 }
 

@@ -2,6 +2,9 @@
 
 #include <openapi/cfdproviders.h>
 #include <openapi/document.h>
+#include <openapi/feature.h>
+#include <openapi/featurelocation.h>
+#include <openapi/featurequalifier.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
 #include <util_dna/formats/dnautils.h>
@@ -210,4 +213,15 @@ QList<QAction*> KitWorkspace::toolsActions() const
 QList<QAction*> KitWorkspace::toolBarActions() const
 {
     return pluginsToolBar->actions();
+}
+
+QString describeFeature(const Feature* feature)
+{
+    QString text = feature->getKey();
+    for (const FeatureLocation* location : feature->getLocations())
+        text += QStringLiteral(" %1..%2").arg(location->getStart()).arg(location->getEnd());
+    text += feature->isComplement() ? QStringLiteral(" -") : QStringLiteral(" +");
+    for (const FeatureQualifier* qualifier : feature->getQualifiers())
+        text += QStringLiteral(" %1=%2").arg(qualifier->getName(), qualifier->getValue());
+    return text;
 }

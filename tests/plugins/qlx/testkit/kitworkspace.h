@@ -15,6 +15,7 @@
 #include <memory>
 
 class DNADocument;
+class Feature;
 class QMenu;
 class QToolBar;
 
@@ -118,3 +119,6 @@ private:
     std::unique_ptr<DNADocument> source;
     QList<Document*> documents;
 };
+
+// One feature as a line: key, location, strand and the qualifiers in order.
+QString describeFeature(const Feature* feature);
