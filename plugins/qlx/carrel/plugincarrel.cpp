@@ -117,7 +117,7 @@ bool PluginCarrel::createFeatures(FeatureVector& features)
         return false;
     }
     return saveGenBank(work.filePath(genBankName)) && writeConfig(work.filePath(configName), genBankName)
-        && launchEngine(work.path()) && loadOperons(getWorkspace(), work.filePath(genesName), features);
+        && launchEngine(work) && loadOperons(getWorkspace(), work.filePath(genesName), features);
 }
 
 bool PluginCarrel::checkTempDir(const QString& directory)
@@ -203,13 +203,15 @@ QString PluginCarrel::enginePath()
     return chosen;
 }
 
-bool PluginCarrel::launchEngine(const QString& directory)
+bool PluginCarrel::launchEngine(util::WorkFolder& work)
 {
+    const QString directory = work.path();
     const QString program = enginePath();
     if (program.isEmpty())
         return false;
     auto& prompts = util::PluginPrompts::instance();
     util::ProcessRunner runner{QDir(directory), program};
+    runner.setWorkFolder(work);
     runner.setProgressTexts(tr("Running %1...").arg(program), QStringLiteral("progress"));
     runner.setCancelMode(util::ProcessRunner::CancelMode::TerminateThenKill);
     runner.prepare({directory + QLatin1Char('/') + configName});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/pluginframe.h>
 
 #include <openapi/cfdproviders.h>
@@ -45,7 +46,7 @@ private:
     bool checkTempDir(const QString& directory);
     bool saveGenBank(const QString& path);
     bool writeConfig(const QString& path, const QString& inputName);
-    bool launchEngine(const QString& directory);
+    bool launchEngine(util::WorkFolder& work);
     QString enginePath();
 
     int distance = 50;

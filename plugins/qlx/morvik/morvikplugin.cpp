@@ -68,7 +68,7 @@ void MorvikPlugin::connectForm(util::ProfilingForm* form)
     connect(form, &util::ProfilingForm::joinAdjacent, this, &MorvikPlugin::joinAdjacent);
 }
 
-bool MorvikPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
+bool MorvikPlugin::runProfiler(util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo(program).isFile()) {
@@ -88,6 +88,7 @@ bool MorvikPlugin::runProfiler(const util::WorkFolder& work, const QString& prof
         return false;
     }
     util::ProcessRunner runner(QDir(work.path()), program);
+    runner.setWorkFolder(work);
     configureRunner(runner);
     runner.prepare({sequencePath, site->value(QStringLiteral("id")), QStringLiteral("2"), profilePath,
                     QStringLiteral("temp.txt")});

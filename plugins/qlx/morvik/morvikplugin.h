@@ -18,7 +18,7 @@ public slots:
     void joinAdjacent(bool join);
 
 protected:
-    bool runProfiler(const util::WorkFolder& work, const QString& profilePath) override;
+    bool runProfiler(util::WorkFolder& work, const QString& profilePath) override;
     void connectForm(util::ProfilingForm* form) override;
 };
 

@@ -315,7 +315,7 @@ bool ProfileScanPlugin::finishRun(util::ProcessRunner& runner)
     return false;
 }
 
-bool ProfileScanPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
+bool ProfileScanPlugin::runProfiler(util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo(program).isFile()) {
@@ -335,6 +335,7 @@ bool ProfileScanPlugin::runProfiler(const util::WorkFolder& work, const QString&
         return false;
     }
     util::ProcessRunner runner(QDir(work.path()), program);
+    runner.setWorkFolder(work);
     configureRunner(runner);
     runner.prepare({sequencePath, site->value(QStringLiteral("number")), profilePath});
     return finishRun(runner);

@@ -94,7 +94,7 @@ protected:
 
     // Makes the profile at profilePath (inside the work folder, where the engine runs): true when the
     // engine ended with status 0.
-    virtual bool runProfiler(const util::WorkFolder& work, const QString& profilePath);
+    virtual bool runProfiler(util::WorkFolder& work, const QString& profilePath);
     virtual void connectForm(util::ProfilingForm* form);
 
     QString text(const char* source) const;

@@ -242,7 +242,7 @@ QByteArray TenselViewerPlugin::profileStamp(const QString& site, const SiteOptio
     return stamp.text();
 }
 
-bool TenselViewerPlugin::runProfiler(const util::WorkFolder& work, const QString& profilePath)
+bool TenselViewerPlugin::runProfiler(util::WorkFolder& work, const QString& profilePath)
 {
     const QString program = home.programPath();
     if (!QFileInfo::exists(program)) {
@@ -278,6 +278,7 @@ bool TenselViewerPlugin::runProfiler(const util::WorkFolder& work, const QString
     }
 
     util::ProcessRunner runner(QDir(work.path()), program);
+    runner.setWorkFolder(work);
     runner.setProgressTexts(QStringLiteral("Running TenselViewer..."), QStringLiteral("tensel_viewer_progress"));
     runner.setCancelMode(util::ProcessRunner::CancelMode::TerminateThenKill);
     runner.prepare({sequencePath, paramsPath, profilePath, homeDir.filePath(site + QStringLiteral(".db")),

@@ -67,7 +67,7 @@ private:
     // The stamp of a profile of the workspace's sequence made by this engine for this site and its files.
     QByteArray profileStamp(const QString& site, const SiteOptions& options) const;
     // Makes the profile at profilePath inside the work folder; true when the engine ended with status 0.
-    bool runProfiler(const util::WorkFolder& work, const QString& profilePath);
+    bool runProfiler(util::WorkFolder& work, const QString& profilePath);
     // Reads the profile into features; whole tells whether it was read to its end as this sequence's.
     bool scanProfileFile(const QString& profilePath, FeatureVector& features, bool* whole);
     QFileInfo profileFile() const;

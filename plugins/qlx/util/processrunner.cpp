@@ -1,5 +1,7 @@
 #include "processrunner.h"
 
+#include "environment.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProgressBar>
@@ -133,6 +135,11 @@ void ProcessRunner::stopProcess()
     QTimer::singleShot(terminateGraceMilliseconds, asked, [asked] { asked->kill(); });
 }
 
+void ProcessRunner::setWorkFolder(WorkFolder& folder)
+{
+    workFolder = &folder;
+}
+
 void ProcessRunner::releaseProcess()
 {
     stopProcess();
@@ -145,6 +152,11 @@ void ProcessRunner::releaseProcess()
     QProcess* ending = process.release();
     ending->setParent(QCoreApplication::instance());
     QObject::connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
+    if (workFolder != nullptr) {
+        workFolder->setAutoRemove(false);
+        const QString folder = workFolder->path();
+        QObject::connect(ending, &QProcess::finished, [folder] { QDir(folder).removeRecursively(); });
+    }
 }
 
 bool ProcessRunner::normalExit() const

@@ -13,6 +13,8 @@ class QProcess;
 
 namespace qlx::util {
 
+class WorkFolder;
+
 // Runs one engine program of a working folder as a separate process: an argument list (no shell
 // ever takes part), the working folder as its current folder, standard error merged into the
 // output, and a modal progress dialog whose Cancel stops the engine. Each prepare() makes a new
@@ -38,6 +40,10 @@ public:
     // "process_progress".
     void setProgressTexts(const QString& label, const QString& objectName);
     void setCancelMode(CancelMode mode);
+    // The private folder the engine works in. An engine that outlives the runner within its grace
+    // keeps the folder until it has ended: removed under a running engine, it could be left behind
+    // with whatever the engine writes last.
+    void setWorkFolder(WorkFolder& folder);
 
     // The absolute working folder joined with the program name; an absolute program as it is.
     QString programPath() const;
@@ -69,6 +75,7 @@ private:
 
     std::unique_ptr<QProcess> process;
     QDir workingDirectory;
+    WorkFolder* workFolder = nullptr;
     QString program;
     QString progressLabel;
     QString progressObjectName = QStringLiteral("process_progress");

@@ -1,3 +1,4 @@
+#include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/processrunner.h>
 
 #include <tests/plugins/qlx/testkit/enginehome.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
@@ -254,8 +256,14 @@ TEST_F(RunnerFixture, RunnerGoneDuringTheGraceStillEndsTheEngine)
     ASSERT_TRUE(home.installEngine("stubborn"));
     ASSERT_TRUE(home.setScript("stubborn", "ignore-term\nwrite ready.txt x\nsleep 60000\nwrite late.txt too late\n"));
     QProcess* ending = nullptr;
+    QString workPath;
     {
+        // The engine's work folder goes with the run, but not before the engine has ended.
+        WorkFolder work;
+        ASSERT_TRUE(work.isValid());
+        workPath = work.path();
         ProcessRunner stubborn{QDir(home.path()), QStringLiteral("stubborn")};
+        stubborn.setWorkFolder(work);
         stubborn.setCancelMode(ProcessRunner::CancelMode::TerminateThenKill);
         stubborn.prepare({});
         ASSERT_TRUE(stubborn.start());
@@ -268,6 +276,7 @@ TEST_F(RunnerFixture, RunnerGoneDuringTheGraceStillEndsTheEngine)
             ending = process;
     }
     ASSERT_NE(ending, nullptr);
+    EXPECT_TRUE(QFileInfo(workPath).isDir());
     const QPointer<QProcess> watched(ending);
     QElapsedTimer clock;
     clock.start();
@@ -275,6 +284,7 @@ TEST_F(RunnerFixture, RunnerGoneDuringTheGraceStillEndsTheEngine)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(home.readFile("late.txt").isEmpty());
+    EXPECT_FALSE(QFileInfo(workPath).exists());
 }
 
 } // namespace
