@@ -142,6 +142,14 @@ bool LineReader::readLinePart(QByteArrayView& part, bool& complete)
 bool LineReader::skipToLineStartingWith(QByteArrayView start, bool& zeroByte)
 {
     givenBack = false;
+    // The search below sees only lines after a line feed; standing at the start of a line, that line
+    // may be the one sought (a FASTA record without sequence lines is followed by the next header).
+    if (!insideLine) {
+        while (dataEnd() - begin < start.size() && fill()) {
+        }
+        if (QByteArrayView(buffer.constData() + begin, dataEnd() - begin).startsWith(start))
+            return true;
+    }
     insideLine = false;
     const QByteArray needle = '\n' + start.toByteArray();
     for (;;) {

@@ -1064,6 +1064,8 @@ TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
     const QByteArray table = "FEATURES             Location/Qualifiers\n     gene            1..4\n"
                              "                     /gene=\"a\"\n";
     // As this program writes records: a BASE COUNT line before ORIGIN; a record without sequence.
+    // A header right after a header: the record between has no sequence lines.
+    paths.append(writeTextFile(dir, QStringLiteral("adjacent.fa"), ">a\n>b\nACGT\n>c\n>d\nGG\n"));
     paths.append(writeTextFile(dir, QStringLiteral("crlf.gb"), readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq"))).replace("\n", "\r\n")));
     paths.append(writeTextFile(dir, QStringLiteral("written.gb"),
                                kLocus + table + "BASE COUNT       4 a\nORIGIN\n        1 aaaa\n//\n" + kLocus + table
