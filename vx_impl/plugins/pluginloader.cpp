@@ -25,6 +25,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <limits>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,7 +268,7 @@ QString PluginLoader::checkedRecordKey(const QString& absolutePath) const
 void PluginLoader::setLoadingMark(const QString& absolutePath)
 {
     if (Settings* settings = getSettings()) {
-        settings->setString(loadingKey(), absolutePath);
+        settings->setString(ownLoadingKey(), absolutePath);
         settings->flush();
     }
 }
@@ -272,10 +276,29 @@ void PluginLoader::setLoadingMark(const QString& absolutePath)
 void PluginLoader::clearLoadingMark()
 {
     if (Settings* settings = getSettings()) {
-        settings->removeEntry(loadingKey());
+        settings->removeEntry(ownLoadingKey());
         settings->flush();
     }
 }
+
+QString PluginLoader::ownLoadingKey()
+{
+    return loadingKey() + QString::number(::getpid());
+}
+
+namespace {
+
+// Whether another process of that number is running (one of another user counts too).
+bool otherProcessRuns(const QString& number)
+{
+    bool ok = false;
+    const qint64 pid = number.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
 
 void PluginLoader::loadFromSettings()
 {
@@ -284,12 +307,17 @@ void PluginLoader::loadFromSettings()
         return;
     // A mark left by a load means that the program died there: that plug-in is skipped this time, and
     // tried in the child process again next time.
-    const QString diedLoading = settings->getString(loadingKey(), QString());
-    if (!diedLoading.isEmpty()) {
-        settings->removeEntry(loadingKey());
-        settings->removeEntry(checkedRecordKey(diedLoading));
-        settings->flush();
+    QSet<QString> diedLoading;
+    for (const QString& process : settings->getEntryList(loadingKey())) {
+        if (otherProcessRuns(process))
+            continue;
+        const QString path = settings->getString(loadingKey() + process, QString());
+        settings->removeEntry(loadingKey() + process);
+        settings->removeEntry(checkedRecordKey(path));
+        diedLoading.insert(path);
     }
+    if (!diedLoading.isEmpty())
+        settings->flush();
     const QStringList shipped = registerShippedPlugins();
     const QStringList names = settings->getEntryList(listKey());
     for (const QString& name : names) {
@@ -297,7 +325,7 @@ void PluginLoader::loadFromSettings()
         if (!settings->hasEntry(listKey() + name))
             continue;
         const QString path = settings->getString(listKey() + name, QString());
-        if (!diedLoading.isEmpty() && absoluteFile(path) == diedLoading) {
+        if (diedLoading.contains(absoluteFile(path))) {
             refuse(Failure::CannotLoad, path, QFileInfo(path).baseName(), tr("plugin_reason_died_loading"), true);
             continue;
         }

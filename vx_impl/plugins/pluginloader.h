@@ -77,7 +77,10 @@ public:
     static QString loadDirKey() { return QStringLiteral("/plugins/load_dir"); }
     static QString shippedRegisteredKey() { return QStringLiteral("/plugins/shipped_registered"); }
     static QString checkedKey() { return QStringLiteral("/plugins/checked/"); }
-    static QString loadingKey() { return QStringLiteral("/plugins/loading"); }
+    // One mark a process, under its process number: another copy of the program that is loading a
+    // plug-in at this moment is no crash.
+    static QString loadingKey() { return QStringLiteral("/plugins/loading/"); }
+    static QString ownLoadingKey();
 
     // The helper that tries a library in a process of its own: velmora_plugin_check beside the
     // program. Without it a library is loaded untried (its bound symbols and the loading mark still

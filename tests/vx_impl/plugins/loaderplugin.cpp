@@ -9,6 +9,7 @@
 #include <openapi/workspace.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QMainWindow>
@@ -85,7 +86,10 @@ public:
         workspace->setProperty(PLUGIN_NAME "_setup_dir", QDir::currentPath());
         workspace->setProperty(PLUGIN_NAME "_setup_documents", static_cast<int>(workspace->getDocuments().size()));
         if (Settings* settings = workspace->getSettings())
-            workspace->setProperty(PLUGIN_NAME "_setup_mark", settings->getString(QStringLiteral("/plugins/loading"), QString()));
+            workspace->setProperty(PLUGIN_NAME "_setup_mark",
+                                   settings->getString(QStringLiteral("/plugins/loading/%1")
+                                                           .arg(QCoreApplication::applicationPid()),
+                                                       QString()));
         factoryId = workspace->registerGraphAlgorithmFactory(&factory);
         if (EmbeddedRegistry* registry = workspace->getEmbeddedRegistry())
             registry->addTask(&task);

@@ -26,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -185,7 +186,8 @@ protected:
             store.removeEntry(PluginLoader::listKey() + name);
         store.removeEntry(PluginLoader::shippedRegisteredKey());
         store.removeEntry(PluginLoader::loadDirKey());
-        store.removeEntry(PluginLoader::loadingKey());
+        for (const QString& process : store.getEntryList(PluginLoader::loadingKey()))
+            store.removeEntry(PluginLoader::loadingKey() + process);
         for (const QString& name : store.getEntryList(PluginLoader::checkedKey()))
             store.removeEntry(PluginLoader::checkedKey() + name);
         store.flush();
@@ -287,7 +289,7 @@ TEST_F(PluginLoaderTest, RefusesEveryKindOfBadLibraryInBothForms)
             EXPECT_EQ(workspace->registry.getTasks().size(), 1) << "only the good plug-in's task";
             EXPECT_EQ(workspace->toolsMenu.actions().size(), 1);
             EXPECT_EQ(workspace->toolBar.actions().size(), 1);
-            EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+            EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::loadingKey()).isEmpty());
             if (!c.path.isEmpty() && c.path != copy && c.path != system) {
                 EXPECT_FALSE(isMapped(c.path));
             }
@@ -378,13 +380,14 @@ TEST_F(PluginLoaderTest, SkipsOnceAPluginTheProgramDiedLoading)
     const QString good = pluginPath(QStringLiteral("good"));
     ASSERT_NE(loader->loadPlugin(good, false), nullptr);
     EXPECT_EQ(workspace->property("good_setup_mark").toString(), good);
-    EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+    EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::loadingKey()).isEmpty());
     EXPECT_EQ(workspace->settings.getEntryList(PluginLoader::checkedKey()).size(), 1);
 
     newLoader();
     loader->addToSettings(QStringLiteral("good"), good);
     loader->addToSettings(QStringLiteral("other"), pluginPath(QStringLiteral("other")));
-    workspace->settings.setString(PluginLoader::loadingKey(), good);
+    // A process number no process has: the copy that set the mark is gone.
+    workspace->settings.setString(PluginLoader::loadingKey() + QStringLiteral("999999999"), good);
     workspace->settings.flush();
     prompts.choices = {0};
     loader->loadFromSettings();
@@ -392,7 +395,7 @@ TEST_F(PluginLoaderTest, SkipsOnceAPluginTheProgramDiedLoading)
     EXPECT_EQ(prompts.questions[0].text, couldNot(good, QStringLiteral("plugin_reason_died_loading")));
     ASSERT_EQ(loader->getPlugins().size(), 1u);
     EXPECT_EQ(loader->getPlugins()[0]->plugin->getName(), "other");
-    EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::loadingKey()));
+    EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::loadingKey()).isEmpty());
     EXPECT_EQ(registeredNames(), (QStringList{"good", "other"})) << "ignored once";
     EXPECT_FALSE(workspace->settings.hasEntry(PluginLoader::checkedKey() + PluginLoader::settingsName(good)))
         << "to be tried again";
@@ -402,6 +405,20 @@ TEST_F(PluginLoaderTest, SkipsOnceAPluginTheProgramDiedLoading)
     loader->loadFromSettings();
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(loader->getPlugins().size(), 2u);
+
+    // A mark of another copy of the program that is loading right now is no crash: left alone.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    newLoader();
+    const QString othersMark = PluginLoader::loadingKey() + QString::number(other.processId());
+    workspace->settings.setString(othersMark, good);
+    loader->loadFromSettings();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(loader->getPlugins().size(), 2u);
+    EXPECT_EQ(workspace->settings.getString(othersMark, QString()), good);
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(PluginLoaderTest, NeverLoadDropsEveryRegistrationOfTheFileAndIgnoreOnceKeepsThem)
@@ -678,7 +695,7 @@ TEST(PluginsInTheWorkspace, OpensAGenomeWithBrokenPluginsRegistered)
         EXPECT_TRUE(question.text.contains("_reason_plugin")) << qPrintable(question.text);
     ASSERT_EQ(workspace->getPluginLoader()->getPlugins().size(), 1u);
     EXPECT_EQ(workspace->getPluginLoader()->getPlugins()[0]->plugin->getName(), "good");
-    EXPECT_FALSE(settings->hasEntry(PluginLoader::loadingKey()));
+    EXPECT_TRUE(settings->getEntryList(PluginLoader::loadingKey()).isEmpty());
     EXPECT_EQ(settings->getEntryList(PluginLoader::listKey()).size(), registered.size()) << "ignored once";
     EXPECT_FALSE(workspace->getDocuments().isEmpty());
     ASSERT_NE(workspace->getSequence(), nullptr);
