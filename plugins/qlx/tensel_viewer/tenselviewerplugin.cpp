@@ -268,7 +268,11 @@ bool TenselViewerPlugin::runProfiler(util::WorkFolder& work, const QString& prof
     if (options.value("random_seq_limit").trimmed().toInt() == 1 && !limitSet.isEmpty()
         && QDir::isRelativePath(QString::fromLatin1(limitSet))) {
         const QString name = QFileInfo(QString::fromLatin1(limitSet)).fileName();
-        QFile::copy(homeDir.filePath(QString::fromLatin1(limitSet)), work.filePath(name));
+        const QString source = homeDir.filePath(QString::fromLatin1(limitSet));
+        if (!QFile::copy(source, work.filePath(name))) {
+            showError(tr("Can't copy %1").arg(source));
+            return false;
+        }
         options.insert("limit_seq_file", name.toLatin1());
     }
     const QString paramsPath = work.filePath(site + QStringLiteral(".ini"));

@@ -268,6 +268,21 @@ TEST_F(ViewerRun, RunsTheEngineInAWorkFolderAndTurnsRunsOfHitsIntoFeatures)
     EXPECT_EQ(prompts.shown.size(), 1);
 }
 
+TEST_F(ViewerRun, AMissingLimitSetIsNamedAndTheEngineNeverRuns)
+{
+    ASSERT_TRUE(home.writeFile("tensel_viewer.conf", "[CRP]\nseq_start=1\ncomplement=1\nwin_start=1\n"
+                                                     "win_size=60\nreal_freq=1\nstep=1\nrandom_seq_limit=1\n"
+                                                     "limit_seq_file=limit.seq\nconfidence_limit=0\n"));
+    useSequence("AAAACCCCGGGGTTTT");
+    ASSERT_TRUE(home.setScript("tensel_viewer", "args " + home.filePath("args.txt") + "\n"));
+    plugin->run();
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("args.txt")));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].text.contains("Can't copy " + home.filePath("limit.seq")))
+        << qPrintable(prompts.shown[0].text);
+    EXPECT_TRUE(made().isEmpty());
+}
+
 TEST_F(ViewerRun, AFailedOrCancelledEngineLeavesNoFileAndNoFeature)
 {
     // Exits normally with a status other than 0, after writing part of a profile.
