@@ -2,6 +2,7 @@
 
 #include "quiller.h"
 
+#include <plugins/qlx/util/enginefailure.h>
 #include <plugins/qlx/util/environment.h>
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
@@ -150,23 +151,6 @@ bool CfdFormQuiller::createFeatures(FeatureVector& features)
     return true;
 }
 
-namespace {
-
-// The helper's last lines: the library writes why a run failed as its last message line.
-constexpr int reasonLines = 12;
-
-QString reasonOf(const QString& output)
-{
-    QStringList lines = output.trimmed().split(QLatin1Char('\n'));
-    if (lines.size() > reasonLines)
-        lines = lines.mid(lines.size() - reasonLines);
-    for (QString& line : lines)
-        line = line.trimmed();
-    return lines.join(QLatin1Char('\n')).trimmed();
-}
-
-} // namespace
-
 bool CfdFormQuiller::runQuiller(const QString& workFolder)
 {
     // The helper works in the run's private folder, so nothing it leaves lands beside the plug-in.
@@ -188,12 +172,12 @@ bool CfdFormQuiller::runQuiller(const QString& workFolder)
     }
     const int code = runner.exitStatus();
     if (code != QUILLER_SUCCESS) {
-        QString text =
+        // The library writes why a run failed as its last message line.
+        const QString output = runner.readOutput();
+        const QString status =
             tr("Quiller failed with code %1: %2").arg(code).arg(QString::fromUtf8(quiller_error_message(code)));
-        const QString reason = reasonOf(runner.readOutput());
-        if (!reason.isEmpty())
-            text += QStringLiteral("\n\n") + reason;
-        showError(tr("Quiller failed"), text);
+        util::showEngineFailure(QMessageBox::Critical, tr("Quiller failed"), util::lastOutputLine(output),
+                                output.trimmed().isEmpty() ? status : status + QLatin1Char('\n'), output);
         return false;
     }
     return true;

@@ -146,8 +146,13 @@ TEST_F(FakeHelperRun, FailureShowsWhatTheHelperSaid)
     EXPECT_TRUE(features.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].caption, "Quiller failed");
-    EXPECT_EQ(prompts.shown[0].text, "Quiller failed with code 6: computation failed (see console)\n\n"
-                                     "sozdali<vse.cds> file\ns_033.fil: \"piece\" is not an integer near line 2");
+    // The cause, the helper's last line, first; then the code's text and the end of the output.
+    const QString& text = prompts.shown[0].text;
+    EXPECT_TRUE(text.startsWith("s_033.fil: \"piece\" is not an integer near line 2\n\n"
+                                "Quiller failed with code 6: computation failed (see console)\n"))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains("sozdali<vse.cds> file")) << qPrintable(text);
+    EXPECT_TRUE(prompts.shown[0].details.contains("sozdali<vse.cds> file"));
 
     // A helper that says nothing adds nothing to the code's text.
     prompts.shown.clear();
@@ -226,6 +231,7 @@ TEST(QuillerHelper, DamagedConfigurationShowsTheLibrarysReason)
     EXPECT_FALSE(form.createFeatures(features));
     EXPECT_TRUE(features.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "Quiller failed with code 6: computation failed (see console)\n\n"
-                                     "s_033.fil: \"piece\" is not an integer near line 2");
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("s_033.fil: \"piece\" is not an integer near line 2\n\n"
+                                                 "Quiller failed with code 6: computation failed (see console)"))
+        << qPrintable(prompts.shown[0].text);
 }

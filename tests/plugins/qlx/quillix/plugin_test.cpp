@@ -381,7 +381,7 @@ TEST_F(QuillixRun, LibraryFailuresShowTheirCodeAndAddNothing)
         genomeWorkspace.toolsActions().first()->trigger();
         ASSERT_EQ(prompts.shown.size(), 1) << qPrintable(c.genome);
         EXPECT_EQ(prompts.shown[0].caption, "Quiller failed");
-        EXPECT_TRUE(prompts.shown[0].text.startsWith(c.text)) << qPrintable(prompts.shown[0].text);
+        EXPECT_TRUE(prompts.shown[0].text.contains(c.text)) << qPrintable(prompts.shown[0].text);
         EXPECT_EQ(genomeWorkspace.getDocument("annotation"), nullptr);
     }
 }
