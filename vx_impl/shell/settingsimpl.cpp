@@ -116,6 +116,10 @@ bool SettingsImpl::removeEntry(const QString& key)
     if (!store.contains(k))
         return false;
     store.remove(k);
+    // A removal is written at once: the plug-in loader removes its loading mark right after a clean
+    // load, and a mark left on disk by a later crash would make the next start skip a good plug-in.
+    removalPending = true;
+    syncStore();
     return true;
 }
 
@@ -240,7 +244,7 @@ void SettingsImpl::write(const QString& k, const QVariant& value)
 
 void SettingsImpl::flush()
 {
-    if (changedKeys.isEmpty())
+    if (changedKeys.isEmpty() && !removalPending)
         return;
     for (const QString& k : std::as_const(changedKeys)) {
         const auto itS = cachedSettings.constFind(k);
@@ -260,12 +264,19 @@ void SettingsImpl::flush()
             break;
         }
     }
+    if (syncStore())
+        changedKeys.clear();
+}
+
+bool SettingsImpl::syncStore()
+{
     store.sync();
     if (store.status() != QSettings::NoError) {
-        // The values stay cached and their keys stay pending: the next flush writes them again.
+        // The values stay cached and their keys and removals stay pending: the next flush writes them again.
         qWarning("SettingsImpl: the settings store %s could not be written; %d changed keys are kept",
                  qPrintable(store.fileName()), static_cast<int>(changedKeys.size()));
-        return;
+        return false;
     }
-    changedKeys.clear();
+    removalPending = false;
+    return true;
 }

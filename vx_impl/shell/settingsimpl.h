@@ -10,8 +10,9 @@
 #include <openapi/settings.h>
 
 // The per-user settings store of the whole run. Every value read or written is cached; writes reach
-// the persistent store only when a user of the store calls flush(), and a flush that the store refuses
-// keeps its keys pending so that the next flush tries again instead of losing them.
+// the persistent store only when a user of the store calls flush() (removals at once), and a flush
+// that the store refuses keeps its keys pending so that the next flush tries again instead of losing
+// them.
 class SettingsImpl : public Settings {
 public:
     explicit SettingsImpl(const QString& productName);
@@ -38,10 +39,12 @@ public:
 private:
     const QVariant* cached(const QString& key, QMetaType::Type type, const char* condition) const;
     void write(const QString& key, const QVariant& value);
+    bool syncStore();
 
     QString productName;
     // Reads fill the cache and may open the store, so the const reads of the interface change these.
     mutable QMap<QString, QVariant> cachedSettings;
     QMap<QString, QString> changedKeys;
+    bool removalPending = false;
     mutable QSettings store;
 };

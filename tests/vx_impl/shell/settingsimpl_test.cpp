@@ -3,6 +3,7 @@
 #include <vx_impl/shell/settingsimpl.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -205,6 +206,22 @@ TEST_F(SettingsImplTest, AFailedFlushKeepsItsKeysForTheNextFlush)
     ASSERT_TRUE(QDir(fileName).removeRecursively());
     settings->flush();
     EXPECT_EQ(store()->value(QStringLiteral("recent_files/rf1")).toString(), QStringLiteral("/data/a.gb"));
+}
+
+// Another process reads the file, not this process's pending changes, so the file's bytes are checked.
+TEST_F(SettingsImplTest, ARemovalReachesTheFileAtOnce)
+{
+    const QString fileName = store()->fileName();
+    store()->setValue(QStringLiteral("plugins/loading/mark"), QStringLiteral("4711"));
+    store()->sync();
+    const auto fileText = [&] {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(fileText().contains("4711"));
+
+    EXPECT_TRUE(settings->removeEntry(QStringLiteral("/plugins/loading/mark")));
+    EXPECT_FALSE(fileText().contains("4711"));
 }
 
 // A plug-in's literal keys and values point into its library, which is unloaded long before the
