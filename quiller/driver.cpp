@@ -153,6 +153,20 @@ void remove_temp_files(const RunContext& context)
         removeQuietly(context.temporaryFile(name));
 }
 
+bool inputIsClearedFile(const std::filesystem::path& input, const std::vector<std::filesystem::path>& cleared,
+                        std::ostream& console)
+{
+    for (const std::filesystem::path& file : cleared) {
+        std::error_code error;
+        if (std::filesystem::equivalent(input, file, error)) {
+            console << " " << input.string() << " has the name of a working or result file of the run: "
+                    << "rename it or choose another temporary folder" << std::endl;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t runQuiller(const std::filesystem::path& input, const std::filesystem::path& temporary,
                         const std::filesystem::path& configuration, std::ostream& console,
                         const StageObserver& observer, std::vector<std::int64_t>* cdsFeatureNumbers)
@@ -162,14 +176,8 @@ std::int32_t runQuiller(const std::filesystem::path& input, const std::filesyste
     if (!std::filesystem::is_directory(temporary, error))
         return QUILLER_TEMP_NOT_FOUND;
     const std::vector<std::filesystem::path> stale = staleFiles(context);
-    for (const std::filesystem::path& file : stale) {
-        // Clearing the stale files would delete such an input before it is read.
-        if (std::filesystem::equivalent(input, file, error)) {
-            context.message(" " + input.string() + " has the name of a working or result file of the run: "
-                            "rename it or choose another temporary folder");
-            return QUILLER_INPUT_NOT_FOUND;
-        }
-    }
+    if (inputIsClearedFile(input, stale, console))
+        return QUILLER_INPUT_NOT_FOUND;
     for (const std::filesystem::path& file : stale)
         removeQuietly(file);
     if (!std::filesystem::is_directory(configuration, error)) {

@@ -27,6 +27,11 @@ std::vector<LaterStage> laterStages();
 // files between stages.
 using StageObserver = std::function<void(int stageNumber, const RunContext&)>;
 
+// True when the input is one of the files a run clears before it starts (its caller's own files
+// included): clearing them would delete the input before it is read. Says so on the console.
+bool inputIsClearedFile(const std::filesystem::path& input, const std::vector<std::filesystem::path>& cleared,
+                        std::ostream& console);
+
 // cdsFeatureNumbers, when given, receives the input feature of every gene (RunContext).
 std::int32_t runQuiller(const std::filesystem::path& input, const std::filesystem::path& temporary,
                         const std::filesystem::path& configuration, std::ostream& console,

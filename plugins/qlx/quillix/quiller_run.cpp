@@ -45,6 +45,8 @@ int main(int argc, char** argv)
         return 64;
     }
     const std::filesystem::path numbersPath = std::filesystem::path(argv[2]) / cdsNumbersName;
+    if (quillerlib::inputIsClearedFile(argv[1], {numbersPath}, std::cout))
+        return QUILLER_INPUT_NOT_FOUND;
     std::error_code ignored;
     std::filesystem::remove(numbersPath, ignored);
     std::vector<std::int64_t> numbers;
