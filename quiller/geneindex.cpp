@@ -176,8 +176,9 @@ CodonTable readCodonTable(FreeFormReader& in)
         in.beginRead();
         for (std::string& codon : table.codons)
             codon = in.text(3);
-    } catch (const ConfigError&) {
-        throw StageFailure(QUILLER_COMPUTATION_FAILED, freeLine({"1001"}));
+    } catch (const ConfigError& error) {
+        // The stage's own code first, then which file and line fell short, for the user to mend.
+        throw StageFailure(QUILLER_COMPUTATION_FAILED, freeLine({"1001", error.what()}));
     }
     return table;
 }

@@ -304,8 +304,9 @@ void IndexStage::setUp()
         fail(" file <" + m_list.codonTable + "> is not found!");
     try {
         m_model.codonTable = readIndexCodonTable(*codons, s.nam, s.nco, s.nco64);
-    } catch (const ConfigError&) {
-        fail(freeLine({"1001"}));
+    } catch (const ConfigError& error) {
+        // The stage's own code first, then which file and line fell short, for the user to mend.
+        fail(freeLine({"1001", error.what()}));
     }
 
     GeneTable geneTable = readGeneTable(m_context.temporaryFile(m_list.geneTable), m_list.geneTable);

@@ -1,5 +1,6 @@
 #include "recordio_p.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -138,7 +139,9 @@ bool FreeFormReader::atEnd()
 
 void FreeFormReader::fail(const std::string& what) const
 {
-    throw ConfigError(m_name + ": " + what + " near line " + std::to_string(m_line + 1));
+    // A file that ends too early is named at its last line, the line that fell short.
+    const std::size_t line = std::min(m_line + 1, std::max<std::size_t>(m_lines.size(), 1));
+    throw ConfigError(m_name + ": " + what + " near line " + std::to_string(line));
 }
 
 std::string FreeFormReader::text(std::size_t width)

@@ -148,7 +148,8 @@ TEST_F(IndexRun, DegenerateComputationsFailWithoutResults)
          " emat= 0.0 esig= 0.0"},
         {"settings file missing", [this] { std::filesystem::remove(config() / "ib000000.prm"); },
          " file <ib000000.prm> is not found!"},
-        {"codon table cut short", [this] { writeFile(config() / "codons.tab", "Ala Cys\nPhe\nttt 1\n"); }, " 1001"},
+        {"codon table cut short", [this] { writeFile(config() / "codons.tab", "Ala Cys\nPhe\nttt 1\n"); },
+         " 1001 codons.tab: a text value is missing near line 3"},
         // The largest trim a setting holds, with a weighting that goes on to count the codons.
         {"training trim longer than every gene",
          [this] {

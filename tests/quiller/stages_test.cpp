@@ -614,7 +614,8 @@ TEST_F(GeneIndexStage, ConfigurationFaultsFailTheStage)
     std::string shortTable = quillertest::readFile(m_context.configurationFile("lam.cod"));
     shortTable.resize(shortTable.size() - 5);
     writeConfig("myc.cod", shortTable);
-    EXPECT_EQ(failure(), " 1001");
+    // The stage's code, then the file and the line that fell short.
+    EXPECT_EQ(failure(), " 1001 myc.cod: a text value is missing near line 9");
     std::filesystem::remove(m_context.configurationFile("filename.drcr"));
     EXPECT_EQ(failure(), " file <filename.drcr> is not found!");
 }

@@ -51,6 +51,7 @@ const profilescan::BuildValues morvikValues{
     morvikIcon,
     profilescan::zarupStatuses,
     true,
+    false,
 };
 
 } // namespace

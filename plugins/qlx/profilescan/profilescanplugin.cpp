@@ -89,6 +89,7 @@ void ProfileScanPlugin::showMessage(QMessageBox::Icon icon, const QString& capti
 
 bool ProfileScanPlugin::loadConfig()
 {
+    sites.clear();
     QFile file(home.configPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         showMessage(QMessageBox::Critical, text("Can't open config!"),
@@ -97,8 +98,21 @@ bool ProfileScanPlugin::loadConfig()
     }
     util::ConfigFile config;
     util::readConfig(file, config);
+    // A value the engine or the scan cannot use is named here, before a site is offered: read as 0,
+    // a window of "abc" would have the scan blame a good profile.
+    util::ConfigCheck check(config, home.configPath());
+    for (auto section = config.sections.cbegin(); section != config.sections.cend() && check.ok(); ++section) {
+        const QByteArray& name = section.key();
+        const qint64 window = check.wholeNumber(name, "win", 1, INT32_MAX, true, 1);
+        check.wholeNumber(name, "center", 0, window - 1, true);
+        if (values.numberedSites)
+            check.wholeNumber(name, "number", 0, INT32_MAX, true);
+    }
+    if (!check.ok()) {
+        showMessage(QMessageBox::Critical, text(values.errorCaption), check.problem());
+        return false;
+    }
     sites = util::toSiteSections(config);
-    configLoaded = true;
     return true;
 }
 
@@ -106,7 +120,8 @@ void ProfileScanPlugin::run()
 {
     if (!home.findHome())
         return;
-    if (!configLoaded && !loadConfig())
+    // Read at every run, so that a configuration repaired or changed since the last one counts.
+    if (!loadConfig())
         return;
     if (getWorkspace()->getSequence() == nullptr) {
         showMessage(QMessageBox::Warning, text(values.errorCaption), text("The workspace has no sequence to scan."));
@@ -150,9 +165,18 @@ void ProfileScanPlugin::selectSite(const QString& site)
     if (!QFileInfo(tablePath).isFile() || !table.open(QIODevice::ReadOnly | QIODevice::Text)) {
         showMessage(QMessageBox::Critical, text("Can't open error table!"),
                     text("Can't open errot table file at:\n%1").arg(tablePath));
+        emit ertTableUpdated({}, 0.5f, 1, false);
         return;
     }
-    emit ertTableUpdated(util::readErrorTable(table), 0.5f, 1, false);
+    const util::ThresholdTable rows = util::readErrorTable(table);
+    const QString problem = util::errorTableProblem(rows, tablePath);
+    if (!problem.isEmpty()) {
+        // No row of it is offered, so no threshold of it can be chosen.
+        showMessage(QMessageBox::Critical, text(values.errorCaption), problem);
+        emit ertTableUpdated({}, 0.5f, 1, false);
+        return;
+    }
+    emit ertTableUpdated(rows, 0.5f, 1, false);
 }
 
 void ProfileScanPlugin::setThreshold(const util::ThresholdErrors& errors)

@@ -53,13 +53,15 @@ struct BuildValues {
     // The window's step comes from the site's "step" option (always "1" once the configuration
     // was read) rather than being 1.
     bool stepFromSite = false;
+    // The engine knows a site by its "number" option (rather than by its "id").
+    bool numberedSites = true;
 };
 
 // A plug-in that recognises binding sites of a transcription factor: an engine writes a score
 // profile of one site model along both strands of the workspace's sequence, and every window whose
 // score reaches the threshold of the error-table row the user chose becomes a feature.
 //
-// Its action finds the home, reads the site configuration once, and runs the create-features
+// Its action finds the home, reads and checks the site configuration, and runs the create-features
 // dialog with a new profiling form on top; the form's choices reach the plug-in's slots and stay
 // in its parameters between runs. When the user confirms, validate checks the choices, then
 // createFeatures makes the profile with the engine unless a matching one is kept, and turns its hits
@@ -109,7 +111,6 @@ protected:
     const BuildValues& values;
     util::PluginHome home;
     util::SiteSections sites;
-    bool configLoaded = false;
     ProfilingParams params;
 
 private:

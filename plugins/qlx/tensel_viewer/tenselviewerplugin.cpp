@@ -122,20 +122,46 @@ const SiteOptions* TenselViewerPlugin::siteOptions(const QString& site) const
     return found == config.sections.constEnd() ? nullptr : &found.value();
 }
 
+bool TenselViewerPlugin::loadConfig()
+{
+    config = {};
+    QFile file(home.configPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        util::PluginPrompts::instance().showMessage(QMessageBox::Critical, nullptr, tr("Can't open config!"),
+                                                    tr("Can't open config file file %1").arg(home.configPath()));
+        return false;
+    }
+    util::ConfigFile read;
+    util::readConfig(file, read);
+    // The engine reads each number up to its first character that is none, so a mistyped value would
+    // run it with another one; the plug-in's own reads of them would differ from the engine's too.
+    util::ConfigCheck check(read, home.configPath());
+    for (auto section = read.sections.cbegin(); section != read.sections.cend() && check.ok(); ++section) {
+        const QByteArray& site = section.key();
+        check.wholeNumber(site, "seq_start", 1, INT32_MAX, true);
+        check.wholeNumber(site, "complement", INT32_MIN, INT32_MAX, false);
+        check.wholeNumber(site, "win_start", 1, INT32_MAX, true);
+        check.wholeNumber(site, "win_size", 0, INT32_MAX, false);
+        check.wholeNumber(site, "real_freq", INT32_MIN, INT32_MAX, false);
+        check.wholeNumber(site, "step", 1, INT32_MAX, true);
+        check.wholeNumber(site, "random_seq_limit", INT32_MIN, INT32_MAX, false);
+        check.realNumber(site, "confidence_limit", false);
+    }
+    if (!check.ok()) {
+        showError(check.problem());
+        return false;
+    }
+    config = std::move(read);
+    return true;
+}
+
 void TenselViewerPlugin::run()
 {
     if (!home.findHome())
         return;
-    if (!configLoaded) {
-        QFile file(home.configPath());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            util::PluginPrompts::instance().showMessage(QMessageBox::Critical, nullptr, tr("Can't open config!"),
-                                                        tr("Can't open config file file %1").arg(home.configPath()));
-            return;
-        }
-        util::readConfig(file, config);
-        configLoaded = true;
-    }
+    // Read at every run, so that a configuration repaired or changed since the last one counts.
+    if (!loadConfig())
+        return;
 
     auto* form = new util::ProfilingForm(getWorkspace(), getName());
     connect(form, &util::ProfilingForm::siteSelected, this, &TenselViewerPlugin::selectSite);
@@ -169,9 +195,18 @@ void TenselViewerPlugin::selectSite(const QString& site)
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
         util::PluginPrompts::instance().showMessage(QMessageBox::Critical, nullptr, tr("Can't open error table!"),
                                                     tr("Can't open errot table file at:\n%1").arg(path));
+        emit ertTableUpdated({}, 0.5f, 1, false);
         return;
     }
-    emit ertTableUpdated(util::readErrorTable(table), 0.5f, 1, false);
+    const util::ThresholdTable rows = util::readErrorTable(table);
+    const QString problem = util::errorTableProblem(rows, path);
+    if (!problem.isEmpty()) {
+        // No row of it is offered, so no threshold of it can be chosen.
+        showError(problem);
+        emit ertTableUpdated({}, 0.5f, 1, false);
+        return;
+    }
+    emit ertTableUpdated(rows, 0.5f, 1, false);
 }
 
 void TenselViewerPlugin::setThreshold(const util::ThresholdErrors& errors)

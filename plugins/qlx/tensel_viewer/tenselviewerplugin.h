@@ -33,7 +33,7 @@ QByteArray viewerParamsText(const SiteOptions& options);
 // sequence, on both strands, against the motifs of a site; runs of positions whose scores reach the
 // chosen threshold become features.
 //
-// A run: the action finds the home, reads the site configuration once, and opens the workspace's
+// A run: the action finds the home, reads and checks the site configuration, and opens the workspace's
 // create-features dialog with a profiling form (site, profile file, error-table row). When the user
 // confirms, validate() checks the profile name and the row; createFeatures() makes the profile with
 // the engine unless a profile stamped as made from this sequence, engine and site files exists, then
@@ -63,6 +63,8 @@ signals:
     void ertTableUpdated(const qlx::util::ThresholdTable& table, float threshold, int column, bool lower);
 
 private:
+    // Reads and checks the site configuration; false, with the problem shown, when it cannot be used.
+    bool loadConfig();
     bool writeViewerParams(const QString& path, const SiteOptions& options);
     // The stamp of a profile of the workspace's sequence made by this engine for this site and its files.
     QByteArray profileStamp(const QString& site, const SiteOptions& options) const;
@@ -77,7 +79,6 @@ private:
 
     util::PluginHome home;
     util::ConfigFile config;
-    bool configLoaded = false;
     ProfilingParams params;
 };
 

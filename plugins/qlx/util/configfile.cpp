@@ -1,17 +1,31 @@
 #include "configfile.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace qlx::util {
+
+namespace {
+
+QString checkText(const char* text)
+{
+    return QCoreApplication::translate("qlx::util::ConfigCheck", text);
+}
+
+} // namespace
 
 void readConfig(QIODevice& device, ConfigFile& out)
 {
     ConfigFile read;
     QByteArray current;
+    int lineNumber = 0;
     while (!device.atEnd()) {
         QByteArray line = device.readLine();
         if (line.isEmpty() && device.atEnd())
             break;
+        ++lineNumber;
         const qsizetype comment = line.indexOf('#');
         if (comment >= 0)
             line.truncate(comment);
@@ -29,9 +43,59 @@ void readConfig(QIODevice& device, ConfigFile& out)
         if (equals < 0)
             continue;
         // An empty name or value is stored as it stands, as the engines' files have always been read.
-        read.sections[current][line.left(equals).trimmed()] = line.mid(equals + 1).trimmed();
+        const QByteArray name = line.left(equals).trimmed();
+        read.sections[current][name] = line.mid(equals + 1).trimmed();
+        read.lines[current][name] = lineNumber;
     }
     out = std::move(read);
+}
+
+bool ConfigCheck::present(const QByteArray& section, const QByteArray& name, bool required)
+{
+    if (config.sections.value(section).contains(name))
+        return true;
+    if (required && ok())
+        problem_ = checkText("%1: the section [%2] gives no %3.")
+                       .arg(path, QString::fromLatin1(section), QString::fromLatin1(name));
+    return false;
+}
+
+void ConfigCheck::fail(const QByteArray& section, const QByteArray& name, const QString& what)
+{
+    if (!ok())
+        return;
+    problem_ = checkText("%1, line %2: %3 = \"%4\" in [%5]: %6")
+                   .arg(path)
+                   .arg(config.lineOf(section, name))
+                   .arg(QString::fromLatin1(name), QString::fromLatin1(config.sections.value(section).value(name)),
+                        QString::fromLatin1(section), what);
+}
+
+qint64 ConfigCheck::wholeNumber(const QByteArray& section, const QByteArray& name, qint64 minimum, qint64 maximum,
+                                bool required, qint64 fallback)
+{
+    if (!present(section, name, required))
+        return fallback;
+    bool isNumber = false;
+    const qint64 value = config.sections.value(section).value(name).toLongLong(&isNumber, 10);
+    if (!isNumber || value < minimum || value > maximum) {
+        fail(section, name, checkText("not a whole number from %1 to %2.").arg(minimum).arg(maximum));
+        return fallback;
+    }
+    return value;
+}
+
+double ConfigCheck::realNumber(const QByteArray& section, const QByteArray& name, bool required)
+{
+    if (!present(section, name, required))
+        return 0;
+    bool isNumber = false;
+    const double value = config.sections.value(section).value(name).toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value)) {
+        fail(section, name, checkText("not a number."));
+        return 0;
+    }
+    return value;
 }
 
 OptionMap optionMapFromText(const QString& text)

@@ -16,6 +16,40 @@ namespace qlx::util {
 // with the empty name.
 struct ConfigFile {
     QMap<QByteArray, QMap<QByteArray, QByteArray>> sections;
+    // The file line (from 1) each option was last set on, so that a bad value can be pointed at.
+    QMap<QByteArray, QMap<QByteArray, int>> lines;
+
+    int lineOf(const QByteArray& section, const QByteArray& name) const
+    {
+        return lines.value(section).value(name);
+    }
+};
+
+// Checks values of a configuration as they are read, before anything is run with them. Each check
+// that fails records its problem, naming the file, the line and the value, unless an earlier one
+// failed; problem() is the first.
+class QLX_UTIL_EXPORT ConfigCheck {
+public:
+    ConfigCheck(const ConfigFile& config, const QString& path) : config(config), path(path) {}
+
+    // The option is a whole decimal number from minimum to maximum; an absent option passes unless
+    // it is required. The number, or fallback when it is absent or bad.
+    qint64 wholeNumber(const QByteArray& section, const QByteArray& name, qint64 minimum, qint64 maximum,
+                       bool required, qint64 fallback = 0);
+    // The option is a finite decimal number; an absent option passes unless it is required.
+    double realNumber(const QByteArray& section, const QByteArray& name, bool required);
+
+    bool ok() const { return problem_.isEmpty(); }
+    const QString& problem() const { return problem_; }
+
+private:
+    // The option's value; nothing (and, when required, a problem) when the section lacks it.
+    bool present(const QByteArray& section, const QByteArray& name, bool required);
+    void fail(const QByteArray& section, const QByteArray& name, const QString& what);
+
+    const ConfigFile& config;
+    QString path;
+    QString problem_;
 };
 
 // Reads the whole device (lines of any length; "#" starts a comment; "[name]" starts a section; the

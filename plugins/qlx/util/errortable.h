@@ -14,6 +14,8 @@ struct ThresholdRow {
     QString threshold;
     QString fnRate;
     QString fpRate;
+    // The file line (from 1) the row was read from.
+    int line = 0;
 };
 
 // The rows in file order.
@@ -31,5 +33,10 @@ struct ThresholdErrors {
 // skipped, fields after the third ignored, a missing field is empty and the FP rate "less" reads as
 // "0". Lines may be of any length and end with LF or CR LF.
 QLX_UTIL_EXPORT ThresholdTable readErrorTable(QIODevice& device);
+
+// The first row of a table read from path whose fields cannot be used, named with the file, its line
+// and the value: a threshold that is no number, or a rate that is no number or is negative (an FP
+// rate of "less" was read as 0). Empty when every row can be used.
+QLX_UTIL_EXPORT QString errorTableProblem(const ThresholdTable& table, const QString& path);
 
 } // namespace qlx::util

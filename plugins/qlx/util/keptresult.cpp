@@ -1,6 +1,10 @@
 #include "keptresult.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace qlx::util {
@@ -9,10 +13,21 @@ namespace {
 
 constexpr qint64 copyBlock = 1 << 20;
 
+// Another run keeping a result of the same name copies one profile at most; past this it is taken
+// for stuck rather than waited for any longer.
+constexpr int keepLockWaitMs = 30000;
+
 void addSized(QCryptographicHash& hash, const QByteArray& bytes)
 {
     hash.addData(QByteArray::number(bytes.size()) + ':');
     hash.addData(bytes);
+}
+
+// Why writing out failed: a flush cut short by a full disk leaves the device without a reason of its
+// own, while the system's is still at hand (errno is cleared before the flush).
+QString writeFailure(const QFileDevice& file, int systemError)
+{
+    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
 }
 
 } // namespace
@@ -64,6 +79,18 @@ bool keepResult(const QString& madePath, const QString& resultPath, const QByteA
             *error = why;
         return false;
     };
+    // Two runs that finish a result of the same name at once would otherwise each remove the stamp,
+    // put their result in place and write their stamp, so that one run's stamp could stand beside the
+    // other's result.
+    const QString lockPath = resultPath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    errno = 0;
+    if (!lock.tryLock(keepLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return fail(QStringLiteral("%1: another run is saving a result under this name").arg(resultPath));
+        return fail(QStringLiteral("%1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+
     const QString stampFile = stampPath(resultPath);
     if (QFile::exists(stampFile) && !QFile::remove(stampFile))
         return fail(QStringLiteral("%1: cannot be replaced").arg(stampFile));
@@ -76,17 +103,37 @@ bool keepResult(const QString& madePath, const QString& resultPath, const QByteA
         return fail(QStringLiteral("%1: %2").arg(resultPath, result.errorString()));
     while (!made.atEnd()) {
         const QByteArray block = made.read(copyBlock);
-        if (block.isEmpty() || result.write(block) != block.size()) {
+        if (block.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(madePath, made.errorString()));
+        errno = 0;
+        if (result.write(block) != block.size()) {
+            const QString why = writeFailure(result, errno);
             result.cancelWriting();
-            return fail(QStringLiteral("%1: %2").arg(resultPath, result.errorString()));
+            return fail(QStringLiteral("%1: %2").arg(resultPath, why));
         }
+    }
+    // commit() puts a file in place even when writing out its last buffered bytes failed (a full
+    // disk), so the flush is checked first.
+    errno = 0;
+    if (!result.flush()) {
+        const QString why = writeFailure(result, errno);
+        result.cancelWriting();
+        return fail(QStringLiteral("%1: %2").arg(resultPath, why));
     }
     if (!result.commit())
         return fail(QStringLiteral("%1: %2").arg(resultPath, result.errorString()));
 
     QSaveFile stampOut(stampFile);
-    if (!stampOut.open(QIODevice::WriteOnly) || stampOut.write(stamp + '\n') != stamp.size() + 1 || !stampOut.commit())
-        return fail(QStringLiteral("%1: %2").arg(stampFile, stampOut.errorString()));
+    const QByteArray stampLine = stamp + '\n';
+    errno = 0;
+    if (!stampOut.open(QIODevice::WriteOnly) || stampOut.write(stampLine) != stampLine.size() || !stampOut.flush()
+        || !stampOut.commit()) {
+        const QString why = QStringLiteral("%1: %2").arg(stampFile, writeFailure(stampOut, errno));
+        stampOut.cancelWriting();
+        // A result without its stamp is never reused; it is not left to look kept either.
+        QFile::remove(resultPath);
+        return fail(why);
+    }
     return true;
 }
 

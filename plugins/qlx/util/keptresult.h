@@ -35,7 +35,9 @@ QLX_UTIL_EXPORT bool stampMatches(const QString& resultPath, const QByteArray& s
 
 // Puts a finished result made at madePath in place at resultPath with its stamp, each file written
 // whole or not at all: the old stamp goes first, so a result whose copy or stamp failed half-way is
-// never taken for a match. False with the reason in error when any step failed.
+// never taken for a match, and a result whose stamp could not be written is removed. Keeps of the
+// same result path wait for each other (a lock file beside it), so a stamp always stands beside the
+// result of the same run. False with the reason in error when any step failed.
 QLX_UTIL_EXPORT bool keepResult(const QString& madePath, const QString& resultPath, const QByteArray& stamp,
                                 QString* error);
 

@@ -425,6 +425,63 @@ TEST_F(PluginFixture, ChoicesTheRunCannotUseAreRefused)
     EXPECT_TRUE(madeFeatures().isEmpty());
 }
 
+// A value of the configuration or of an error table that cannot be used is named with its file, line
+// and value before the engine runs (read as 0 it would make features with a threshold of 0, or have
+// the scan blame a good profile); the file repaired counts at the next run of the same plug-in.
+TEST_F(PluginFixture, BadConfigurationValuesAreNamedBeforeTheEngineRuns)
+{
+    const QByteArray goodSites = home.readFile(QStringLiteral("consensus.conf"));
+    const QByteArray goodTable = home.readFile(QStringLiteral("CRP.ert"));
+    const QString conf = home.filePath(QStringLiteral("consensus.conf"));
+    const QString ert = home.filePath(QStringLiteral("CRP.ert"));
+    const QString engineRan = home.filePath("ran.txt");
+    setEngineScript("write " + engineRan + " x\nwrite $3 " + scriptProfile() + "\n");
+    const struct {
+        const char* change;
+        const char* file;
+        QByteArray from;
+        QByteArray to;
+        QString message;
+        bool dialog; // whether the sites are offered at all
+    } cases[] = {
+        {"window no number", "consensus.conf", "win=20\ncenter=10\nerror_table", "win=abc\ncenter=10\nerror_table",
+         conf + ", line 2: win = \"abc\" in [CRP]: not a whole number from 1 to 2147483647.", false},
+        {"centre outside the window", "consensus.conf", "center=10\nerror_table", "center=20\nerror_table",
+         conf + ", line 3: center = \"20\" in [CRP]: not a whole number from 0 to 19.", false},
+        {"site number missing", "consensus.conf", "number=7\n", "",
+         conf + ": the section [Fis] gives no number.", false},
+        {"threshold no number", "CRP.ert", "1.2 0.4", "abc 0.4", ert + ", line 3: the threshold \"abc\" is not a number.",
+         true},
+        {"rate missing", "CRP.ert", "0.5 0.1 1e-3", "0.5 0.1", ert + ", line 2: the FP rate \"\" is not a number of 0 or more.",
+         true},
+    };
+    for (const auto& c : cases) {
+        home.writeFile(QStringLiteral("consensus.conf"), goodSites);
+        home.writeFile(QStringLiteral("CRP.ert"), goodTable);
+        QByteArray changed = home.readFile(QString::fromLatin1(c.file));
+        ASSERT_TRUE(changed.contains(c.from)) << c.change;
+        home.writeFile(QString::fromLatin1(c.file), changed.replace(c.from, c.to));
+        prompts.shown.clear();
+        workspace.dialogRuns = 0;
+        runFromMenu();
+        EXPECT_FALSE(QFile::exists(engineRan)) << c.change;
+        EXPECT_EQ(workspace.dialogRuns, c.dialog ? 1 : 0) << c.change;
+        ASSERT_FALSE(prompts.shown.isEmpty()) << c.change;
+        EXPECT_EQ(prompts.shown[0].caption, "Consensus error") << c.change;
+        EXPECT_EQ(prompts.shown[0].text, c.message) << c.change;
+        EXPECT_TRUE(madeFeatures().isEmpty()) << c.change;
+    }
+
+    // Mended, without a new plug-in object: the next run reads it again and uses it.
+    home.writeFile(QStringLiteral("consensus.conf"), goodSites);
+    home.writeFile(QStringLiteral("CRP.ert"), goodTable);
+    prompts.shown.clear();
+    runFromMenu();
+    EXPECT_TRUE(QFile::exists(engineRan));
+    EXPECT_EQ(madeFeatures().size(), 2);
+    EXPECT_EQ(madeFeatures()[0]->getKey(), "CN_CRP_1.2");
+}
+
 // The program keeps one copy of every qualifier name; the names a plug-in gave must stay readable
 // after the plug-in's library is unloaded.
 TEST_F(PluginFixture, QualifierNamesOutliveThePluginLibrary)

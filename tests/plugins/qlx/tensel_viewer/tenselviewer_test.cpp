@@ -283,6 +283,52 @@ TEST_F(ViewerRun, AMissingLimitSetIsNamedAndTheEngineNeverRuns)
     EXPECT_TRUE(made().isEmpty());
 }
 
+// A value that the engine would read otherwise than written (it takes the digits a value begins
+// with) or that the plug-in cannot use is named with its file, line and value, and no engine runs;
+// the mended file counts at the next run.
+TEST_F(ViewerRun, BadConfigurationValuesAreNamedBeforeTheEngineRuns)
+{
+    const QByteArray goodSites = home.readFile("tensel_viewer.conf");
+    const QByteArray goodTable = home.readFile("CRP.ert");
+    const QString conf = home.filePath("tensel_viewer.conf");
+    ASSERT_TRUE(home.setScript("tensel_viewer", "args " + home.filePath("args.txt") + "\nwrite $3 Forward\\n" +
+                                                    QString("0\\n").repeated(16) + "Reverse\\n" +
+                                                    QString("0\\n").repeated(16) + "\n"));
+    const struct {
+        const char* file;
+        QByteArray from;
+        QByteArray to;
+        QString message;
+    } cases[] = {
+        {"tensel_viewer.conf", "step=1", "step=2x", conf + ", line 7: step = \"2x\" in [CRP]: not a whole number from 1 to 2147483647."},
+        {"tensel_viewer.conf", "win_start=1\n", "", conf + ": the section [CRP] gives no win_start."},
+        {"tensel_viewer.conf", "confidence_limit=0", "confidence_limit=high",
+         conf + ", line 10: confidence_limit = \"high\" in [CRP]: not a number."},
+        {"CRP.ert", "5\t0.4", "5.x\t0.4", home.filePath("CRP.ert") + ", line 3: the threshold \"5.x\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        home.writeFile("tensel_viewer.conf", goodSites);
+        home.writeFile("CRP.ert", goodTable);
+        QByteArray changed = home.readFile(c.file);
+        ASSERT_TRUE(changed.contains(c.from)) << c.file;
+        home.writeFile(c.file, changed.replace(c.from, c.to));
+        prompts.shown.clear();
+        plugin->run();
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("args.txt"))) << qPrintable(c.message);
+        ASSERT_FALSE(prompts.shown.isEmpty()) << qPrintable(c.message);
+        EXPECT_EQ(prompts.shown[0].caption, "TenselViewer error");
+        EXPECT_EQ(prompts.shown[0].text, c.message);
+        EXPECT_TRUE(made().isEmpty());
+    }
+
+    home.writeFile("tensel_viewer.conf", goodSites);
+    home.writeFile("CRP.ert", goodTable);
+    prompts.shown.clear();
+    plugin->run();
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("args.txt")));
+    EXPECT_EQ(plugin->parameters().getThreshold().threshold, 5.0f);
+}
+
 TEST_F(ViewerRun, AFailedOrCancelledEngineLeavesNoFileAndNoFeature)
 {
     // Exits normally with a status other than 0, after writing part of a profile.
@@ -434,7 +480,8 @@ TEST_F(ViewerRun, ManyMoreFeaturesThanTheErrorTableExpectsAreMadeOnlyWhenTheUser
 
 TEST_F(ViewerRun, SitesAreListedInByteOrderAndTheFirstOneIsSelected)
 {
-    ASSERT_TRUE(home.writeFile("tensel_viewer.conf", "[alpha]\nseq_start=1\n[Zeta]\nseq_start=1\n"));
+    ASSERT_TRUE(home.writeFile("tensel_viewer.conf", "[alpha]\nseq_start=1\nwin_start=1\nstep=1\n"
+                                                     "[Zeta]\nseq_start=1\nwin_start=1\nstep=1\n"));
     useSequence("ACGT");
     workspace->dialogPlay.accept = false;
     QStringList listed;

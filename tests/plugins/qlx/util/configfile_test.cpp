@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+#include <functional>
+
 using namespace qlx::util;
 
 namespace {
@@ -66,6 +68,37 @@ TEST(ConfigFile, ReadsLinesOfAnyLength)
     const ConfigFile config = parse("[S]\nlong=" + longValue + "\nshort=1\n");
     EXPECT_EQ(config.sections["S"]["long"], longValue);
     EXPECT_EQ(config.sections["S"]["short"], "1");
+}
+
+// A check names the file, the line the value stands on (comments, blank lines and an option set
+// twice counted as written) and the value; only the first problem is kept.
+TEST(ConfigCheck, NamesTheFileLineAndValueOfTheFirstBadOne)
+{
+    const ConfigFile config = parse("# sites\n\n[CRP]\nwin=21  # bases\nwin = 24x\ncenter=-1\nlimit=nan\n"
+                                    "[Fur]\nwin=19\ncenter=9\nlimit=-2.5e-3\n");
+    const auto first = [&config](const std::function<void(ConfigCheck&)>& checks) {
+        ConfigCheck check(config, "/home/sites.conf");
+        checks(check);
+        return check.problem().toStdString();
+    };
+    EXPECT_EQ(first([](ConfigCheck& c) {
+                  EXPECT_EQ(c.wholeNumber("Fur", "win", 1, 100, true), 19);
+                  EXPECT_EQ(c.wholeNumber("Fur", "center", 0, 18, true), 9);
+                  EXPECT_EQ(c.realNumber("Fur", "limit", true), -2.5e-3);
+                  EXPECT_EQ(c.wholeNumber("Fur", "step", 1, 9, false, 1), 1);
+              }),
+              "");
+    EXPECT_EQ(first([](ConfigCheck& c) {
+                  EXPECT_EQ(c.wholeNumber("CRP", "win", 1, 100, true, 7), 7);
+                  c.wholeNumber("CRP", "center", 0, 9, true);
+              }),
+              "/home/sites.conf, line 5: win = \"24x\" in [CRP]: not a whole number from 1 to 100.");
+    EXPECT_EQ(first([](ConfigCheck& c) { c.wholeNumber("CRP", "center", 0, 9, true); }),
+              "/home/sites.conf, line 6: center = \"-1\" in [CRP]: not a whole number from 0 to 9.");
+    EXPECT_EQ(first([](ConfigCheck& c) { c.realNumber("CRP", "limit", false); }),
+              "/home/sites.conf, line 7: limit = \"nan\" in [CRP]: not a number.");
+    EXPECT_EQ(first([](ConfigCheck& c) { c.wholeNumber("Fur", "number", 0, 9, true); }),
+              "/home/sites.conf: the section [Fur] gives no number.");
 }
 
 TEST(SiteSections, ConvertsSectionsToSites)

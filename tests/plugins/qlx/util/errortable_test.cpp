@@ -47,6 +47,26 @@ TEST(ErrorTable, ReadsRowsAfterTheHeader)
         EXPECT_EQ(dump(read(c.text)), c.rows) << "input: " << c.text;
 }
 
+// The form would read a field that is no number as 0 (a threshold of 0 makes features without a
+// word); such a table is named with its line and value instead.
+TEST(ErrorTable, ARowThatCannotBeUsedIsNamed)
+{
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"threshold FN FP\n-0.35 0.303 5.00e-02 4.75e-02\n\n-0.036 0.461 less\n", ""},
+        {"threshold FN FP\n-0.35 0.303 5.00e-02\n\nabc 0.461 2.00e-02\n",
+         "t.ert, line 4: the threshold \"abc\" is not a number."},
+        {"h\n0.5 less 0.1\n", "t.ert, line 2: the FN rate \"less\" is not a number of 0 or more."},
+        {"h\n0.5 0.1 -0.1\n", "t.ert, line 2: the FP rate \"-0.1\" is not a number of 0 or more."},
+        {"h\n0.5 0.1\n", "t.ert, line 2: the FP rate \"\" is not a number of 0 or more."},
+        {"h\r\n0.5 0.1 0.2\r\ninf 0.1 0.2\r\n", "t.ert, line 3: the threshold \"inf\" is not a number."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorTableProblem(read(c.text), "t.ert").toStdString(), c.problem) << "input: " << c.text;
+}
+
 TEST(ErrorTable, LongLinesStayWhole)
 {
     // A row padded far past any fixed buffer must stay one row, not split into pieces.

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <sys/resource.h>
 
 using namespace qlx::util;
 
@@ -78,6 +85,79 @@ TEST(KeptResult, IsPutInPlaceWithItsStampAndMatchesOnlyThatStamp)
     // Nor does a made result that went away: the old stamp goes, so the old result is made again.
     EXPECT_FALSE(keepResult(work.filePath("gone.prf"), result, "abc", &error));
     EXPECT_FALSE(stampMatches(result, "abc"));
+}
+
+// Files of this process cannot grow past the limit while it lives, as on a nearly full disk: writes
+// stop short and then fail (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+TEST(KeptResult, AResultCutShortByAFullDiskIsNotKept)
+{
+    QTemporaryDir work;
+    QTemporaryDir kept;
+    // The sizes of a whole profile that met a full disk: a first block of 1 MiB fits, the rest does not.
+    const QString made = work.filePath("profile.prf");
+    ASSERT_TRUE(writeFile(made, QByteArray(1064576, '7')));
+    const QString result = kept.filePath("genome_Consensus_FNR.prf");
+    ASSERT_TRUE(writeFile(result, "old profile\n"));
+    ASSERT_TRUE(writeFile(stampPath(result), "old\n"));
+
+    QString error;
+    bool keptIt = true;
+    {
+        const FileSizeLimit limit(1052672);
+        keptIt = keepResult(made, result, "abc", &error);
+    }
+    EXPECT_FALSE(keptIt);
+    EXPECT_TRUE(error.startsWith(result + ": ")) << qPrintable(error);
+    EXPECT_TRUE(error.contains("large")) << qPrintable(error); // the system's "File too large"
+    // Neither the cut-short result nor any stamp stands; the old result is no longer taken for kept.
+    EXPECT_EQ(readFile(result), "old profile\n");
+    EXPECT_FALSE(QFile::exists(stampPath(result)));
+    EXPECT_FALSE(stampMatches(result, "abc"));
+    EXPECT_FALSE(stampMatches(result, "old"));
+    EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files), QStringList{"genome_Consensus_FNR.prf"});
+}
+
+TEST(KeptResult, AKeepWaitsForAnotherKeepOfTheSameResult)
+{
+    QTemporaryDir work;
+    QTemporaryDir kept;
+    const QString made = work.filePath("profile.prf");
+    const QString result = kept.filePath("genome.prf");
+    ASSERT_TRUE(writeFile(made, "1.0\n"));
+
+    // Another run holds the keep of this name: the keep neither interleaves its result and stamp with
+    // that run's nor gives up at once, and it finishes once the other run is done.
+    QLockFile other(result + ".lock");
+    ASSERT_TRUE(other.lock());
+    QString error;
+    std::future<bool> keeping = std::async(std::launch::async, [&] { return keepResult(made, result, "abc", &error); });
+    EXPECT_EQ(keeping.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_FALSE(QFile::exists(result));
+    other.unlock();
+    EXPECT_TRUE(keeping.get()) << qPrintable(error);
+    EXPECT_TRUE(stampMatches(result, "abc"));
+    EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files), (QStringList{"genome.prf", "genome.prf.sum"}));
 }
 
 TEST(EngineFailure, TheBoxShowsTheLastLinesOfALongOutput)
