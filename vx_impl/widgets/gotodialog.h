@@ -21,6 +21,7 @@ public:
     QPushButton* bClose;
 
     void setLastPosition(int last) { lastPosition = last; }
+    int getLastPosition() const { return lastPosition; }
 
 public slots:
     void accept() override;

@@ -26,6 +26,7 @@ public:
     QPushButton* pbClose;
 
     void setLastPosition(int last) { lastPosition = last; }
+    int getLastPosition() const { return lastPosition; }
 
 public slots:
     void accept() override;
