@@ -774,6 +774,10 @@
         <translation>Позиция:</translation>
     </message>
     <message>
+        <source>position_out_of_range_%1_%2_%3</source>
+        <translation>Позиции %1 в последовательности нет: введите число от %2 до %3.</translation>
+    </message>
+    <message>
         <source>spinbox_wit</source>
         <translation>Номер позиции в последовательности, считая с 1, на которую нужно перейти</translation>
     </message>
@@ -1088,6 +1092,10 @@
     <message>
         <source>from_wit</source>
         <translation>Первая позиция выделяемого участка, считая с 1</translation>
+    </message>
+    <message>
+        <source>position_out_of_range_%1_%2_%3</source>
+        <translation>Позиции %1 в последовательности нет: введите число от %2 до %3.</translation>
     </message>
     <message>
         <source>sel_region_caption</source>

@@ -116,8 +116,10 @@ void FindDialog::findTextChanged(const QString& text)
     if (!text.isEmpty()) {
         const int step = std::max<int>(1, 100 / static_cast<int>(text.length()));
         sbMatch->setSingleStep(step);
-        int value = sbMatch->value();
-        // The arrows move by whole letters; a value in between goes to the nearest multiple, lower first.
+        // The arrows move by whole letters, so the value shown is a multiple of the step: the nearest to
+        // the percentage the user chose, lower first. Rounding from the chosen value rather than from the
+        // one shown keeps a pattern typed letter by letter from drifting away from it.
+        int value = chosenPercent;
         if (value != 100 && step != 1 && value % step != 0) {
             for (int distance = 1;; ++distance) {
                 if ((value - distance) % step == 0) {
@@ -129,8 +131,10 @@ void FindDialog::findTextChanged(const QString& text)
                     break;
                 }
             }
-            sbMatch->setValue(std::clamp(value, 1, 100));
         }
+        roundingPercent = true;
+        sbMatch->setValue(std::clamp(value, 1, 100));
+        roundingPercent = false;
     }
     const bool hasText = !text.isEmpty();
     lMatch->setEnabled(hasText);
@@ -141,6 +145,8 @@ void FindDialog::findTextChanged(const QString& text)
 
 void FindDialog::matchPercentChanged(int value)
 {
+    if (!roundingPercent)
+        chosenPercent = value;
     rbSimpleAlgorithm->setEnabled(value != 100);
     rbInsDelAlgorithm->setEnabled(value != 100);
     optionsChangedSlot();

@@ -107,6 +107,10 @@ private:
     int searchPosition = 0;
     QString lastSearchedText;
     int lastSearchedPercent = 0;
+    // The match percentage as the user last set it; the value shown is this one rounded to the step of
+    // the pattern's length.
+    int chosenPercent = 100;
+    bool roundingPercent = false;
     FindAlgorithm algorithm;
     QString question;
     QString answer;

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -273,17 +275,69 @@ QByteArray SelectionImpl::copiedBytes(bool featureMode, bool translate, bool rev
     }
     if (feature == nullptr)
         return out;
+    if (translate) {
+        appendFeatureTranslation(out, *feature);
+        return out;
+    }
     const bool onComplement = feature->isComplement();
     const auto& locations = feature->getLocations();
     for (std::size_t i = 0; i < static_cast<std::size_t>(locations.size()); ++i) {
-        int s = locations[i]->getStart();
-        int e = locations[i]->getEnd();
-        adjust(s, e, onComplement);
-        appendStretch(out, s, e, onComplement, false, translate);
+        appendStretch(out, locations[i]->getStart(), locations[i]->getEnd(), onComplement, false, false);
         if (i + 1 < static_cast<std::size_t>(locations.size()))
             out.append('\n');
     }
     return out;
+}
+
+void SelectionImpl::appendFeatureTranslation(QByteArray& out, const Feature& f)
+{
+    Sequence* sequence = workspace->getSequence();
+    ProteinTable* table = workspace->getProteinTable();
+    VX_SOFT_ASSERT(table != nullptr, "SelectionImpl");
+    if (sequence == nullptr || table == nullptr)
+        return;
+    const int length = sequence->getLength();
+    const bool onComplement = f.isComplement();
+    std::vector<std::pair<int, int>> parts;
+    for (const FeatureLocation* location : f.getLocations()) {
+        const int s = location->getStart();
+        const int e = location->getEnd();
+        if (s >= e)
+            continue;
+        // A protein made of the pieces that happen to lie inside the sequence would be a wrong one.
+        if (s < 0 || e > length)
+            return;
+        parts.emplace_back(s, e);
+    }
+    if (parts.empty())
+        return;
+    // Codons run across the joins, so the locations are read as one stretch. On the direct strand the
+    // stored order is the reading order, which keeps a join over the origin whole; on the complement
+    // strand the protein begins at the highest location, whichever way round the file listed them.
+    if (onComplement)
+        std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    qsizetype total = 0;
+    for (const auto& [s, e] : parts)
+        total += e - s;
+    // The same completion of a last partial codon as a region's translation, at the protein's 3' end.
+    const int r = static_cast<int>(total % 3);
+    if (onComplement)
+        parts.back().first = std::max(parts.back().first - r, 0);
+    else
+        parts.back().second = std::min(parts.back().second + r, length);
+    QByteArray reading;
+    reading.reserve(total + r);
+    for (const auto& [s, e] : parts) {
+        const qsizetype at = reading.size();
+        reading.append(sequence->getData() + s, e - s);
+        if (onComplement) {
+            DNATable::complement(reading.data() + at, static_cast<unsigned>(e - s));
+            std::reverse(reading.begin() + at, reading.end());
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + reading.size() / 3);
+    table->translate(reading.constData(), static_cast<int>(reading.size()), out.data() + at, 0);
 }
 
 void SelectionImpl::copyToClipboard(bool featureMode, bool translate, bool reverse)

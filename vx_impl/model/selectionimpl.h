@@ -45,7 +45,8 @@ public:
     void addCopyActions(QMenu* menu, bool separator);
     void addCopyActionsToToolBar(QToolBar* toolBar, bool separator);
 
-    // The bytes that a copy command puts on the clipboard.
+    // The bytes that a copy command puts on the clipboard: the bases of a feature one line per location,
+    // its translation as the one protein that its locations encode together.
     QByteArray copiedBytes(bool feature, bool translate, bool reverse);
     void copyToClipboard(bool feature, bool translate, bool reverse);
 
@@ -77,6 +78,7 @@ private:
     void changed();
     void updateActions();
     void appendStretch(QByteArray& out, int s, int e, bool complement, bool reverse, bool translate);
+    void appendFeatureTranslation(QByteArray& out, const Feature& f);
 
     int start = 0;
     int end = 0;

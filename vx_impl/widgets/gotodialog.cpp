@@ -1,5 +1,6 @@
 #include "gotodialog.h"
 
+#include "positionbox.h"
 #include "viewicons.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ GotoDialog::GotoDialog(QWidget* parent, const char* name, bool modal, Qt::Window
     sbPosition = new QSpinBox(this);
     sbPosition->setObjectName(QStringLiteral("sbPosition"));
     sbPosition->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    sbPosition->setMinimum(1);
+    makePositionBox(sbPosition);
     lPosition->setBuddy(sbPosition);
     bGoto = new QPushButton(this);
     bGoto->setObjectName(QStringLiteral("bGoto"));
@@ -53,6 +54,12 @@ GotoDialog::GotoDialog(QWidget* parent, const char* name, bool modal, Qt::Window
 
     connect(bGoto, &QPushButton::clicked, this, &QDialog::accept);
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void GotoDialog::accept()
+{
+    if (checkPositionBox(sbPosition, lastPosition, this, tr("goto_caption"), tr("position_out_of_range_%1_%2_%3")))
+        QDialog::accept();
 }
 
 void GotoDialog::languageChange()

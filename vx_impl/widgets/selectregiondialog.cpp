@@ -1,5 +1,6 @@
 #include "selectregiondialog.h"
 
+#include "positionbox.h"
 #include "viewicons.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ QSpinBox* positionBox(QWidget* parent, const char* name)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setMinimum(1);
+    makePositionBox(box);
     return box;
 }
 
@@ -78,6 +79,16 @@ SelectRegionDialog::SelectRegionDialog(QWidget* parent, const char* name, bool m
 
     connect(pbSelect, &QPushButton::clicked, this, &QDialog::accept);
     connect(pbClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SelectRegionDialog::accept()
+{
+    for (QSpinBox* box : {sbFrom, sbTo}) {
+        if (!checkPositionBox(box, lastPosition, this, tr("sel_region_caption"),
+                              tr("position_out_of_range_%1_%2_%3")))
+            return;
+    }
+    QDialog::accept();
 }
 
 void SelectRegionDialog::languageChange()

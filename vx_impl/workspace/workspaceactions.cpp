@@ -362,8 +362,7 @@ void WorkspaceActions::sl_showSelectRegionDialog()
     Sequence* sequence = workspace->getSequence();
     const int length = sequence != nullptr ? sequence->getLength() : 0;
     SelectRegionDialog dialog(workspace->getMainWindow());
-    dialog.sbFrom->setMaximum(std::max(1, length));
-    dialog.sbTo->setMaximum(std::max(1, length));
+    dialog.setLastPosition(std::max(1, length));
     int from = 0;
     int to = 0;
     bool complement = false;
@@ -384,7 +383,7 @@ void WorkspaceActions::sl_showGotoDialog()
 {
     Sequence* sequence = workspace->getSequence();
     GotoDialog dialog(workspace->getMainWindow());
-    dialog.sbPosition->setMaximum(std::max(1, sequence != nullptr ? sequence->getLength() : 0));
+    dialog.setLastPosition(std::max(1, sequence != nullptr ? sequence->getLength() : 0));
     if (Prompts::instance().execDialog(dialog) != QDialog::Accepted)
         return;
     if (DetView* view = workspace->getDetailedView())

@@ -209,6 +209,48 @@ TEST_F(FindDialogTest, TheFormFollowsTheSearchStringAndItsRules)
     EXPECT_EQ(entries(), (std::vector<Hit>{{0, 4, false}, {4, 8, false}}));
 }
 
+// Each keystroke rounds the percentage the user chose, not the one a shorter pattern rounded it to.
+TEST_F(FindDialogTest, APatternTypedLetterByLetterKeepsThePercentageTheUserChose)
+{
+    open(repeated("ACGT", 400));
+    const QString pattern = QStringLiteral("ACGTACGTACGTACGTACGT");
+    struct Typed {
+        int chosen;
+        int afterOneLetter;
+        int afterThreeLetters;
+        int afterAll;
+    };
+    const Typed cases[] = {{45, 1, 33, 45}, {90, 100, 99, 90}, {83, 100, 99, 85}, {100, 100, 100, 100}};
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        dialog->leFind->clear();
+        dialog->sbMatch->setValue(c.chosen);
+        dialog->leFind->setFocus();
+        QTest::keyClicks(dialog->leFind, pattern.left(1));
+        EXPECT_EQ(dialog->sbMatch->value(), c.afterOneLetter);
+        QTest::keyClicks(dialog->leFind, pattern.mid(1, 2));
+        EXPECT_EQ(dialog->sbMatch->value(), c.afterThreeLetters);
+        QTest::keyClicks(dialog->leFind, pattern.mid(3));
+        EXPECT_EQ(dialog->sbMatch->value(), c.afterAll);
+    }
+
+    // A value the user steps to with the arrows becomes the chosen one.
+    dialog->leFind->setText(pattern);
+    dialog->sbMatch->setValue(45);
+    QTest::keyClick(dialog->sbMatch, Qt::Key_Up);
+    ASSERT_EQ(dialog->sbMatch->value(), 50);
+    dialog->leFind->clear();
+    QTest::keyClicks(dialog->leFind, pattern);
+    EXPECT_EQ(dialog->sbMatch->value(), 50);
+
+    // Find-all then searches at that percentage: 10 mismatches in 20 letters on a repeat of ACGT, not 19.
+    dialog->sbMatch->setValue(45);
+    dialog->leFind->clear();
+    QTest::keyClicks(dialog->leFind, QStringLiteral("AAAAAAAAAAAAAAAAAAAA"));
+    const std::vector<Hit> hits = findAll(dialog->leFind->text(), {.percent = dialog->sbMatch->value()});
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(FindDialogTest, EntriesReadFromToWithTheStrandAndKeepFindNextMatchesInOrder)
 {
     FindResultModel model;

@@ -196,12 +196,35 @@ TEST_F(SelectionTest, FeatureCopiesPutOneLinePerLocation)
     FakeFeature direct(&document, false, {{0, 3}, {6, 9}, {12, 15}});
     selection.setFeature(&direct, true);
     EXPECT_EQ(selection.copiedBytes(true, false, false), QByteArray("ATG\nCCC\nTTT"));
-    EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray("M\nP\nF"));
 
     FakeFeature complement(&document, true, {{0, 3}, {20, 30}, {12, 15}});
     selection.setFeature(&complement, true);
     EXPECT_EQ(selection.copiedBytes(true, false, false), QByteArray("CAT\n\nAAA"));
-    EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray("H\n\nK"));
+}
+
+// The reverse complement of the whole fixture reads AAACCCGGGTTTCAT: KPGFH.
+TEST_F(SelectionTest, AFeatureTranslationIsTheProteinItsLocationsEncodeTogether)
+{
+    const struct {
+        bool complement;
+        std::vector<std::pair<int, int>> locations;
+        const char* expected;
+    } cases[] = {
+        {false, {{0, 3}, {6, 9}, {12, 15}}, "MPF"},
+        {false, {{0, 4}, {4, 9}}, "MKP"},      // a codon split by the join
+        {false, {{9, 15}, {0, 3}}, "GFM"},     // a join over the origin keeps its order
+        {false, {{0, 3}, {9, 11}}, "MG"},      // a last partial codon of two is completed
+        {true, {{0, 7}, {7, 15}}, "KPGFH"},    // complement(join(1..7,8..15)) begins at the highest
+        {true, {{7, 15}, {0, 7}}, "KPGFH"},    // join(complement(8..15),complement(1..7))
+        {true, {{0, 3}, {20, 30}, {12, 15}}, ""}, // a location outside the sequence gives no protein
+        {true, {{3, 3}, {12, 15}, {0, 3}}, "KH"},  // an empty location adds nothing
+    };
+    for (const auto& c : cases) {
+        FakeFeature feature(&document, c.complement, c.locations);
+        selection.setFeature(&feature, true);
+        EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray(c.expected)) << c.expected;
+        selection.setFeature(nullptr, true);
+    }
 }
 
 TEST_F(SelectionTest, CopyCommandsPutTheBytesOnTheClipboard)
@@ -217,7 +240,7 @@ TEST_F(SelectionTest, CopyCommandsPutTheBytesOnTheClipboard)
     FakeFeature feature(&document, false, {{0, 3}, {6, 9}});
     selection.setFeature(&feature, false);
     selection.getCopyFeatureTranslationAction()->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("M\nP"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("MP"));
 
     selection.setRegion(20, 30, false, false);
     selection.getCopyNuclsAction()->trigger();

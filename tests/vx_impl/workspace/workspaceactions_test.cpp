@@ -250,7 +250,7 @@ TEST_F(WorkspaceActionsTest, SelectRegionStartsFromTheSelectionOrTheSelectedFeat
         EXPECT_EQ(region.sbFrom->value(), 100);
         EXPECT_EQ(region.sbTo->value(), 150);
         EXPECT_TRUE(region.cbComplement->isChecked());
-        EXPECT_EQ(region.sbTo->maximum(), 9609);
+        EXPECT_EQ(region.getLastPosition(), 9609);
         region.sbFrom->setValue(5000);
         region.sbTo->setValue(5100);
         region.cbComplement->setChecked(false);
@@ -278,14 +278,25 @@ TEST_F(WorkspaceActionsTest, GotoShowsTheSequenceFromTheChosenPosition)
     for (int position : {5001, 1}) {
         prompts.dialogAction = [position](QDialog& dialog) {
             auto& go = dynamic_cast<GotoDialog&>(dialog);
-            EXPECT_EQ(go.sbPosition->minimum(), 1);
-            EXPECT_EQ(go.sbPosition->maximum(), 9609);
+            EXPECT_EQ(go.getLastPosition(), 9609);
             go.sbPosition->setValue(position);
             go.accept();
         };
         command("workspace.goto")->trigger();
         EXPECT_EQ(view->getVisibleStart(), position - 1);
     }
+
+    // A position past the end is refused in the dialog; the view stays where it was.
+    prompts.dialogAction = [](QDialog& dialog) {
+        auto& go = dynamic_cast<GotoDialog&>(dialog);
+        go.sbPosition->setValue(9610);
+        go.accept();
+        EXPECT_NE(go.result(), QDialog::Accepted);
+    };
+    command("workspace.goto")->trigger();
+    EXPECT_EQ(view->getVisibleStart(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("position_out_of_range_9610_1_9609"));
 }
 
 TEST_F(WorkspaceActionsTest, FocusCommandsGiveTheKeyboardToTheirView)
