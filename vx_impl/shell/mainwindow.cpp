@@ -214,10 +214,11 @@ void MainWindow::openFile(const QFileInfo& file)
         openRoad(*this, file);
 }
 
-void MainWindow::attachWorkspace(Workspace* newWorkspace)
+void MainWindow::attachWorkspace(Workspace* newWorkspace, CloseQuestion mayClose)
 {
     VX_SOFT_ASSERT(workspace == NULL, "MainWindow");
     workspace = newWorkspace;
+    closeQuestion = std::move(mayClose);
     globalActions->addTailActions();
     menus->rebuildMenuBar();
     toolBars->showWorkspaceToolBars();
@@ -225,11 +226,13 @@ void MainWindow::attachWorkspace(Workspace* newWorkspace)
         connect(selection, &SelectionImpl::si_onSelectionChanged, this, &MainWindow::sl_onSelectionChanged);
 }
 
-void MainWindow::closeWorkspace()
+bool MainWindow::closeWorkspace()
 {
     std::fputs("close workspace\n", stdout);
     std::fflush(stdout);
     if (workspace != nullptr) {
+        if (closeQuestion && !closeQuestion())
+            return false;
         deleteWorkspace();
         toolBars->hideWorkspaceToolBars();
         menus->clearAll();
@@ -240,12 +243,14 @@ void MainWindow::closeWorkspace()
     }
     std::fputs("workspace closed\n", stdout);
     std::fflush(stdout);
+    return true;
 }
 
 void MainWindow::deleteWorkspace()
 {
     // While it is destroyed the workspace empties its selection; the window no longer follows it.
     Workspace* closing = std::exchange(workspace, nullptr);
+    closeQuestion = nullptr;
     if (closing == nullptr)
         return;
     if (Selection* selection = closing->getSelection())
@@ -313,7 +318,11 @@ void MainWindow::sl_onSelectionChanged()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    closeWorkspace();
+    // Refused, the close stops the quit as well (the menu's and the toolkit's, which close every window).
+    if (!closeWorkspace()) {
+        event->ignore();
+        return;
+    }
     saveSettings();
     event->accept();
 }

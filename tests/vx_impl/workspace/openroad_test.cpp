@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -383,4 +385,71 @@ TEST_F(OpenRoadTest, OpeningAndClosingAgainLeavesNothingBehindInTheWindow)
             EXPECT_EQ(objectsOf(*mainWindow), afterFirst) << "after cycle " << cycle + 1;
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(OpenRoadTest, CancelAtTheSaveQuestionKeepsTheWorkspaceOnEveryRoad)
+{
+    const QString first = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    const QString other = dataPath(QStringLiteral("fasta/NC_005816.fna"));
+    // Each road out of the open workspace: the File commands, the recent files, and the window's own
+    // close, which the exit command and the toolkit's quit go through.
+    struct Road {
+        const char* name;
+        std::function<void(MainWindow&)> take;
+    };
+    const QList<Road> roads = {
+        {"File, Close", [](MainWindow& w) { w.getGlobalActions()->getCloseAction()->trigger(); }},
+        {"File, Open",
+         [this, other](MainWindow& w) {
+             prompts.chosenFiles = {other};
+             w.getGlobalActions()->getOpenAction()->trigger();
+         }},
+        {"recent file",
+         [other](MainWindow& w) {
+             for (QAction* entry : w.getMenus()->getFileMenu()->actions()) {
+                 if (entry->text() == GlobalActions::recentFileText(1, QFileInfo(other).absoluteFilePath()))
+                     entry->trigger();
+             }
+         }},
+        {"window closed", [](MainWindow& w) { w.close(); }},
+        {"File, Exit", [](MainWindow& w) { w.getGlobalActions()->getExitAction()->trigger(); }},
+    };
+    for (const Road& road : roads) {
+        SetUp();
+        mainWindow->addRecentFile(other);
+        mainWindow->show();
+        mainWindow->openFile(QFileInfo(first));
+        WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+        ASSERT_NE(workspace, nullptr) << road.name;
+        Document* edited = workspace->createDocument(QStringLiteral("edited"));
+        edited->addFeature(workspace->createFeature(QStringLiteral("gene"), 100, 200, false), nullptr, false);
+        const QStringList recent = mainWindow->getRecentFiles();
+        const QString caption = mainWindow->windowTitle();
+        prompts.questions.clear();
+        prompts.choiceButtons.clear();
+
+        const QPointer<WorkspaceImpl> kept(workspace);
+        road.take(*mainWindow);
+        ASSERT_EQ(prompts.questions.size(), 1) << road.name;
+        EXPECT_EQ(prompts.choiceButtons.last(),
+                  (QStringList{QStringLiteral("save_changes_yes"), QStringLiteral("save_changes_no"),
+                               QStringLiteral("save_changed_no_for_all"), QStringLiteral("save_changes_cancel_close")}));
+        // No answer queued: the seam answers what Escape would.
+        ASSERT_FALSE(kept.isNull()) << road.name;
+        EXPECT_EQ(workspaceOf(*mainWindow), workspace) << road.name;
+        ASSERT_EQ(workspace->getDocument(QStringLiteral("edited")), edited) << road.name;
+        EXPECT_EQ(edited->getFeatures().size(), 1) << road.name;
+        EXPECT_TRUE(edited->isDirty()) << road.name;
+        EXPECT_EQ(workspace->getDocuments().size(), 2) << road.name;
+        EXPECT_EQ(mainWindow->getRecentFiles(), recent) << road.name;
+        EXPECT_EQ(mainWindow->windowTitle(), caption) << road.name;
+        EXPECT_TRUE(mainWindow->isVisible()) << road.name;
+
+        // No lets the same road through.
+        prompts.choices = {1};
+        road.take(*mainWindow);
+        EXPECT_TRUE(kept.isNull()) << road.name;
+        EXPECT_EQ(prompts.questions.size(), 2) << road.name << ": asked once more, not again at deletion";
+        mainWindow.reset();
+    }
 }
