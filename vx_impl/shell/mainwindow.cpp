@@ -16,6 +16,7 @@
 #include <openapi/featurelocation.h>
 #include <openapi/selection.h>
 #include <openapi/workspace.h>
+#include <util_dna/featuresource.h>
 #include <util_dna/formats/dnautils.h>
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -255,6 +257,7 @@ void MainWindow::deleteWorkspace()
         return;
     if (Selection* selection = closing->getSelection())
         disconnect(selection, nullptr, this, nullptr);
+    disconnect(featureEdits);
     delete closing;
 }
 
@@ -291,12 +294,31 @@ void MainWindow::sl_showHelpContents()
 
 void MainWindow::sl_onSelectionChanged()
 {
+    // A location edit leaves the selection as it is (the same feature stays selected), so the status
+    // bar hears of it from the feature's document.
+    disconnect(featureEdits);
+    Selection* selection = workspace != nullptr ? workspace->getSelection() : nullptr;
+    Feature* feature = selection != nullptr ? selection->getFeature() : nullptr;
+    if (auto* source = feature != nullptr ? qobject_cast<FeatureSource*>(feature->getDocument()) : nullptr) {
+        featureEdits = connect(source, &FeatureSource::si_onFeatureModified, this,
+                               [this, feature](const FeatureImpl::FeatureModificationInfo& info) {
+                                   if (info.feature == feature
+                                       && info.type == FeatureImpl::FeatureModificationInfo::LocationChanged)
+                                       showSelection();
+                               });
+    }
+    showSelection();
+}
+
+void MainWindow::showSelection()
+{
     Selection* selection = workspace != nullptr ? workspace->getSelection() : nullptr;
     QString text = tr("selection_status_no_selection");
     if (selection != nullptr && selection->hasFeature()) {
         const auto* impl = qobject_cast<const SelectionImpl*>(selection);
         const auto& locations = selection->getFeature()->getLocations();
-        const int part = impl != nullptr ? impl->getLocationPart() : 0;
+        // An edit may have taken away the location that was picked; its feature is still selected.
+        const int part = std::min(impl != nullptr ? impl->getLocationPart() : 0, int(locations.size()) - 1);
         if (part >= 0 && part < static_cast<int>(locations.size())) {
             const FeatureLocation* location = locations[part];
             const QString first = QString::number(location->getStart() + 1);

@@ -88,6 +88,7 @@ protected:
 private:
     void createStatusBar();
     void deleteWorkspace();
+    void showSelection();
 
     std::unique_ptr<SettingsImpl> settings;
     Workspace* workspace = nullptr;
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<ToolBars> toolBars;
     std::unique_ptr<HelpInterfaceImpl> helpInterface;
     QLabel* selectionLabel = nullptr;
+    // To the document of the selected feature, whose edits the status bar shows.
+    QMetaObject::Connection featureEdits;
     CentralWidget* centralWidget = nullptr;
     OpenRoad openRoad;
 };

@@ -2,6 +2,7 @@
 #include "../qtapplication.h"
 #include "workspaceprompts.h"
 
+#include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/shell/globalactions.h>
 #include <vx_impl/shell/mainmenus.h>
 #include <vx_impl/shell/mainwindow.h>
@@ -13,7 +14,9 @@
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
+#include <util_dna/featureimpl.h>
 #include <util_dna/formats/featureddocument.h>
+#include <util_dna/locationtext.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -450,6 +453,46 @@ TEST_F(OpenRoadTest, CancelAtTheSaveQuestionKeepsTheWorkspaceOnEveryRoad)
         road.take(*mainWindow);
         EXPECT_TRUE(kept.isNull()) << road.name;
         EXPECT_EQ(prompts.questions.size(), 2) << road.name << ": asked once more, not again at deletion";
+        mainWindow.reset();
+    }
+}
+
+TEST_F(OpenRoadTest, TheStatusBarFollowsAnEditOfTheSelectedFeaturesLocation)
+{
+    struct Case {
+        const char* before;
+        int part;
+        const char* after;
+        const char* shownBefore;
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"101..200", 0, "complement(101..250)", "selection_status_feature_101_200", "selection_status_feature_101_250"},
+        {"join(11..20,31..40)", 1, "31..45", "selection_status_feature_31_40_part_2_2",
+         "selection_status_feature_31_45"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+        WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+        ASSERT_NE(workspace, nullptr);
+        Document* doc = workspace->createDocument(QStringLiteral("edited"));
+        auto* feature = new FeatureImpl();
+        feature->setKey(QStringLiteral("gene"));
+        parseLocation(feature, c.before, int(qstrlen(c.before)));
+        doc->addFeature(feature, nullptr, false);
+        auto* selection = qobject_cast<SelectionImpl*>(workspace->getSelection());
+        selection->selectFeature(feature, true, c.part);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownBefore));
+
+        // As the feature dialog applies an edit: the locations copied from a parsed one, then the feature
+        // selected again (which, the same feature, changes nothing).
+        FeatureImpl edited;
+        parseLocation(&edited, c.after, int(qstrlen(c.after)));
+        feature->copyLocationFrom(&edited);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownAfter)) << c.after;
+        selection->setFeature(feature, true);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownAfter)) << c.after;
         mainWindow.reset();
     }
 }
