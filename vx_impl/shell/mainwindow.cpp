@@ -11,6 +11,7 @@
 #include <vx_impl/widgets/centralwidget.h>
 #include <vx_impl/widgets/prompts.h>
 #include <vx_impl/widgets/softassert.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
@@ -28,7 +29,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 const char* const MainWindow::productName = "Korvane Velmora Lunar Edition";
@@ -230,8 +230,7 @@ void MainWindow::attachWorkspace(Workspace* newWorkspace, CloseQuestion mayClose
 
 bool MainWindow::closeWorkspace()
 {
-    std::fputs("close workspace\n", stdout);
-    std::fflush(stdout);
+    qCDebug(lcWorkspace, "close workspace");
     if (workspace != nullptr) {
         if (closeQuestion && !closeQuestion())
             return false;
@@ -243,8 +242,7 @@ bool MainWindow::closeWorkspace()
         menus->rebuildMenuBar();
         selectionLabel->setText(tr("selection_status_no_selection"));
     }
-    std::fputs("workspace closed\n", stdout);
-    std::fflush(stdout);
+    qCDebug(lcWorkspace, "workspace closed");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "../../util_dna/formats/testfiles.h"
 #include "../qtapplication.h"
+#include "../tracecapture.h"
 #include "workspaceprompts.h"
 
 #include <vx_impl/model/selectionimpl.h>
@@ -453,6 +454,31 @@ TEST_F(OpenRoadTest, CancelAtTheSaveQuestionKeepsTheWorkspaceOnEveryRoad)
         road.take(*mainWindow);
         EXPECT_TRUE(kept.isNull()) << road.name;
         EXPECT_EQ(prompts.questions.size(), 2) << road.name << ": asked once more, not again at deletion";
+        mainWindow.reset();
+    }
+}
+
+// A user at a terminal sees no trace of opening, drawing and closing; whoever asks for it does.
+TEST_F(OpenRoadTest, TheViewsAndTheClosingTraceOnlyWhenAskedFor)
+{
+    for (const bool asked : {false, true}) {
+        SetUp();
+        TraceCapture trace(asked);
+        testing::internal::CaptureStdout();
+        mainWindow->show();
+        mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+        mainWindow->resize(900, 700);
+        QCoreApplication::processEvents();
+        mainWindow->closeWorkspace();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "asked " << asked;
+        if (!asked) {
+            EXPECT_TRUE(trace.lines.isEmpty()) << trace.text();
+            continue;
+        }
+        EXPECT_TRUE(trace.lines.filter(QStringLiteral("SEQVIEW:resize: ")).size() > 0) << trace.text();
+        EXPECT_TRUE(trace.lines.contains(QStringLiteral("SEQVIEW:repainting with recalc!"))) << trace.text();
+        EXPECT_EQ(trace.lines.mid(trace.lines.size() - 2),
+                  (QStringList{QStringLiteral("close workspace"), QStringLiteral("workspace closed")}));
         mainWindow.reset();
     }
 }
