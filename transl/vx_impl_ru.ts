@@ -1260,6 +1260,10 @@
         <source>save_changes_cancel_unload</source>
         <translation>&amp;Отмена</translation>
     </message>
+    <message>
+        <source>save_changes_cancel_close</source>
+        <translation>&amp;Отмена</translation>
+    </message>
 </context>
 <context>
     <name>MultiDocOpenDialogBase</name>

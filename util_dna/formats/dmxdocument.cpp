@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include <new>
 
 namespace {
+
+// Why a feature file was not read; the workspace gives the user its own message, so this is for whoever
+// asks (QT_LOGGING_RULES="velmora.formats.debug=true").
+Q_LOGGING_CATEGORY(lcDmx, "velmora.formats", QtInfoMsg)
 
 // Header and layer lines are read as at most this many characters.
 constexpr qsizetype kLineLimit = 255;
@@ -264,26 +269,26 @@ DmxData* readDmxFile(const QFileInfo& fileInfo)
     const QFileInfo info(fileInfo.absoluteFilePath());
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     if (!info.exists() || !info.isReadable() || info.isDir()) {
-        qDebug("This file either doesn't exist or isn't readable:\n\t%s!", path.constData());
+        qCDebug(lcDmx, "This file either doesn't exist or isn't readable:\n\t%s!", path.constData());
         return nullptr;
     }
     QFile f(info.absoluteFilePath());
     if (!f.open(QIODevice::ReadOnly)) {
-        qDebug("Coudn't open file for reading: %s", path.constData());
+        qCDebug(lcDmx, "Coudn't open file for reading: %s", path.constData());
         return nullptr;
     }
     auto data = std::make_unique<DmxData>();
     LineReader in(&f);
     if (!data->readHeader(in)) {
-        qDebug("error reading header");
+        qCDebug(lcDmx, "error reading header");
         return nullptr;
     }
     if (!data->readEdges(in)) {
-        qDebug("error reading edges");
+        qCDebug(lcDmx, "error reading edges");
         return nullptr;
     }
     if (!data->readLayers(in)) {
-        qDebug("error reading layers");
+        qCDebug(lcDmx, "error reading layers");
         return nullptr;
     }
     return data.release();

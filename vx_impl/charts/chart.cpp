@@ -6,12 +6,12 @@
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/seqview/gsequenceview.h>
 #include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <openapi/graphalgorithm.h>
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -154,7 +154,7 @@ void Chart::requestDelayedUpdate()
 // The computation waits until no change has come for one whole interval.
 void Chart::sl_onDelayedUpdate()
 {
-    qDebug("Chart: delayedUpdate");
+    qCDebug(lcCharts, "Chart: delayedUpdate");
     if (updatePending) {
         updatePending = false;
         updateTimer.start(100);

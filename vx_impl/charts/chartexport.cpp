@@ -1,5 +1,7 @@
 #include "chartexport.h"
 
+#include <vx_impl/widgets/tracelog.h>
+
 #include <openapi/graphalgorithm.h>
 
 #include <QDebug>
@@ -18,7 +20,7 @@ QString buildExportFileName(const QFileInfo& documentFile, const QString& suffix
     QString cleaned = suffix;
     cleaned.replace(separators, QStringLiteral("_"));
     if (cleaned != suffix)
-        qDebug().noquote() << QStringLiteral("CHART: Invalid file name suffix") + suffix;
+        qCDebug(lcCharts).noquote() << QStringLiteral("CHART: Invalid file name suffix") + suffix;
     QString base = documentFile.fileName();
     base.replace(QLatin1Char('.'), QLatin1Char('_'));
     if (base.isEmpty())

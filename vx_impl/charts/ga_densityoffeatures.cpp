@@ -6,6 +6,7 @@
 #include <vx_impl/model/featureproperties.h>
 #include <vx_impl/widgets/helpinterface.h>
 #include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <util_dna/featuresource.h>
 
@@ -15,7 +16,6 @@
 #include <openapi/workspace.h>
 
 #include <QAction>
-#include <QDebug>
 #include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
@@ -254,6 +254,6 @@ void GA_DensityOfFeatures::scheduleUpdate()
 
 void GA_DensityOfFeatures::sl_onDelayedUpdate()
 {
-    qDebug("FeatureDENs: delayedUpdate");
+    qCDebug(lcCharts, "FeatureDENs: delayedUpdate");
     emit si_graphsChanged();
 }

@@ -5,6 +5,7 @@
 #include "pluginref.h"
 
 #include <vx_impl/widgets/prompts.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <openapi/embeddedtask.h>
 #include <openapi/graphalgorithm.h>
@@ -108,8 +109,7 @@ PluginRef* PluginLoader::loadPlugin(const QString& path, bool fromSettings)
         refuse(Failure::CannotLoad, path, baseName, reason, fromSettings);
         return nullptr;
     }
-    std::printf("loaded!\n");
-    std::fflush(stdout);
+    qCDebug(lcPlugins, "loaded!");
 
     const auto version = reinterpret_cast<VxPluginVersionFunction>(library->resolve("vxplugin_open_api_version_str"));
     const auto instantiate = reinterpret_cast<VxPluginInstantiateFunction>(library->resolve("vxplugin_instantiate"));

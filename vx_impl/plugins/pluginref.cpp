@@ -1,11 +1,11 @@
 #include "pluginref.h"
 
+#include <vx_impl/widgets/tracelog.h>
+
 #include <openapi/velmoraplugin.h>
 
 #include <QAction>
 #include <QLibrary>
-
-#include <cstdio>
 
 PluginRef::PluginRef(VelmoraPlugin* plugin, QLibrary* library)
     : plugin(plugin)
@@ -20,8 +20,7 @@ PluginRef::~PluginRef()
         delete action.data();
     if (library != nullptr) {
         const bool unloaded = library->unload();
-        std::printf("lib unload %d\n", unloaded ? 1 : 0);
-        std::fflush(stdout);
+        qCDebug(lcPlugins, "lib unload %d", unloaded ? 1 : 0);
         delete library;
     }
 }

@@ -5,6 +5,7 @@
 #include <vx_impl/widgets/centralwidget.h>
 #include <vx_impl/widgets/coordinateruler.h>
 #include <vx_impl/widgets/sliderbar.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -13,7 +14,6 @@
 #include <openapi/workspace.h>
 #include <util_dna/featuresource.h>
 
-#include <QDebug>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -27,7 +27,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -52,12 +51,6 @@ int sequenceLengthOf(Workspace* workspace)
 {
     const Sequence* sequence = workspace != nullptr ? workspace->getSequence() : nullptr;
     return sequence != nullptr ? sequence->getLength() : 0;
-}
-
-void trace(const char* format, int a, int b, int c = 0)
-{
-    std::printf(format, a, b, c);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -376,26 +369,26 @@ void GSequenceView::paintEvent(QPaintEvent*)
 void GSequenceView::paintView()
 {
     if (width() < minimumPaintWidth) {
-        qDebug("SEQVIEW:repaint->ignore!");
+        qCDebug(lcSeqView, "SEQVIEW:repaint->ignore!");
         return;
     }
     // Nothing to draw on before the subclass has given the area its height.
     if (drawArea->width() <= 0 || drawArea->height() <= 0)
         return;
     if (repaintState == Relayout) {
-        std::fputs("SEQVIEW:repainting with recalc!\n", stdout);
-        trace("SEQVIEW:recalc draw size: %d %d, \n", drawArea->width(), drawArea->height());
+        qCDebug(lcSeqView, "SEQVIEW:repainting with recalc!");
+        qCDebug(lcSeqView, "SEQVIEW:recalc draw size: %d %d, ", drawArea->width(), drawArea->height());
         if (!cachedImage || cachedImage->size() != drawArea->size())
             cachedImage = std::make_unique<QImage>(drawArea->size(), QImage::Format_RGB32);
         updateVisibleLength();
     }
     if (repaintState >= RedrawContent) {
         if (repaintState == RedrawContent)
-            qDebug("SEQVIEW:repainting with redraw!");
+            qCDebug(lcSeqView, "SEQVIEW:repainting with redraw!");
         collectVisibleFeatures();
         drawContent();
     } else if (repaintState == RepaintSelection) {
-        qDebug("SEQVIEW:repainting cached!");
+        qCDebug(lcSeqView, "SEQVIEW:repainting cached!");
     }
     if (!cachedImage) {
         repaintState = NothingPending;
@@ -424,7 +417,7 @@ void GSequenceView::paintView()
 void GSequenceView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    trace("SEQVIEW:resize: %d %d visible %d\n", width(), height(), isVisible() ? 1 : 0);
+    qCDebug(lcSeqView, "SEQVIEW:resize: %d %d visible %d", width(), height(), isVisible() ? 1 : 0);
     requestRepaint(Relayout);
 }
 

@@ -11,11 +11,13 @@
 #include <vx_impl/widgets/centralwidget.h>
 #include <vx_impl/widgets/prompts.h>
 #include <vx_impl/widgets/softassert.h>
+#include <vx_impl/widgets/tracelog.h>
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/selection.h>
 #include <openapi/workspace.h>
+#include <util_dna/featuresource.h>
 #include <util_dna/formats/dnautils.h>
 
 #include <QApplication>
@@ -26,7 +28,7 @@
 #include <QPainter>
 #include <QStatusBar>
 
-#include <cstdio>
+#include <algorithm>
 #include <utility>
 
 const char* const MainWindow::productName = "Korvane Velmora Lunar Edition";
@@ -214,10 +216,11 @@ void MainWindow::openFile(const QFileInfo& file)
         openRoad(*this, file);
 }
 
-void MainWindow::attachWorkspace(Workspace* newWorkspace)
+void MainWindow::attachWorkspace(Workspace* newWorkspace, CloseQuestion mayClose)
 {
     VX_SOFT_ASSERT(workspace == NULL, "MainWindow");
     workspace = newWorkspace;
+    closeQuestion = std::move(mayClose);
     globalActions->addTailActions();
     menus->rebuildMenuBar();
     toolBars->showWorkspaceToolBars();
@@ -225,11 +228,12 @@ void MainWindow::attachWorkspace(Workspace* newWorkspace)
         connect(selection, &SelectionImpl::si_onSelectionChanged, this, &MainWindow::sl_onSelectionChanged);
 }
 
-void MainWindow::closeWorkspace()
+bool MainWindow::closeWorkspace()
 {
-    std::fputs("close workspace\n", stdout);
-    std::fflush(stdout);
+    qCDebug(lcWorkspace, "close workspace");
     if (workspace != nullptr) {
+        if (closeQuestion && !closeQuestion())
+            return false;
         deleteWorkspace();
         toolBars->hideWorkspaceToolBars();
         menus->clearAll();
@@ -238,18 +242,20 @@ void MainWindow::closeWorkspace()
         menus->rebuildMenuBar();
         selectionLabel->setText(tr("selection_status_no_selection"));
     }
-    std::fputs("workspace closed\n", stdout);
-    std::fflush(stdout);
+    qCDebug(lcWorkspace, "workspace closed");
+    return true;
 }
 
 void MainWindow::deleteWorkspace()
 {
     // While it is destroyed the workspace empties its selection; the window no longer follows it.
     Workspace* closing = std::exchange(workspace, nullptr);
+    closeQuestion = nullptr;
     if (closing == nullptr)
         return;
     if (Selection* selection = closing->getSelection())
         disconnect(selection, nullptr, this, nullptr);
+    disconnect(featureEdits);
     delete closing;
 }
 
@@ -286,12 +292,31 @@ void MainWindow::sl_showHelpContents()
 
 void MainWindow::sl_onSelectionChanged()
 {
+    // A location edit leaves the selection as it is (the same feature stays selected), so the status
+    // bar hears of it from the feature's document.
+    disconnect(featureEdits);
+    Selection* selection = workspace != nullptr ? workspace->getSelection() : nullptr;
+    Feature* feature = selection != nullptr ? selection->getFeature() : nullptr;
+    if (auto* source = feature != nullptr ? qobject_cast<FeatureSource*>(feature->getDocument()) : nullptr) {
+        featureEdits = connect(source, &FeatureSource::si_onFeatureModified, this,
+                               [this, feature](const FeatureImpl::FeatureModificationInfo& info) {
+                                   if (info.feature == feature
+                                       && info.type == FeatureImpl::FeatureModificationInfo::LocationChanged)
+                                       showSelection();
+                               });
+    }
+    showSelection();
+}
+
+void MainWindow::showSelection()
+{
     Selection* selection = workspace != nullptr ? workspace->getSelection() : nullptr;
     QString text = tr("selection_status_no_selection");
     if (selection != nullptr && selection->hasFeature()) {
         const auto* impl = qobject_cast<const SelectionImpl*>(selection);
         const auto& locations = selection->getFeature()->getLocations();
-        const int part = impl != nullptr ? impl->getLocationPart() : 0;
+        // An edit may have taken away the location that was picked; its feature is still selected.
+        const int part = std::min(impl != nullptr ? impl->getLocationPart() : 0, int(locations.size()) - 1);
         if (part >= 0 && part < static_cast<int>(locations.size())) {
             const FeatureLocation* location = locations[part];
             const QString first = QString::number(location->getStart() + 1);
@@ -313,7 +338,11 @@ void MainWindow::sl_onSelectionChanged()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    closeWorkspace();
+    // Refused, the close stops the quit as well (the menu's and the toolkit's, which close every window).
+    if (!closeWorkspace()) {
+        event->ignore();
+        return;
+    }
     saveSettings();
     event->accept();
 }

@@ -26,7 +26,8 @@ class Workspace;
 // (GlobalActions::addHeadActions), creates the workspace (whose constructor adds its own File entries
 // after them), then calls attachWorkspace, which takes ownership, adds the trailing File entries,
 // rebuilds the menu bar, shows the workspace tool bars and follows the workspace's selection in the
-// status bar. closeWorkspace deletes it and returns the window to its state without a file.
+// status bar. closeWorkspace puts the workspace's close question, then deletes it and returns the window
+// to its state without a file.
 class MainWindow : public QMainWindow {
     Q_OBJECT
     friend class GlobalActions;
@@ -34,6 +35,8 @@ class MainWindow : public QMainWindow {
 public:
     // Opens one file into a workspace; supplied by the workspace's open road.
     using OpenRoad = std::function<void(MainWindow& mainWindow, const QFileInfo& file)>;
+    // Asked before the workspace is closed; false keeps it open as it is.
+    using CloseQuestion = std::function<bool()>;
 
     static constexpr int maxRecentFiles = 16;
     static const char* const productName;
@@ -68,8 +71,9 @@ public:
     void setOpenRoad(OpenRoad road);
     void openFile(const QFileInfo& file);
 
-    void attachWorkspace(Workspace* newWorkspace);
-    void closeWorkspace();
+    void attachWorkspace(Workspace* newWorkspace, CloseQuestion mayClose = {});
+    // False when the user kept the workspace: nothing has changed then.
+    bool closeWorkspace();
 
 protected slots:
     void sl_openFile();
@@ -84,15 +88,19 @@ protected:
 private:
     void createStatusBar();
     void deleteWorkspace();
+    void showSelection();
 
     std::unique_ptr<SettingsImpl> settings;
     Workspace* workspace = nullptr;
+    CloseQuestion closeQuestion;
     std::unique_ptr<MainMenus> menus;
     GlobalActions* globalActions = nullptr;
     QStringList recentFiles;
     std::unique_ptr<ToolBars> toolBars;
     std::unique_ptr<HelpInterfaceImpl> helpInterface;
     QLabel* selectionLabel = nullptr;
+    // To the document of the selected feature, whose edits the status bar shows.
+    QMetaObject::Connection featureEdits;
     CentralWidget* centralWidget = nullptr;
     OpenRoad openRoad;
 };

@@ -127,7 +127,8 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         showCritical(mainWindow, DNAUtils::getLastErrorText());
         return;
     }
-    mainWindow.closeWorkspace();
+    if (!mainWindow.closeWorkspace())
+        return;
 
     std::unique_ptr<DNADocument> doc;
     QList<MultiDocPartRef> chosen;
@@ -200,7 +201,7 @@ QStringList OpenRoad::createWorkspace(MainWindow& mainWindow, DNADocument* sourc
     GlobalActions* globalActions = mainWindow.getGlobalActions();
     globalActions->addHeadActions();
     auto* workspace = new WorkspaceImpl(&mainWindow, source, globalActions);
-    mainWindow.attachWorkspace(workspace);
+    mainWindow.attachWorkspace(workspace, [workspace] { return workspace->askToSaveAll(); });
     if (chosen.size() > 1)
         workspace->setParts(chosen, gap);
 

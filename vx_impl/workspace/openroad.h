@@ -18,8 +18,9 @@ class MainWindow;
 namespace OpenRoad {
 
 // Lists the file's records; on failure shows why and keeps the open workspace. Otherwise closes the
-// workspace, lets the user pick and join records when there are several, reads and checks the
-// sequence document, puts the file first in the recent files and creates the workspace.
+// workspace (a Cancel at its save questions keeps it and opens nothing), lets the user pick and join
+// records when there are several, reads and checks the sequence document, puts the file first in the
+// recent files and creates the workspace.
 void openFile(MainWindow& mainWindow, const QFileInfo& file);
 
 // Makes the workspace of source (which it takes over), then gives it the annotation documents: the

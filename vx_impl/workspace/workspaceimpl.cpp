@@ -65,7 +65,10 @@ WorkspaceImpl::WorkspaceImpl(MainWindow* mainWindow, DNADocument* source, Global
 
 WorkspaceImpl::~WorkspaceImpl()
 {
-    askToSaveAll();
+    // Whoever deletes a workspace without having asked (a program ending without its window) can no
+    // longer keep it: the questions still give the last chance to save, and Cancel only ends them.
+    if (!saveQuestionsAnswered)
+        askToSaveAll();
     // Each removal is announced while everything that listens still exists; the documents are
     // deleted only once nothing can reach them any more.
     QList<Document*> removed;
@@ -108,24 +111,33 @@ void WorkspaceImpl::createViews()
     central->setupViews(featureTable, panView, detView);
 }
 
-void WorkspaceImpl::askToSaveAll()
+bool WorkspaceImpl::askToSaveAll()
 {
-    const QStringList buttons = {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changed_no_for_all")};
+    enum Answer { Yes, No, NoForAll, Cancel };
+    const QStringList buttons = {tr("save_changes_yes"), tr("save_changes_no"), tr("save_changed_no_for_all"),
+                                 tr("save_changes_cancel_close")};
     for (Document* doc : std::as_const(documents)) {
         if (!doc->isDirty())
             continue;
         // A save that failed or whose dialog was cancelled asks again: the document goes only on
         // the user's No.
         for (;;) {
+            // Escape backs out of the closing: the key that means "not now" must not throw edits away.
             const int answer = Prompts::instance().askChoice(
                 QMessageBox::Question, nullptr, tr("save_changes_caption"),
-                tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, 1);
-            if (answer == 2)
-                return;
-            if (answer != 0 || !documentSaver || documentSaver(doc, false))
+                tr("save_changes_in_document_%1_text").arg(doc->getName()), buttons, Cancel);
+            if (answer == Cancel)
+                return false;
+            if (answer == NoForAll) {
+                saveQuestionsAnswered = true;
+                return true;
+            }
+            if (answer != Yes || !documentSaver || documentSaver(doc, false))
                 break;
         }
     }
+    saveQuestionsAnswered = true;
+    return true;
 }
 
 QMenu* WorkspaceImpl::getFileMenu()

@@ -44,7 +44,8 @@ class WorkspaceActions;
 // loader, feature properties, workspace commands (which connect to everything before them), the
 // genetic-code manager, the caption, the views, the embedded-task registry, and last the plug-ins,
 // which therefore see a workspace without documents: the main window adds the file's documents
-// after the constructor has returned. Destruction asks about unsaved documents, removes every
+// after the constructor has returned. Destruction asks about unsaved documents (unless askToSaveAll
+// has been answered already), removes every
 // document while views and plug-ins still exist to hear it, then deletes the parts in reverse
 // dependency order and flushes the settings store.
 //
@@ -145,13 +146,17 @@ public:
     WorkspaceFiles* getWorkspaceFiles() const { return files.get(); }
     void setDocumentSaver(DocumentSaver saver);
 
+    // The save questions of closing, one per modified document: Yes, No, No for all, Cancel (also
+    // Escape). False on Cancel: the caller keeps the workspace, and nothing is removed. Answered once,
+    // they are not put again when the workspace is deleted.
+    bool askToSaveAll();
+
 private slots:
     void sl_onProteinTableChanged(const ProteinTable& table);
 
 private:
     void createViews();
     void appendDocument(Document* document);
-    void askToSaveAll();
     bool isWritableTarget(const QFileInfo& file);
 
     DNADocument* source;
@@ -175,4 +180,5 @@ private:
     std::unique_ptr<QTemporaryDir> temporaryDir;
     std::unique_ptr<WorkspaceFiles> files;
     DocumentSaver documentSaver;
+    bool saveQuestionsAnswered = false;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 #include <memory>
@@ -46,6 +47,8 @@ QString qualifier(const Feature* f, const char* name)
 
 TEST(Dmx, HeaderValidity)
 {
+    // Why a file was refused is a trace, written only when asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.formats.debug=true"));
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -70,6 +73,7 @@ TEST(Dmx, HeaderValidity)
     MessageCapture log;
     EXPECT_EQ(readDmxFile(QFileInfo(dir.filePath(QStringLiteral("none.dmx")))), nullptr);
     EXPECT_TRUE(log.anyStartsWith(QStringLiteral("This file either doesn't exist or isn't readable:")));
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(Dmx, HeaderFields)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -98,6 +99,8 @@ TEST(ChartExport, NamesMadeFromTheDocumentTheGraphAndTheVisibleStretch)
         {"/data/archive.v2.gb", "AT Deviation (A-T)/(A+T)", "archive_v2_gb_AT Deviation (A-T)_(A+T)", true},
         {"", "GC Content", "doc_GC Content", false},
     };
+    // The line is a trace, written only when asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.charts.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
     for (const Row& row : rows) {
         debugLines.clear();
@@ -109,6 +112,7 @@ TEST(ChartExport, NamesMadeFromTheDocumentTheGraphAndTheVisibleStretch)
             EXPECT_TRUE(debugLines.isEmpty()) << row.suffix;
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
 
     EXPECT_EQ(ChartExport::suggestedPath(QStringLiteral("."), QStringLiteral("NC_000913_gbk_GC Content"), 1000, 2000),
               QStringLiteral("./NC_000913_gbk_GC Content__1001_2000"));

@@ -1,4 +1,5 @@
 #include "../qtapplication.h"
+#include "../tracecapture.h"
 #include "../../openapi/testworkspace.h"
 #include "../sourcerecord.h"
 #include "../workspace/workspaceprompts.h"
@@ -324,10 +325,26 @@ TEST_F(PluginLoaderTest, BindsEverySymbolWhenItLoadsEvenUntried)
     EXPECT_TRUE(prompts.messages[0].text.contains("vxplugin_test_undefined_function")) << qPrintable(prompts.messages[0].text);
     EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("unresolved"))));
 
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     EXPECT_NE(loader->loadPlugin(pluginPath(QStringLiteral("good")), false), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "loaded!\n");
+    EXPECT_EQ(trace.take(), "loaded!\n");
     EXPECT_TRUE(workspace->settings.getEntryList(PluginLoader::checkedKey()).isEmpty()) << "untried, so not remembered";
+}
+
+// A user at a terminal sees no trace of loading and unloading; whoever asks for the category does.
+TEST_F(PluginLoaderTest, LoadingAndUnloadingTraceOnlyWhenAskedFor)
+{
+    for (const bool asked : {false, true}) {
+        TraceCapture trace(asked);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        PluginRef* good = loader->loadPlugin(pluginPath(QStringLiteral("good")), false);
+        ASSERT_NE(good, nullptr);
+        loader->unloadPlugin(good);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(trace.text(), asked ? "loaded!\nlib unload 1\n" : "") << "asked " << asked;
+    }
 }
 
 // A file that passed the trial is loaded without another one until its size or time changes.
@@ -490,9 +507,9 @@ TEST_F(PluginLoaderTest, DialogAddsInformsRemovesAndRegisters)
     dialog.sl_help();
     EXPECT_EQ(help.topics, QStringList{"PluginManagementDialog"});
 
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     dialog.removeClicked();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "lib unload 1\n");
+    EXPECT_EQ(trace.take(), "lib unload 1\n");
     EXPECT_EQ(dialog.getNamesBox()->count(), 0);
     EXPECT_FALSE(dialog.getRemoveButton()->isEnabled());
     EXPECT_TRUE(loader->getPlugins().empty());
@@ -539,9 +556,9 @@ TEST_F(PluginLoaderTest, TakesBackWhatAPluginLeftRegistered)
     EXPECT_EQ(workspace->property("forgetful_ran").toInt(), 1);
     ASSERT_EQ(workspace->registry.getTasks().size(), 2);
 
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     loader->unloadPlugin(forgetful);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "lib unload 1\n");
+    EXPECT_EQ(trace.take(), "lib unload 1\n");
     EXPECT_TRUE(workspace->registered.isEmpty());
     EXPECT_TRUE(workspace->registry.getTasks().isEmpty());
     EXPECT_TRUE(workspace->toolsMenu.actions().isEmpty());
@@ -556,9 +573,9 @@ TEST_F(PluginLoaderTest, ClosingDestroysPluginsInLoadOrder)
     for (const char* name : {"other", "good", "forgetful"})
         ASSERT_NE(loader->loadPlugin(pluginPath(QString::fromLatin1(name)), false), nullptr);
     EXPECT_EQ(workspace->toolsMenu.actions().size(), 3);
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     loader.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "lib unload 1\nlib unload 1\nlib unload 1\n");
+    EXPECT_EQ(trace.take(), "lib unload 1\nlib unload 1\nlib unload 1\n");
     EXPECT_EQ(workspace->property("destroyed").toStringList(), (QStringList{"other", "good", "forgetful"}));
     EXPECT_TRUE(workspace->registered.isEmpty());
     EXPECT_TRUE(workspace->registry.getTasks().isEmpty());
@@ -661,9 +678,9 @@ TEST(PluginsInTheWorkspace, LoadLastRunTheirActionAndUnloadAtClose)
     EXPECT_EQ(workspace->getEmbeddedRegistry()->getTasks().size(), tasks);
     EXPECT_EQ(mainWindow->findChild<QAction*>(QStringLiteral("forgetful_action")), nullptr);
 
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     workspace.reset();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("lib unload 1\n"), std::string::npos);
+    EXPECT_NE(trace.take().find("lib unload 1\n"), std::string::npos);
     EXPECT_EQ(mainWindow->findChild<QAction*>(QStringLiteral("good_action")), nullptr);
     EXPECT_FALSE(isMapped(pluginPath(QStringLiteral("good"))));
 

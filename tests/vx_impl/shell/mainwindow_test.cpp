@@ -1,4 +1,5 @@
 #include "../qtapplication.h"
+#include "../tracecapture.h"
 #include "fakeworkspace.h"
 #include "recordingprompts.h"
 
@@ -317,9 +318,9 @@ TEST_F(MainWindowTest, AnAttachedWorkspaceFillsMenusAndToolBarsUntilItCloses)
         EXPECT_FALSE(w.getToolBars()->getToolBar(ToolBars::Role(i))->isHidden()) << "tool bar " << i;
 
     w.getToolBars()->getToolBar(ToolBars::WorkspaceToolBar)->addAction(QStringLiteral("workspace command"));
-    testing::internal::CaptureStdout();
+    TraceCapture trace;
     w.getGlobalActions()->getCloseAction()->trigger();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "close workspace\nworkspace closed\n");
+    EXPECT_EQ(trace.take(), "close workspace\nworkspace closed\n");
     EXPECT_EQ(FakeWorkspace::destroyed, destroyedBefore + 1);
     EXPECT_FALSE(w.hasWorkspace());
     EXPECT_EQ(menuBarTitles(w), (QStringList{QStringLiteral("menuFile"), QStringLiteral("menuHelp")}));
@@ -329,9 +330,8 @@ TEST_F(MainWindowTest, AnAttachedWorkspaceFillsMenusAndToolBarsUntilItCloses)
     for (ToolBars::Role role : {ToolBars::WorkspaceToolBar, ToolBars::PluginsToolBar, ToolBars::GraphsToolBar})
         EXPECT_TRUE(w.getToolBars()->getToolBar(role)->isHidden()) << "tool bar " << role;
 
-    testing::internal::CaptureStdout();
     w.closeWorkspace();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "close workspace\nworkspace closed\n");
+    EXPECT_EQ(trace.take(), "close workspace\nworkspace closed\n");
 }
 
 TEST_F(MainWindowTest, TheStatusBarFollowsTheWorkspaceSelection)
@@ -369,8 +369,6 @@ TEST_F(MainWindowTest, ASelectionChangedWhileTheWorkspaceClosesLeavesNoStaleText
     SelectionImpl* selection = workspace->selectionImpl();
     selection->setRegion(0, 10, false, false);
     workspace->onDestroy = [selection] { selection->setRegion(20, 30, false, false); };
-    testing::internal::CaptureStdout();
     w.closeWorkspace();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(w.getSelectionLabel()->text(), QStringLiteral("selection_status_no_selection"));
 }

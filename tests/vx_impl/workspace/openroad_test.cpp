@@ -1,7 +1,9 @@
 #include "../../util_dna/formats/testfiles.h"
 #include "../qtapplication.h"
+#include "../tracecapture.h"
 #include "workspaceprompts.h"
 
+#include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/shell/globalactions.h>
 #include <vx_impl/shell/mainmenus.h>
 #include <vx_impl/shell/mainwindow.h>
@@ -13,11 +15,15 @@
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/sequence.h>
+#include <util_dna/featureimpl.h>
 #include <util_dna/formats/featureddocument.h>
+#include <util_dna/locationtext.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -383,4 +389,136 @@ TEST_F(OpenRoadTest, OpeningAndClosingAgainLeavesNothingBehindInTheWindow)
             EXPECT_EQ(objectsOf(*mainWindow), afterFirst) << "after cycle " << cycle + 1;
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(OpenRoadTest, CancelAtTheSaveQuestionKeepsTheWorkspaceOnEveryRoad)
+{
+    const QString first = dataPath(QStringLiteral("genbank/NC_005816.gb"));
+    const QString other = dataPath(QStringLiteral("fasta/NC_005816.fna"));
+    // Each road out of the open workspace: the File commands, the recent files, and the window's own
+    // close, which the exit command and the toolkit's quit go through.
+    struct Road {
+        const char* name;
+        std::function<void(MainWindow&)> take;
+    };
+    const QList<Road> roads = {
+        {"File, Close", [](MainWindow& w) { w.getGlobalActions()->getCloseAction()->trigger(); }},
+        {"File, Open",
+         [this, other](MainWindow& w) {
+             prompts.chosenFiles = {other};
+             w.getGlobalActions()->getOpenAction()->trigger();
+         }},
+        {"recent file",
+         [other](MainWindow& w) {
+             for (QAction* entry : w.getMenus()->getFileMenu()->actions()) {
+                 if (entry->text() == GlobalActions::recentFileText(1, QFileInfo(other).absoluteFilePath()))
+                     entry->trigger();
+             }
+         }},
+        {"window closed", [](MainWindow& w) { w.close(); }},
+        {"File, Exit", [](MainWindow& w) { w.getGlobalActions()->getExitAction()->trigger(); }},
+    };
+    for (const Road& road : roads) {
+        SetUp();
+        mainWindow->addRecentFile(other);
+        mainWindow->show();
+        mainWindow->openFile(QFileInfo(first));
+        WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+        ASSERT_NE(workspace, nullptr) << road.name;
+        Document* edited = workspace->createDocument(QStringLiteral("edited"));
+        edited->addFeature(workspace->createFeature(QStringLiteral("gene"), 100, 200, false), nullptr, false);
+        const QStringList recent = mainWindow->getRecentFiles();
+        const QString caption = mainWindow->windowTitle();
+        prompts.questions.clear();
+        prompts.choiceButtons.clear();
+
+        const QPointer<WorkspaceImpl> kept(workspace);
+        road.take(*mainWindow);
+        ASSERT_EQ(prompts.questions.size(), 1) << road.name;
+        EXPECT_EQ(prompts.choiceButtons.last(),
+                  (QStringList{QStringLiteral("save_changes_yes"), QStringLiteral("save_changes_no"),
+                               QStringLiteral("save_changed_no_for_all"), QStringLiteral("save_changes_cancel_close")}));
+        // No answer queued: the seam answers what Escape would.
+        ASSERT_FALSE(kept.isNull()) << road.name;
+        EXPECT_EQ(workspaceOf(*mainWindow), workspace) << road.name;
+        ASSERT_EQ(workspace->getDocument(QStringLiteral("edited")), edited) << road.name;
+        EXPECT_EQ(edited->getFeatures().size(), 1) << road.name;
+        EXPECT_TRUE(edited->isDirty()) << road.name;
+        EXPECT_EQ(workspace->getDocuments().size(), 2) << road.name;
+        EXPECT_EQ(mainWindow->getRecentFiles(), recent) << road.name;
+        EXPECT_EQ(mainWindow->windowTitle(), caption) << road.name;
+        EXPECT_TRUE(mainWindow->isVisible()) << road.name;
+
+        // No lets the same road through.
+        prompts.choices = {1};
+        road.take(*mainWindow);
+        EXPECT_TRUE(kept.isNull()) << road.name;
+        EXPECT_EQ(prompts.questions.size(), 2) << road.name << ": asked once more, not again at deletion";
+        mainWindow.reset();
+    }
+}
+
+// A user at a terminal sees no trace of opening, drawing and closing; whoever asks for it does.
+TEST_F(OpenRoadTest, TheViewsAndTheClosingTraceOnlyWhenAskedFor)
+{
+    for (const bool asked : {false, true}) {
+        SetUp();
+        TraceCapture trace(asked);
+        testing::internal::CaptureStdout();
+        mainWindow->show();
+        mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+        mainWindow->resize(900, 700);
+        QCoreApplication::processEvents();
+        mainWindow->closeWorkspace();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "asked " << asked;
+        if (!asked) {
+            EXPECT_TRUE(trace.lines.isEmpty()) << trace.text();
+            continue;
+        }
+        EXPECT_TRUE(trace.lines.filter(QStringLiteral("SEQVIEW:resize: ")).size() > 0) << trace.text();
+        EXPECT_TRUE(trace.lines.contains(QStringLiteral("SEQVIEW:repainting with recalc!"))) << trace.text();
+        EXPECT_EQ(trace.lines.mid(trace.lines.size() - 2),
+                  (QStringList{QStringLiteral("close workspace"), QStringLiteral("workspace closed")}));
+        mainWindow.reset();
+    }
+}
+
+TEST_F(OpenRoadTest, TheStatusBarFollowsAnEditOfTheSelectedFeaturesLocation)
+{
+    struct Case {
+        const char* before;
+        int part;
+        const char* after;
+        const char* shownBefore;
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"101..200", 0, "complement(101..250)", "selection_status_feature_101_200", "selection_status_feature_101_250"},
+        {"join(11..20,31..40)", 1, "31..45", "selection_status_feature_31_40_part_2_2",
+         "selection_status_feature_31_45"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mainWindow->openFile(QFileInfo(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+        WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+        ASSERT_NE(workspace, nullptr);
+        Document* doc = workspace->createDocument(QStringLiteral("edited"));
+        auto* feature = new FeatureImpl();
+        feature->setKey(QStringLiteral("gene"));
+        parseLocation(feature, c.before, int(qstrlen(c.before)));
+        doc->addFeature(feature, nullptr, false);
+        auto* selection = qobject_cast<SelectionImpl*>(workspace->getSelection());
+        selection->selectFeature(feature, true, c.part);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownBefore));
+
+        // As the feature dialog applies an edit: the locations copied from a parsed one, then the feature
+        // selected again (which, the same feature, changes nothing).
+        FeatureImpl edited;
+        parseLocation(&edited, c.after, int(qstrlen(c.after)));
+        feature->copyLocationFrom(&edited);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownAfter)) << c.after;
+        selection->setFeature(feature, true);
+        EXPECT_EQ(mainWindow->getSelectionLabel()->text(), QLatin1String(c.shownAfter)) << c.after;
+        mainWindow.reset();
+    }
 }

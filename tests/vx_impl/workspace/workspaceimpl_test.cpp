@@ -170,10 +170,32 @@ TEST_F(WorkspaceTest, CloseQuestionsFollowTheAnswers)
         EXPECT_EQ(prompts.questions.first().text, QStringLiteral("save_changes_in_document_d1_text"));
         EXPECT_EQ(prompts.choiceButtons.last(), (QStringList{QStringLiteral("save_changes_yes"),
                                                               QStringLiteral("save_changes_no"),
-                                                              QStringLiteral("save_changed_no_for_all")}));
+                                                              QStringLiteral("save_changed_no_for_all"),
+                                                              QStringLiteral("save_changes_cancel_close")}));
         saved.clear();
         prompts.choiceButtons.clear();
     }
+}
+
+TEST_F(WorkspaceTest, CancelAtACloseQuestionKeepsEveryDocument)
+{
+    modifiedDocument(QStringLiteral("d1"), 1);
+    modifiedDocument(QStringLiteral("d2"), 1);
+    QSignalSpy removing(workspace.get(), &WorkspaceImpl::si_onDocumentRemoving);
+    // Yes to the first, then Escape.
+    prompts.choices = {0};
+    EXPECT_FALSE(workspace->askToSaveAll());
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(saved, QStringList{QStringLiteral("d1")}) << "what was saved before the Cancel stays saved";
+    EXPECT_EQ(workspace->getDocuments().size(), 2);
+    EXPECT_EQ(removing.count(), 0);
+
+    // Answered to the end, the questions are not put again when the workspace goes.
+    prompts.choices = {1, 1};
+    EXPECT_TRUE(workspace->askToSaveAll());
+    workspace.reset();
+    EXPECT_EQ(prompts.questions.size(), 4);
+    EXPECT_EQ(removing.count(), 2);
 }
 
 TEST_F(WorkspaceTest, ClosingWithoutModifiedDocumentsAsksNothing)
