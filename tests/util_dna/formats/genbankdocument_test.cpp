@@ -769,6 +769,7 @@ TEST(GenBankDocument, TextIsUtf8AndLatin1FilesKeepEveryLetter)
         kLocus + "DEFINITION  M\xfcller's plasmid.\nFEATURES             Location/Qualifiers\n"
                  "     gene            1..10\n                     /note=\"Stra\xdf" "e \xe9t\xe9\"\n"
                  "                     /product=\"" + QStringLiteral("белок Ω").toUtf8() + "\"\n"
+                 "                     /function=\"caf\xc3\xa9 or caf\xe9\"\n"
                  "     unplaced        J00123.1:1..5\n                     /note=\"\xe0 la\"\n//\n");
     GenBankDocument latin(recordOf(mixed));
     EXPECT_EQ(latin.getHeader()->definition, QStringLiteral("Müller's plasmid."));
@@ -784,6 +785,12 @@ TEST(GenBankDocument, TextIsUtf8AndLatin1FilesKeepEveryLetter)
     EXPECT_TRUE(text.contains(QStringLiteral("/note=\"Straße été\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("/note=\"à la\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("DEFINITION  Müller's plasmid.")));
+    // A value that mixes the two keeps the UTF-8 letter, and what is saved reads back as the same text.
+    const QString mixedNote = QStringLiteral("\"café or café\"");
+    EXPECT_EQ(qualifier(latin.getFeatures()[0], "function"), mixedNote);
+    GenBankDocument reread(recordOf(resaved.absoluteFilePath()));
+    ASSERT_EQ(reread.getFeatures().size(), 1);
+    EXPECT_EQ(qualifier(reread.getFeatures()[0], "function"), mixedNote);
 }
 
 // What a GenBank file cannot hold is refused before anything is written, naming the feature and the
