@@ -22,6 +22,7 @@
 namespace {
 
 thread_local QString lastErrorText;
+thread_local QString lastWarningText;
 
 // How far detection looks for a first record behind leading text.
 constexpr qint64 kTextProbe = 4096;
@@ -99,7 +100,9 @@ int DNAUtils::detectFormat(const QFileInfo& file)
     // of a GenBank division file before its first LOCUS line, and ";" comment
     // lines before the first FASTA record.
     if (f.seek(0)) {
-        const QByteArray head = f.read(kTextProbe);
+        QByteArray head = f.read(kTextProbe);
+        // Lines of old Mac text end with a carriage return alone.
+        head.replace('\r', '\n');
         const QList<QByteArray> lines = head.split('\n');
         bool onlyComments = true;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
@@ -203,6 +206,7 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
                                                                     const bool* cancel)
 {
     setLastErrorText(QString());
+    lastWarningText.clear();
     if (!checkFile(file))
         return nullptr;
     if (QFileInfo(file.absoluteFilePath()).size() == 0) {
@@ -211,16 +215,17 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     const int format = detectFormat(file);
     QString error;
+    QString warning;
     std::unique_ptr<QList<MultiDocPartRef>> parts;
     switch (format) {
     case Fasta:
-        parts = FastaDocument::findRecords(file, countLengths, error, cancel);
+        parts = FastaDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case GenBank:
-        parts = GenBankDocument::findRecords(file, countLengths, error, cancel);
+        parts = GenBankDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case EMBL:
-        parts = EMBLDocument::findRecords(file, countLengths, error, cancel);
+        parts = EMBLDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case CannotOpen:
         // Reported now rather than when the record is opened, so the open road
@@ -249,6 +254,8 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     }
     setLastErrorText(error);
+    if (parts)
+        lastWarningText = warning;
     return parts;
 }
 
@@ -368,4 +375,9 @@ void DNAUtils::setLastErrorText(const QString& text)
 QString DNAUtils::getLastErrorText()
 {
     return lastErrorText;
+}
+
+QString DNAUtils::getLastWarningText()
+{
+    return lastWarningText;
 }

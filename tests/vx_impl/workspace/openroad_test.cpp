@@ -354,6 +354,24 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
     }
 }
 
+// Zero bytes that a crash left after the last record cost nothing but a warning that counts them.
+TEST_F(OpenRoadTest, ZerosAfterTheLastRecordOpenWithAWarning)
+{
+    const QString path = writeTextFile(dir, QStringLiteral("padded.gb"),
+                                       readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")))
+                                           + QByteArray(4096, '\0'));
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->getSequence()->getLength(), 9609);
+    ASSERT_EQ(workspace->getDocuments().size(), 1);
+    EXPECT_EQ(workspace->getDocuments().first()->getFeatures().size(), 41);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.first().caption, QStringLiteral("load_warning"));
+    EXPECT_EQ(prompts.messages.first().text,
+              QStringLiteral("4096 zero bytes after the last record of padded.gb were left out."));
+}
+
 TEST_F(OpenRoadTest, RecentFilesPutTheOpenedFileFirst)
 {
     const QString a = dataPath(QStringLiteral("genbank/NC_005816.gb"));
