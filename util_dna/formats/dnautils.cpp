@@ -37,6 +37,13 @@ bool startsWith(const char* line, const char* prefix)
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
+bool isGzipped(const QFileInfo& file)
+{
+    QFile f(file.absoluteFilePath());
+    char magic[2];
+    return f.open(QIODevice::ReadOnly) && f.read(magic, 2) == 2 && magic[0] == '\x1f' && magic[1] == '\x8b';
+}
+
 } // namespace
 
 QString DNAUtils::getFileFilter()
@@ -237,7 +244,11 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
             error = getLastErrorText();
         break;
     case Unknown:
-        error = tr("File type not supported %1!").arg(file.absoluteFilePath());
+        // A packed file is the commonest unknown one: the user needs to hear what to do with it.
+        error = isGzipped(file) ? tr("File %1 is compressed with gzip: unpack it first (for example with gunzip), "
+                                     "then open the unpacked file!")
+                                      .arg(file.absoluteFilePath())
+                                : tr("File type not supported %1!").arg(file.absoluteFilePath());
         break;
     default: {
         MultiDocPartRef part;

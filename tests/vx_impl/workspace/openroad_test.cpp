@@ -319,6 +319,8 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
     const QString missing = dir.filePath(QStringLiteral("missing.gb"));
     const QString fifo = dir.filePath(QStringLiteral("pipe.gb"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString packed = dir.filePath(QStringLiteral("packed.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("NC_004463.gbk.gz")), packed));
 
     struct Case {
         QString path;
@@ -335,6 +337,11 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
          false},
         {dataPath(QStringLiteral("edge/genbank/blank_seq.gb")), QStringLiteral("file_blank_seq_contains_protein_data"),
          false},
+        {packed,
+         QStringLiteral("File %1 is compressed with gzip: unpack it first (for example with gunzip), then open the "
+                        "unpacked file!")
+             .arg(QFileInfo(packed).absoluteFilePath()),
+         true},
     };
     const QString good = dataPath(QStringLiteral("genbank/NC_005816.gb"));
     for (const Case& c : cases) {
