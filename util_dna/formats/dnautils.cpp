@@ -222,17 +222,16 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     const int format = detectFormat(file);
     QString error;
-    QString warning;
     std::unique_ptr<QList<MultiDocPartRef>> parts;
     switch (format) {
     case Fasta:
-        parts = FastaDocument::findRecords(file, countLengths, error, cancel, &warning);
+        parts = FastaDocument::findRecords(file, countLengths, error, cancel);
         break;
     case GenBank:
-        parts = GenBankDocument::findRecords(file, countLengths, error, cancel, &warning);
+        parts = GenBankDocument::findRecords(file, countLengths, error, cancel);
         break;
     case EMBL:
-        parts = EMBLDocument::findRecords(file, countLengths, error, cancel, &warning);
+        parts = EMBLDocument::findRecords(file, countLengths, error, cancel);
         break;
     case CannotOpen:
         // Reported now rather than when the record is opened, so the open road
@@ -265,8 +264,13 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     }
     setLastErrorText(error);
-    if (parts)
-        lastWarningText = warning;
+    // A listed file's last record ends before the end of the file only where zero bytes were left out.
+    if (parts && !parts->isEmpty() && parts->last().end >= 0) {
+        const qint64 size = QFileInfo(file.absoluteFilePath()).size();
+        lastWarningText = tr("%1 zero bytes after the last record of %2 were left out.")
+                              .arg(size - parts->last().end)
+                              .arg(file.fileName());
+    }
     return parts;
 }
 

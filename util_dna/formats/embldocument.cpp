@@ -184,8 +184,7 @@ bool EMBLDocument::saveAs(const QFileInfo&, bool)
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> EMBLDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                  QString& error, const bool* cancel,
-                                                                  QString* warning)
+                                                                  QString& error, const bool* cancel)
 {
-    return findMarkedRecords(file, countLengths, error, cancel, {"ID", "SQ", DNAUtils::EMBL}, warning);
+    return findMarkedRecords(file, countLengths, error, cancel, {"ID", "SQ", DNAUtils::EMBL});
 }

@@ -303,8 +303,7 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                   QString& error, const bool* cancel,
-                                                                   QString* warning)
+                                                                   QString& error, const bool* cancel)
 {
     QFile f(file.absoluteFilePath());
     if (!f.open(kReaderOpenMode)) {
@@ -376,8 +375,6 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
-    const QString zeroTail = leaveOutZeroTail(*records, file, textEnd, f.size());
-    if (warning != nullptr)
-        *warning = zeroTail;
+    endAtText(*records, textEnd, f.size());
     return records;
 }

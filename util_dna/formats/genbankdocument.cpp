@@ -523,10 +523,9 @@ qint64 GenBankDocument::featureTableStart() const
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                     QString& error, const bool* cancel,
-                                                                     QString* warning)
+                                                                     QString& error, const bool* cancel)
 {
-    return findMarkedRecords(file, countLengths, error, cancel, {"LOCUS", "ORIGIN", DNAUtils::GenBank}, warning);
+    return findMarkedRecords(file, countLengths, error, cancel, {"LOCUS", "ORIGIN", DNAUtils::GenBank});
 }
 
 void GenBankDocument::parseQualifierText(const QString& rawText, Feature* feature)

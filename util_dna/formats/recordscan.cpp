@@ -13,7 +13,7 @@
 
 std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file, bool countLengths,
                                                           QString& error, const bool* cancel,
-                                                          const RecordMarkers& markers, QString* warning)
+                                                          const RecordMarkers& markers)
 {
     QFile f(file.absoluteFilePath());
     if (!f.open(kReaderOpenMode)) {
@@ -111,9 +111,7 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
-    const QString zeroTail = leaveOutZeroTail(*records, file, textEnd, f.size());
-    if (warning != nullptr)
-        *warning = zeroTail;
+    endAtText(*records, textEnd, f.size());
     return records;
 }
 
@@ -126,12 +124,8 @@ QString zeroByteError(const QFileInfo& file, qint64 offset)
         .arg(offset);
 }
 
-QString leaveOutZeroTail(QList<MultiDocPartRef>& records, const QFileInfo& file, qint64 textEnd, qint64 size)
+void endAtText(QList<MultiDocPartRef>& records, qint64 textEnd, qint64 size)
 {
-    if (records.isEmpty() || textEnd >= size)
-        return QString();
-    records.last().end = textEnd;
-    return QCoreApplication::translate("DNAUtils", "%1 zero bytes after the last record of %2 were left out.")
-        .arg(size - textEnd)
-        .arg(file.fileName());
+    if (!records.isEmpty() && textEnd < size)
+        records.last().end = textEnd;
 }

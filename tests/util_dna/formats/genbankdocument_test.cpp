@@ -1381,8 +1381,9 @@ TEST(RecordScan, ARecordWithoutItsEndLineEndsAtTheNextRecord)
                 } else {
                     EXPECT_EQ(read[i].section(QLatin1Char('\n'), 1), expectedRead[i].section(QLatin1Char('\n'), 1));
                 }
-                if (i == c.record && *c.warning)
+                if (i == c.record && *c.warning) {
                     EXPECT_TRUE(read[i].contains(QLatin1String(c.warning))) << read[i].toStdString();
+                }
             }
         }
     }
