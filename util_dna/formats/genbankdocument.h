@@ -48,7 +48,9 @@ public:
     bool write(const QFileInfo& target, bool append, bool withSequence);
 
     // The records of a GenBank file; null (with error set) when the file cannot
-    // be read, holds no LOCUS line or the scan was cancelled.
+    // be read, holds no LOCUS line or the scan was cancelled. A zero byte before the
+    // end of the text refuses the file; zero bytes after the last record are left out of it (its end
+    // is set where the text ends).
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
                                                                QString& error, const bool* cancel);
     // Adds the qualifiers written in text ("/name=value ...") to feature.

@@ -25,7 +25,9 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
     const qsizetype nameStart = qsizetype(std::strlen(markers.recordStart));
     const char* skip = Alphabet::getBlankOrDigitTable();
     int lastType = Alphabet::Nucleotides;
-    LineReader in(&f);
+    // Zero bytes after the text, as a crash or a full disk leaves them, are no part of the last record.
+    const qint64 textEnd = textEndOf(f);
+    LineReader in(&f, textEnd);
     LinePieces pieces(in);
     const QByteArrayView& line = pieces.line;
     const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
@@ -73,6 +75,11 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                 bool first = true;
                 bool end = false;
                 while (!end && !cancelled() && pieces.next()) {
+                    // A record whose "//" is missing ends where the next one begins.
+                    if (pieces.startsLine && line.startsWith(markers.recordStart)) {
+                        pieces.giveBack();
+                        break;
+                    }
                     if (first) {
                         lastType = Alphabet::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -96,13 +103,29 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                 break;
         }
     }
-    if (pieces.zeroByte) {
-        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+    if (pieces.zeroByteAt >= 0) {
+        error = zeroByteError(file, pieces.zeroByteAt);
         return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
+    endAtText(*records, textEnd, f.size());
     return records;
+}
+
+QString zeroByteError(const QFileInfo& file, qint64 offset)
+{
+    return QCoreApplication::translate("DNAUtils",
+                                       "File %1 holds a zero byte at offset %2, which no sequence file holds: it is "
+                                       "damaged there or is no sequence file!")
+        .arg(file.absoluteFilePath())
+        .arg(offset);
+}
+
+void endAtText(QList<MultiDocPartRef>& records, qint64 textEnd, qint64 size)
+{
+    if (!records.isEmpty() && textEnd < size)
+        records.last().end = textEnd;
 }
