@@ -1773,6 +1773,18 @@ _overwrite?</source>
         <source>Record %1 does not fit into the joined sequence</source>
         <translation>Запись %1 не помещается в объединённую последовательность</translation>
     </message>
+    <message>
+        <source>File %1 is compressed with gzip: unpack it first (for example with gunzip), then open the unpacked file!</source>
+        <translation>Файл %1 сжат программой gzip: сначала распакуйте его (например, командой gunzip), затем откройте распакованный файл!</translation>
+    </message>
+    <message>
+        <source>File %1 holds a zero byte at offset %2, which no sequence file holds: it is damaged there or is no sequence file!</source>
+        <translation>В файле %1 по смещению %2 стоит нулевой байт, которого не бывает в файлах последовательностей: файл в этом месте повреждён или не является файлом последовательности!</translation>
+    </message>
+    <message>
+        <source>%1 zero bytes after the last record of %2 were left out.</source>
+        <translation>Нулевые байты после последней записи файла %2 (%1 шт.) пропущены.</translation>
+    </message>
 </context>
 <context>
     <name>DNADocument</name>

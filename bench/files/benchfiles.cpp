@@ -86,6 +86,9 @@ int velmoraBenchLoad(int argc, char** argv)
     const auto records = recordsOf(path);
     if (!records)
         return 1;
+    // Zero bytes after the last record cost no base: told, but the load is clean.
+    if (const QString warning = DNAUtils::getLastWarningText(); !warning.isEmpty())
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     qint64 length = 0;
     qint64 features = 0;
     int damaged = 0;

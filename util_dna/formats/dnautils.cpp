@@ -22,6 +22,7 @@
 namespace {
 
 thread_local QString lastErrorText;
+thread_local QString lastWarningText;
 
 // How far detection looks for a first record behind leading text.
 constexpr qint64 kTextProbe = 4096;
@@ -34,6 +35,13 @@ QString tr(const char* text)
 bool startsWith(const char* line, const char* prefix)
 {
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+bool isGzipped(const QFileInfo& file)
+{
+    QFile f(file.absoluteFilePath());
+    char magic[2];
+    return f.open(QIODevice::ReadOnly) && f.read(magic, 2) == 2 && magic[0] == '\x1f' && magic[1] == '\x8b';
 }
 
 } // namespace
@@ -99,7 +107,9 @@ int DNAUtils::detectFormat(const QFileInfo& file)
     // of a GenBank division file before its first LOCUS line, and ";" comment
     // lines before the first FASTA record.
     if (f.seek(0)) {
-        const QByteArray head = f.read(kTextProbe);
+        QByteArray head = f.read(kTextProbe);
+        // Lines of old Mac text end with a carriage return alone.
+        head.replace('\r', '\n');
         const QList<QByteArray> lines = head.split('\n');
         bool onlyComments = true;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
@@ -203,6 +213,7 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
                                                                     const bool* cancel)
 {
     setLastErrorText(QString());
+    lastWarningText.clear();
     if (!checkFile(file))
         return nullptr;
     if (QFileInfo(file.absoluteFilePath()).size() == 0) {
@@ -211,16 +222,17 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     const int format = detectFormat(file);
     QString error;
+    QString warning;
     std::unique_ptr<QList<MultiDocPartRef>> parts;
     switch (format) {
     case Fasta:
-        parts = FastaDocument::findRecords(file, countLengths, error, cancel);
+        parts = FastaDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case GenBank:
-        parts = GenBankDocument::findRecords(file, countLengths, error, cancel);
+        parts = GenBankDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case EMBL:
-        parts = EMBLDocument::findRecords(file, countLengths, error, cancel);
+        parts = EMBLDocument::findRecords(file, countLengths, error, cancel, &warning);
         break;
     case CannotOpen:
         // Reported now rather than when the record is opened, so the open road
@@ -232,7 +244,11 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
             error = getLastErrorText();
         break;
     case Unknown:
-        error = tr("File type not supported %1!").arg(file.absoluteFilePath());
+        // A packed file is the commonest unknown one: the user needs to hear what to do with it.
+        error = isGzipped(file) ? tr("File %1 is compressed with gzip: unpack it first (for example with gunzip), "
+                                     "then open the unpacked file!")
+                                      .arg(file.absoluteFilePath())
+                                : tr("File type not supported %1!").arg(file.absoluteFilePath());
         break;
     default: {
         MultiDocPartRef part;
@@ -249,6 +265,8 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
     }
     }
     setLastErrorText(error);
+    if (parts)
+        lastWarningText = warning;
     return parts;
 }
 
@@ -368,4 +386,9 @@ void DNAUtils::setLastErrorText(const QString& text)
 QString DNAUtils::getLastErrorText()
 {
     return lastErrorText;
+}
+
+QString DNAUtils::getLastWarningText()
+{
+    return lastWarningText;
 }

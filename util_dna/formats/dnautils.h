@@ -74,6 +74,9 @@ public:
     static void setLastErrorText(const QString& text);
     // The null text when none was set in this thread.
     static QString getLastErrorText();
+    // What the last findDocumentParts of this thread found wrong but could read past (zero bytes after
+    // the last record); empty when nothing.
+    static QString getLastWarningText();
 
     DNAUtils() = delete;
 

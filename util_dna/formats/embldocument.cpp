@@ -184,7 +184,8 @@ bool EMBLDocument::saveAs(const QFileInfo&, bool)
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> EMBLDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                  QString& error, const bool* cancel)
+                                                                  QString& error, const bool* cancel,
+                                                                  QString* warning)
 {
-    return findMarkedRecords(file, countLengths, error, cancel, {"ID", "SQ", DNAUtils::EMBL});
+    return findMarkedRecords(file, countLengths, error, cancel, {"ID", "SQ", DNAUtils::EMBL}, warning);
 }

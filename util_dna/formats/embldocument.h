@@ -33,9 +33,12 @@ public:
     const FeatureVector& getFeatures() const override;
 
     // The records of an EMBL file; null (with error set) when the file cannot
-    // be read, holds no ID line or the scan was cancelled.
+    // be read, holds no ID line or the scan was cancelled. A zero byte before the end of
+    // the text refuses the file; zero bytes after the last record are left out of it, and warning, when
+    // given, tells how many.
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
-                                                               QString& error, const bool* cancel);
+                                                               QString& error, const bool* cancel,
+                                                               QString* warning = nullptr);
 
 protected:
     bool parseHeader(LineReader& in) override;

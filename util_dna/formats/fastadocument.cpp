@@ -4,6 +4,7 @@
 #include "filetext_p.h"
 #include "linereader_p.h"
 #include "outputfile_p.h"
+#include "recordscan_p.h"
 #include "sequencereader_p.h"
 
 #include <util_dna/alphabet.h>
@@ -196,9 +197,11 @@ bool FastaDocument::readRecords(const QList<MultiDocPartRef>& records, const Rec
     const qint64 fileSize = f.size();
     for (qsizetype i = 0; i < records.size(); ++i) {
         const MultiDocPartRef& record = records[i];
-        // A record's bytes end where the next record starts.
-        const qint64 end = i + 1 < records.size() && records[i + 1].offset > record.offset ? records[i + 1].offset
-                                                                                            : fileSize;
+        // A record's bytes end where the next record starts, or where the listing ended it.
+        qint64 end = i + 1 < records.size() && records[i + 1].offset > record.offset ? records[i + 1].offset
+                                                                                      : fileSize;
+        if (record.end > record.offset)
+            end = qMin(end, record.end);
         if (record.offset < 0 || record.offset >= end || end > fileSize || !f.seek(record.offset))
             continue;
         QByteArray region;
@@ -300,7 +303,8 @@ bool FastaDocument::saveAs(const QFileInfo& target, bool append)
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                   QString& error, const bool* cancel)
+                                                                   QString& error, const bool* cancel,
+                                                                   QString* warning)
 {
     QFile f(file.absoluteFilePath());
     if (!f.open(kReaderOpenMode)) {
@@ -310,7 +314,9 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
     auto records = std::make_unique<QList<MultiDocPartRef>>();
     const QString fileName = file.fileName();
     const char* blank = Alphabet::getBlankTable();
-    LineReader in(&f);
+    // Zero bytes after the text, as a crash or a full disk leaves them, are no part of the last record.
+    const qint64 textEnd = textEndOf(f);
+    LineReader in(&f, textEnd);
     LinePieces pieces(in);
     const QByteArrayView& line = pieces.line;
     for (;;) {
@@ -362,13 +368,16 @@ std::unique_ptr<QList<MultiDocPartRef>> FastaDocument::findRecords(const QFileIn
                 break;
         }
     }
-    if (pieces.zeroByte) {
-        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+    if (pieces.zeroByteAt >= 0) {
+        error = zeroByteError(file, pieces.zeroByteAt);
         return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
+    const QString zeroTail = leaveOutZeroTail(*records, file, textEnd, f.size());
+    if (warning != nullptr)
+        *warning = zeroTail;
     return records;
 }

@@ -39,9 +39,12 @@ public:
     int getExpectedLength() const { return expectedLength; }
 
     // The records of a FASTA file; null (with error set) when the file cannot
-    // be read, holds no record or the scan was cancelled.
+    // be read, holds no record or the scan was cancelled. A zero byte before the end of
+    // the text refuses the file; zero bytes after the last record are left out of it, and warning, when
+    // given, tells how many.
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
-                                                               QString& error, const bool* cancel);
+                                                               QString& error, const bool* cancel,
+                                                               QString* warning = nullptr);
     // Receives a record read by readRecords: its header line (as getHeaderLine gives it) and its
     // sequence (as load reads it); answers false to stop the reading.
     using RecordTaker =

@@ -5,8 +5,9 @@
 #include <QString>
 
 // The text of a file (names, header values, qualifiers) is UTF-8, as peers write and read it. Bytes
-// that are no valid UTF-8 come from a file written as Latin-1: they are read as Latin-1, so every
-// byte keeps a letter of its own and is written back as that letter.
+// that are no part of a valid UTF-8 sequence come from a file written as Latin-1 (or from a line
+// added to it with another program): each is read as Latin-1, while the valid sequences beside it keep
+// their letters, so every byte keeps a letter of its own and what is saved reads back as the same text.
 QString fileText(QByteArrayView bytes);
 
 // What the writers put into a file for text: UTF-8, so pure ASCII stays byte for byte as it was.

@@ -523,9 +523,10 @@ qint64 GenBankDocument::featureTableStart() const
 }
 
 std::unique_ptr<QList<MultiDocPartRef>> GenBankDocument::findRecords(const QFileInfo& file, bool countLengths,
-                                                                     QString& error, const bool* cancel)
+                                                                     QString& error, const bool* cancel,
+                                                                     QString* warning)
 {
-    return findMarkedRecords(file, countLengths, error, cancel, {"LOCUS", "ORIGIN", DNAUtils::GenBank});
+    return findMarkedRecords(file, countLengths, error, cancel, {"LOCUS", "ORIGIN", DNAUtils::GenBank}, warning);
 }
 
 void GenBankDocument::parseQualifierText(const QString& rawText, Feature* feature)

@@ -48,9 +48,12 @@ public:
     bool write(const QFileInfo& target, bool append, bool withSequence);
 
     // The records of a GenBank file; null (with error set) when the file cannot
-    // be read, holds no LOCUS line or the scan was cancelled.
+    // be read, holds no LOCUS line or the scan was cancelled. A zero byte before the end of
+    // the text refuses the file; zero bytes after the last record are left out of it, and warning, when
+    // given, tells how many.
     static std::unique_ptr<QList<MultiDocPartRef>> findRecords(const QFileInfo& file, bool countLengths,
-                                                               QString& error, const bool* cancel);
+                                                               QString& error, const bool* cancel,
+                                                               QString* warning = nullptr);
     // Adds the qualifiers written in text ("/name=value ...") to feature.
     static void parseQualifierText(const QString& text, Feature* feature);
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-// Reads a file line by line through a large buffer. Lines may be of any length;
-// a line is handed out without its line feed and without the carriage return
-// before it, and a last line without a line feed keeps all its characters.
+// Reads a file line by line through a large buffer. Lines may be of any length and end with a line
+// feed, a carriage return and a line feed, or a carriage return alone (as old Mac programs write); a
+// line is handed out without its line end, and a last line without one keeps all its characters.
 // One line can be given back, so that the next readLine returns it again.
 // With a limit (an absolute offset, such as the end of one record of a larger
 // file) nothing at or past it is read or handed out: the limit acts as the end of the file.
@@ -31,18 +31,19 @@ public:
     // False at the end of the file. The view stays valid until the next call.
     bool readLine(QByteArrayView& line);
     // As readLine, but a line longer than the buffer is handed out in pieces rather than held whole:
-    // complete is false for every piece of a line but its last. The carriage return before a line
-    // feed is dropped only from a last piece.
+    // complete is false for every piece of a line but its last.
     bool readLinePart(QByteArrayView& part, bool& complete);
     // Passes over everything up to the next line that begins with start, without handing out the lines
-    // between: the next read gives that line. False at the end of the file, or with zeroByte set when a
-    // zero byte was passed over.
-    bool skipToLineStartingWith(QByteArrayView start, bool& zeroByte);
+    // between: the next read gives that line. False at the end of the file, or with zeroByteAt set to
+    // the offset of a zero byte passed over.
+    bool skipToLineStartingWith(QByteArrayView start, qint64& zeroByteAt);
     // Makes the next readLine (or readLinePart) return the line (or piece) just read once more.
     void unreadLine() { givenBack = true; }
     // Offset of the first byte of the line last read.
     qint64 lineStart() const { return currentLineStart; }
-    // Offset just after the line last read (after its line feed).
+    // Offset of the first byte of the piece (or line) last read.
+    qint64 pieceStart() const { return currentPieceStart; }
+    // Offset just after the line last read (after its line end).
     qint64 position() const { return givenBack ? currentLineStart : bufferBase + begin; }
     // The bytes read from the file but not handed out yet: they start at position(), and the device
     // stands just after them. Empty while a line is given back.
@@ -53,6 +54,11 @@ public:
 
 private:
     bool fill();
+    // The index of the first line end from begin on, reading more of the file as needed; -1 when the
+    // data ends first or, with maxPiece not negative, that many bytes hold none.
+    qsizetype findLineEnd(qsizetype maxPiece);
+    // The index just after the line end at at (both bytes of a CRLF).
+    qsizetype passLineEnd(qsizetype at);
     // The end of the bytes that may be handed out: the buffer's, or the limit's when it lies inside.
     qsizetype dataEnd() const
     {
@@ -76,7 +82,14 @@ private:
     // Whether the piece last handed out left its line unfinished.
     bool insideLine = false;
     qint64 currentLineStart = 0;
+    qint64 currentPieceStart = 0;
+    // The line end this file was last seen to use, sought first.
+    char usualLineEnd = '\n';
 };
+
+// The offset just after the last byte of the device that is not zero: where its text ends when a
+// crash or a full disk left zero bytes after it. The device's position is kept.
+qint64 textEndOf(QIODevice& device);
 
 // How the readers open a file: unbuffered, since they read in large blocks of their own, and a buffered
 // read of a few bytes would read on past the end of a small record.
@@ -86,6 +99,11 @@ constexpr QIODevice::OpenMode kReaderOpenMode = QIODevice::ReadOnly | QIODevice:
 inline bool isBlankByte(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+inline bool isLineEndByte(char c)
+{
+    return c == '\n' || c == '\r';
 }
 
 inline bool isBlankLine(QByteArrayView line)
@@ -108,16 +126,17 @@ inline QByteArrayView strippedView(QByteArrayView v)
     return v.sliced(b, e - b);
 }
 
-// A zero byte: no text file holds one, so a file that does is no sequence file (an image, an
-// archive, or space a crash left unwritten).
-inline bool holdsZeroByte(QByteArrayView v)
+// The index of the first zero byte of v, -1 when it holds none. No text file holds one, so a file
+// that does is no sequence file (an image, an archive) or is damaged there.
+inline qsizetype zeroByteIn(QByteArrayView v)
 {
-    return !v.isEmpty() && std::memchr(v.data(), 0, size_t(v.size())) != nullptr;
+    const void* zero = v.isEmpty() ? nullptr : std::memchr(v.data(), 0, size_t(v.size()));
+    return zero != nullptr ? qsizetype(static_cast<const char*>(zero) - v.data()) : -1;
 }
 
 // The lines of a file in pieces, so that a line of any length costs no more memory than a short one;
-// only a piece that starts its line can start a record. A zero byte ends the reading at once: the
-// rest of such a file is never read.
+// only a piece that starts its line can start a record. A zero byte ends the reading at once, its
+// offset kept: the rest of such a file is never read.
 class LinePieces {
 public:
     explicit LinePieces(LineReader& reader)
@@ -128,10 +147,10 @@ public:
     bool next()
     {
         startsLine = nextStartsLine;
-        if (zeroByte || !in.readLinePart(line, complete))
+        if (zeroByteAt >= 0 || !in.readLinePart(line, complete))
             return false;
-        if (holdsZeroByte(line)) {
-            zeroByte = true;
+        if (const qsizetype zero = zeroByteIn(line); zero >= 0) {
+            zeroByteAt = in.pieceStart() + zero;
             return false;
         }
         nextStartsLine = complete;
@@ -146,13 +165,14 @@ public:
     bool skipToLineStartingWith(const char* prefix)
     {
         nextStartsLine = true;
-        return in.skipToLineStartingWith(prefix, zeroByte);
+        return in.skipToLineStartingWith(prefix, zeroByteAt);
     }
 
     QByteArrayView line;
     bool complete = true;  // the piece ends its line
     bool startsLine = true;
-    bool zeroByte = false;
+    // The offset of the zero byte that ended the reading, -1 while none did.
+    qint64 zeroByteAt = -1;
 
 private:
     LineReader& in;

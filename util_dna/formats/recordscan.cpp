@@ -13,7 +13,7 @@
 
 std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file, bool countLengths,
                                                           QString& error, const bool* cancel,
-                                                          const RecordMarkers& markers)
+                                                          const RecordMarkers& markers, QString* warning)
 {
     QFile f(file.absoluteFilePath());
     if (!f.open(kReaderOpenMode)) {
@@ -25,7 +25,9 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
     const qsizetype nameStart = qsizetype(std::strlen(markers.recordStart));
     const char* skip = Alphabet::getBlankOrDigitTable();
     int lastType = Alphabet::Nucleotides;
-    LineReader in(&f);
+    // Zero bytes after the text, as a crash or a full disk leaves them, are no part of the last record.
+    const qint64 textEnd = textEndOf(f);
+    LineReader in(&f, textEnd);
     LinePieces pieces(in);
     const QByteArrayView& line = pieces.line;
     const auto cancelled = [&]() { return cancel != nullptr && *cancel; };
@@ -73,6 +75,11 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                 bool first = true;
                 bool end = false;
                 while (!end && !cancelled() && pieces.next()) {
+                    // A record whose "//" is missing ends where the next one begins.
+                    if (pieces.startsLine && line.startsWith(markers.recordStart)) {
+                        pieces.giveBack();
+                        break;
+                    }
                     if (first) {
                         lastType = Alphabet::detectSequenceType(line.data(), unsigned(line.size()), skip, nullptr);
                         first = false;
@@ -96,13 +103,35 @@ std::unique_ptr<QList<MultiDocPartRef>> findMarkedRecords(const QFileInfo& file,
                 break;
         }
     }
-    if (pieces.zeroByte) {
-        error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
+    if (pieces.zeroByteAt >= 0) {
+        error = zeroByteError(file, pieces.zeroByteAt);
         return nullptr;
     }
     if (records->isEmpty()) {
         error = QCoreApplication::translate("DNAUtils", "Can't parse file content %1!").arg(file.absoluteFilePath());
         return nullptr;
     }
+    const QString zeroTail = leaveOutZeroTail(*records, file, textEnd, f.size());
+    if (warning != nullptr)
+        *warning = zeroTail;
     return records;
+}
+
+QString zeroByteError(const QFileInfo& file, qint64 offset)
+{
+    return QCoreApplication::translate("DNAUtils",
+                                       "File %1 holds a zero byte at offset %2, which no sequence file holds: it is "
+                                       "damaged there or is no sequence file!")
+        .arg(file.absoluteFilePath())
+        .arg(offset);
+}
+
+QString leaveOutZeroTail(QList<MultiDocPartRef>& records, const QFileInfo& file, qint64 textEnd, qint64 size)
+{
+    if (records.isEmpty() || textEnd >= size)
+        return QString();
+    records.last().end = textEnd;
+    return QCoreApplication::translate("DNAUtils", "%1 zero bytes after the last record of %2 were left out.")
+        .arg(size - textEnd)
+        .arg(file.fileName());
 }

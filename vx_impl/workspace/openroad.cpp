@@ -127,6 +127,8 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         showCritical(mainWindow, DNAUtils::getLastErrorText());
         return;
     }
+    // What the listing read past (zero bytes after the last record) is told with the records' warnings.
+    const QString listingWarning = DNAUtils::getLastWarningText();
     mainWindow.closeWorkspace();
 
     std::unique_ptr<DNADocument> doc;
@@ -180,7 +182,8 @@ void OpenRoad::openFile(MainWindow& mainWindow, const QFileInfo& file)
         return;
     }
     // A damaged file still opens, but the user hears what is missing before trusting what is shown.
-    QStringList warnings = doc->warningText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList warnings = listingWarning.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    warnings += doc->warningText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     mainWindow.addRecentFile(chosen.constFirst().file.absoluteFilePath());
     warnings += createWorkspace(mainWindow, doc.release(), chosen, gap, std::move(chosenDocuments));
     warnings.removeDuplicates();

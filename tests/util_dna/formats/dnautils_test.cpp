@@ -127,6 +127,17 @@ TEST(DNAUtils, FindDocumentParts)
     parts = DNAUtils::findDocumentParts(QFileInfo(dataPath(QStringLiteral("genbank/gbbct1.seq"))), true, nullptr);
     ASSERT_NE(parts, nullptr);
     EXPECT_EQ(parts->size(), 9);
+
+    // A packed file says what it is and what to do, whatever its name.
+    for (const char* name : {"NC_004463.gbk.gz", "packed.gb"}) {
+        QFile::copy(dataPath(QStringLiteral("NC_004463.gbk.gz")), dir.filePath(QLatin1String(name)));
+        const QFileInfo packed(dir.filePath(QLatin1String(name)));
+        EXPECT_EQ(DNAUtils::findDocumentParts(packed, true, nullptr), nullptr);
+        EXPECT_EQ(DNAUtils::getLastErrorText(),
+                  QStringLiteral("File %1 is compressed with gzip: unpack it first (for example with gunzip), then "
+                                 "open the unpacked file!")
+                      .arg(packed.absoluteFilePath()));
+    }
 }
 
 // A FIFO would block the first read for good, so files that are not regular are refused before any

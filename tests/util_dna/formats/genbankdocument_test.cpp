@@ -769,6 +769,7 @@ TEST(GenBankDocument, TextIsUtf8AndLatin1FilesKeepEveryLetter)
         kLocus + "DEFINITION  M\xfcller's plasmid.\nFEATURES             Location/Qualifiers\n"
                  "     gene            1..10\n                     /note=\"Stra\xdf" "e \xe9t\xe9\"\n"
                  "                     /product=\"" + QStringLiteral("белок Ω").toUtf8() + "\"\n"
+                 "                     /function=\"caf\xc3\xa9 or caf\xe9\"\n"
                  "     unplaced        J00123.1:1..5\n                     /note=\"\xe0 la\"\n//\n");
     GenBankDocument latin(recordOf(mixed));
     EXPECT_EQ(latin.getHeader()->definition, QStringLiteral("Müller's plasmid."));
@@ -784,6 +785,12 @@ TEST(GenBankDocument, TextIsUtf8AndLatin1FilesKeepEveryLetter)
     EXPECT_TRUE(text.contains(QStringLiteral("/note=\"Straße été\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("/note=\"à la\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("DEFINITION  Müller's plasmid.")));
+    // A value that mixes the two keeps the UTF-8 letter, and what is saved reads back as the same text.
+    const QString mixedNote = QStringLiteral("\"café or café\"");
+    EXPECT_EQ(qualifier(latin.getFeatures()[0], "function"), mixedNote);
+    GenBankDocument reread(recordOf(resaved.absoluteFilePath()));
+    ASSERT_EQ(reread.getFeatures().size(), 1);
+    EXPECT_EQ(qualifier(reread.getFeatures()[0], "function"), mixedNote);
 }
 
 // What a GenBank file cannot hold is refused before anything is written, naming the feature and the
@@ -1108,7 +1115,7 @@ TEST(DNAUtils, ReadDocumentsGivesWhatEachRecordGivesOnItsOwn)
 }
 
 // Bytes that no sequence file holds end the listing as soon as they are read, however long the line
-// they stand in: the rest of the file is never read.
+// they stand in: the rest of the file is never read, and the message names where the byte is.
 TEST(RecordScan, GivesUpAtTheFirstZeroByte)
 {
     QTemporaryDir dir;
@@ -1133,8 +1140,21 @@ TEST(RecordScan, GivesUpAtTheFirstZeroByte)
         auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
         EXPECT_LT(bytesReadSoFar() - before, size / 16);
         EXPECT_EQ(records, nullptr);
-        EXPECT_TRUE(DNAUtils::getLastErrorText().startsWith(QStringLiteral("Can't parse file content")))
+        EXPECT_TRUE(DNAUtils::getLastErrorText().startsWith(
+            QStringLiteral("File %1 holds a zero byte at offset %2,").arg(QFileInfo(path).absoluteFilePath()).arg(c.head.size())))
             << DNAUtils::getLastErrorText().toStdString();
+    }
+
+    // A zero byte with text after it is no padding, in a line that starts a record or in any other.
+    const QByteArray real = readFileBytes(dataPath(QStringLiteral("genbank/gbbct1.seq")));
+    for (const qsizetype at : {qsizetype(20), qsizetype(5000), real.indexOf("\nLOCUS", 100) + 1, real.size() - 3}) {
+        for (const bool countLengths : {true, false}) {
+            SCOPED_TRACE(at);
+            const QString path = writeTextFile(dir, QStringLiteral("zero.gb"), QByteArray(real).replace(at, 1, "\0", 1));
+            EXPECT_EQ(DNAUtils::findDocumentParts(QFileInfo(path), countLengths, nullptr), nullptr);
+            EXPECT_TRUE(DNAUtils::getLastErrorText().contains(QStringLiteral(" holds a zero byte at offset %1,").arg(at)))
+                << DNAUtils::getLastErrorText().toStdString();
+        }
     }
 }
 
@@ -1198,4 +1218,172 @@ TEST(LineReader, HandsALongLineOutInPiecesAndStopsAtItsLimit)
     EXPECT_EQ(line.size(), longLine.size() - 2);
     ASSERT_TRUE(past.readLine(line));
     EXPECT_EQ(line, "last");
+}
+
+// Lines end with a line feed, a carriage return and a line feed, or a carriage return alone, mixed in
+// one file; every way of reading lines gives the same lines, also where a CRLF is split between two
+// reads of the file (the reads are a mebibyte long).
+TEST(LineReader, EveryLineEndEndsALine)
+{
+    const QByteArray longLine((1 << 20) - 1, 'A');
+    const struct {
+        const char* name;
+        QByteArray text;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"lf", "a\n\nbc\n", {"a", "", "bc"}},
+        {"crlf", "a\r\n\r\nbc\r\n", {"a", "", "bc"}},
+        {"cr", "a\r\rbc\r", {"a", "", "bc"}},
+        {"mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+        {"cr then crlf", "a\r\r\nb", {"a", "", "b"}},
+        {"split crlf", longLine + "\r\nnext\r\n", {longLine, "next"}},
+        {"split cr", longLine + "\rnext", {longLine, "next"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = c.text;
+        QBuffer device(&text);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        QList<QByteArray> whole;
+        QList<qint64> starts;
+        LineReader in(&device);
+        QByteArrayView line;
+        while (in.readLine(line)) {
+            whole.append(line.toByteArray());
+            starts.append(in.lineStart());
+        }
+        EXPECT_EQ(whole, c.lines);
+        ASSERT_TRUE(device.seek(0));
+        QList<QByteArray> pieced;
+        LineReader parts(&device);
+        bool complete = true;
+        QByteArray current;
+        while (parts.readLinePart(line, complete)) {
+            current += line.toByteArray();
+            if (complete) {
+                EXPECT_EQ(parts.lineStart(), starts.value(pieced.size(), -1));
+                pieced.append(current);
+                current.clear();
+            }
+        }
+        EXPECT_EQ(pieced, c.lines);
+    }
+
+    // The line sought starts after a carriage return as after a line feed, and nowhere else.
+    QByteArray text = "x LOCUS\rLOCUS a\r\rLOCUS b\r";
+    QBuffer device(&text);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    LineReader in(&device);
+    QByteArrayView line;
+    ASSERT_TRUE(in.readLine(line));
+    qint64 zeroByteAt = -1;
+    QList<QByteArray> found;
+    while (in.skipToLineStartingWith("LOCUS", zeroByteAt) && in.readLine(line))
+        found.append(line.toByteArray());
+    EXPECT_EQ(found, (QList<QByteArray>{"LOCUS a", "LOCUS b"}));
+    EXPECT_EQ(zeroByteAt, -1);
+}
+
+namespace {
+
+// What a record gives when read whole, as the open road and the join read it.
+QStringList recordsRead(QList<MultiDocPartRef>& records)
+{
+    QStringList read;
+    DNAUtils::readDocuments(records, [&](const MultiDocPartRef& part, std::unique_ptr<DNADocument> doc) {
+        auto* featured = dynamic_cast<FeaturedDocument*>(doc.get());
+        read.append(QString::number(part.length) + QLatin1Char(' ')
+                    + (featured != nullptr ? dumpOf(*featured, true)
+                                           : doc->getSequenceName() + QString::fromLatin1(sequenceOf(*doc))));
+        return true;
+    });
+    return read;
+}
+
+} // namespace
+
+// A file moved between systems or left by a crash reads as the file it was: lines ended by carriage
+// returns alone, and zero bytes after the last record (which a warning counts), change no record.
+TEST(RecordScan, OtherLineEndsAndZerosAfterTheLastRecordChangeNoRecord)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray (*damage)(QByteArray);
+        const char* warning;
+    } damages[] = {
+        {"cr", [](QByteArray b) { return b.replace('\n', '\r'); }, ""},
+        {"zeros16", [](QByteArray b) { return b + QByteArray(16, '\0'); }, "16 zero bytes after the last record of "},
+        {"zeros4096", [](QByteArray b) { return b + QByteArray(4096, '\0'); }, "4096 zero bytes after the last record of "},
+    };
+    for (const char* name : {"genbank/gbbct1.seq", "embl/pro.dat", "fasta/NC_005816.ffn"}) {
+        const QString intact = dataPath(QLatin1String(name));
+        const QString fileName = QFileInfo(intact).fileName();
+        for (const bool countLengths : {true, false}) {
+            auto expected = DNAUtils::findDocumentParts(QFileInfo(intact), countLengths, nullptr);
+            ASSERT_NE(expected, nullptr);
+            const QStringList expectedRead = recordsRead(*expected);
+            for (const auto& d : damages) {
+                SCOPED_TRACE(std::string(name) + " " + d.name + (countLengths ? " counted" : ""));
+                ASSERT_TRUE(QDir(dir.path()).mkpath(QLatin1String(d.name)));
+                const QString path = writeTextFile(dir, QLatin1String(d.name) + QLatin1Char('/') + fileName,
+                                                   d.damage(readFileBytes(intact)));
+                auto records = DNAUtils::findDocumentParts(QFileInfo(path), countLengths, nullptr);
+                ASSERT_NE(records, nullptr) << DNAUtils::getLastErrorText().toStdString();
+                EXPECT_EQ(DNAUtils::getLastWarningText(),
+                          *d.warning ? QLatin1String(d.warning) + fileName + QStringLiteral(" were left out.")
+                                     : QString());
+                ASSERT_EQ(records->size(), expected->size());
+                for (qsizetype i = 0; i < records->size(); ++i)
+                    EXPECT_EQ((*records)[i].name, (*expected)[i].name);
+                EXPECT_EQ(recordsRead(*records), expectedRead);
+            }
+        }
+    }
+}
+
+// A record whose "//" line is missing ends where the next record's first line begins, in both
+// listings: the next record is listed and read whole, and the one cut short says so.
+TEST(RecordScan, ARecordWithoutItsEndLineEndsAtTheNextRecord)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        int record; // the record that loses its "//" line
+        const char* warning;
+    } cases[] = {
+        {"genbank/gbbct1.seq", 3, "(no closing \"//\" line)"},
+        {"embl/pro.dat", 3, ""},
+    };
+    for (const auto& c : cases) {
+        const QString intact = dataPath(QLatin1String(c.name));
+        const QByteArray bytes = readFileBytes(intact);
+        qsizetype at = -1;
+        for (int i = 0; i <= c.record; ++i)
+            at = bytes.indexOf("\n//\n", at + 1);
+        ASSERT_GT(at, 0);
+        const QString path = writeTextFile(dir, QFileInfo(intact).fileName(), QByteArray(bytes).remove(at + 1, 3));
+        for (const bool countLengths : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (countLengths ? " counted" : ""));
+            auto expected = DNAUtils::findDocumentParts(QFileInfo(intact), countLengths, nullptr);
+            auto records = DNAUtils::findDocumentParts(QFileInfo(path), countLengths, nullptr);
+            ASSERT_NE(records, nullptr);
+            ASSERT_EQ(records->size(), expected->size());
+            const QStringList expectedRead = recordsRead(*expected);
+            const QStringList read = recordsRead(*records);
+            ASSERT_EQ(read.size(), expectedRead.size());
+            for (qsizetype i = 0; i < records->size(); ++i) {
+                EXPECT_EQ((*records)[i].name, (*expected)[i].name);
+                EXPECT_EQ((*records)[i].offset, (*expected)[i].offset - (i > c.record ? 3 : 0));
+                // The record cut short has all its letters and features; only its warning differs.
+                if (i != c.record) {
+                    EXPECT_EQ(read[i], expectedRead[i]) << i;
+                } else {
+                    EXPECT_EQ(read[i].section(QLatin1Char('\n'), 1), expectedRead[i].section(QLatin1Char('\n'), 1));
+                }
+                if (i == c.record && *c.warning)
+                    EXPECT_TRUE(read[i].contains(QLatin1String(c.warning))) << read[i].toStdString();
+            }
+        }
+    }
 }

@@ -49,7 +49,7 @@ TEST(TextSlab, TextsBehaveAsQtsOwn)
     EXPECT_EQ(last, QStringLiteral("head") + lastCopy + QStringLiteral("tail"));
 }
 
-// Texts beyond ASCII are UTF-8 when their bytes are valid UTF-8 and Latin-1 otherwise, so that every
+// Texts beyond ASCII are UTF-8 where their bytes are valid UTF-8 and Latin-1 elsewhere, so that every
 // byte of a Latin-1 file keeps a letter of its own; the ASCII texts around them are not disturbed.
 TEST(TextSlab, TextsBeyondAsciiAreUtf8OrElseLatin1)
 {
@@ -63,6 +63,11 @@ TEST(TextSlab, TextsBeyondAsciiAreUtf8OrElseLatin1)
         {QByteArray("cut \xd0"), QStringLiteral("cut Ð")},
         {QByteArray("\xc0\xaf"), QString::fromLatin1("\xc0\xaf")},
         {QByteArray("\xef\xbb\xbfx"), QString(QChar(0xFEFF)) + QLatin1Char('x')},
+        // Valid sequences beside bytes that are none keep their letters.
+        {QByteArray("caf\xc3\xa9 \xe9t\xe9"), QStringLiteral("café été")},
+        {QByteArray("\xe9\xc3\xa9\xf0\x9f\xa7\xac\xc3"), QStringLiteral("éé🧬Ã")},
+        {QByteArray("\xed\xa0\x80 \xf4\x90\x80\x80 \xe0\x80\xaf \xc3\xa9"),
+         QString::fromLatin1("\xed\xa0\x80 \xf4\x90\x80\x80 \xe0\x80\xaf ") + QStringLiteral("é")},
     };
     TextSlab slab;
     const QString before = slab.text("before");

@@ -319,6 +319,8 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
     const QString missing = dir.filePath(QStringLiteral("missing.gb"));
     const QString fifo = dir.filePath(QStringLiteral("pipe.gb"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString packed = dir.filePath(QStringLiteral("packed.gb"));
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("NC_004463.gbk.gz")), packed));
 
     struct Case {
         QString path;
@@ -335,6 +337,11 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
          false},
         {dataPath(QStringLiteral("edge/genbank/blank_seq.gb")), QStringLiteral("file_blank_seq_contains_protein_data"),
          false},
+        {packed,
+         QStringLiteral("File %1 is compressed with gzip: unpack it first (for example with gunzip), then open the "
+                        "unpacked file!")
+             .arg(QFileInfo(packed).absoluteFilePath()),
+         true},
     };
     const QString good = dataPath(QStringLiteral("genbank/NC_005816.gb"));
     for (const Case& c : cases) {
@@ -352,6 +359,24 @@ TEST_F(OpenRoadTest, FilesThatAreNoNucleotideSequenceGiveTheirMessages)
         EXPECT_EQ(mainWindow->getRecentFiles(), recentBefore) << "only a file that passed every check";
         EXPECT_FALSE(workspaceOf(*mainWindow) == nullptr && c.keepsPrevious);
     }
+}
+
+// Zero bytes that a crash left after the last record cost nothing but a warning that counts them.
+TEST_F(OpenRoadTest, ZerosAfterTheLastRecordOpenWithAWarning)
+{
+    const QString path = writeTextFile(dir, QStringLiteral("padded.gb"),
+                                       readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")))
+                                           + QByteArray(4096, '\0'));
+    mainWindow->openFile(QFileInfo(path));
+    WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->getSequence()->getLength(), 9609);
+    ASSERT_EQ(workspace->getDocuments().size(), 1);
+    EXPECT_EQ(workspace->getDocuments().first()->getFeatures().size(), 41);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.first().caption, QStringLiteral("load_warning"));
+    EXPECT_EQ(prompts.messages.first().text,
+              QStringLiteral("4096 zero bytes after the last record of padded.gb were left out."));
 }
 
 TEST_F(OpenRoadTest, RecentFilesPutTheOpenedFileFirst)
