@@ -84,7 +84,8 @@ int fuzzRecords(const uint8_t* data, size_t size, const char* suffix, Scan scan)
 {
     const QFileInfo file(scratchFile(data, size, suffix));
     QString error;
-    if (auto records = scan(file, true, error, nullptr)) {
+    QString warning;
+    if (auto records = scan(file, true, error, nullptr, &warning)) {
         keepFirstRecords(*records);
         {
             const EveryRecordReadAhead ahead;
@@ -105,7 +106,7 @@ int fuzzRecords(const uint8_t* data, size_t size, const char* suffix, Scan scan)
             }
         }
     }
-    if (auto records = scan(file, false, error, nullptr)) {
+    if (auto records = scan(file, false, error, nullptr, &warning)) {
         keepFirstRecords(*records);
         DNAUtils::readDocuments(*records, [](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
             useDocument(*doc);
@@ -281,13 +282,17 @@ int fuzzRoads(const uint8_t* data, size_t size)
     // The open road lists with lengths, `velmora-bench load` without: both list the same records.
     auto counted = DNAUtils::findDocumentParts(file, true, nullptr);
     const QByteArray countedError = DNAUtils::getLastErrorText().toUtf8();
+    const QByteArray countedWarning = DNAUtils::getLastWarningText().toUtf8();
     auto uncounted = DNAUtils::findDocumentParts(file, false, nullptr);
     const QByteArray uncountedError = DNAUtils::getLastErrorText().toUtf8();
+    const QByteArray uncountedWarning = DNAUtils::getLastWarningText().toUtf8();
     if (!counted || !uncounted) {
         if (counted || uncounted || countedError != uncountedError)
             disagree("one listing fails", countedError, uncountedError);
         return 0;
     }
+    if (countedWarning != uncountedWarning)
+        disagree("listing warnings", countedWarning, uncountedWarning);
     QByteArray countedList;
     QByteArray uncountedList;
     for (const MultiDocPartRef& r : std::as_const(*counted))
