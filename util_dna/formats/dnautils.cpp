@@ -244,7 +244,7 @@ std::unique_ptr<QList<MultiDocPartRef>> DNAUtils::findDocumentParts(const QFileI
             error = getLastErrorText();
         break;
     case Unknown:
-        // A packed file is the commonest unknown one: the user needs to hear what to do with it.
+        // A packed file would be no more than of an unknown type: the user needs to hear what to do.
         error = isGzipped(file) ? tr("File %1 is compressed with gzip: unpack it first (for example with gunzip), "
                                      "then open the unpacked file!")
                                       .arg(file.absoluteFilePath())
