@@ -49,6 +49,8 @@ int fuzzFeatureTable(const uint8_t* data, size_t size);
 int fuzzParseLocation(const uint8_t* data, size_t size);
 int fuzzParseQualifierText(const uint8_t* data, size_t size);
 int fuzzDetectFormat(const uint8_t* data, size_t size);
+// The roads the program reads a file by, which must agree on the same bytes; a disagreement aborts.
+int fuzzRoads(const uint8_t* data, size_t size);
 // The plug-in support library's readers.
 int fuzzPluginConfig(const uint8_t* data, size_t size);
 int fuzzErrorTable(const uint8_t* data, size_t size);

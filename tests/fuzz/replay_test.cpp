@@ -28,6 +28,7 @@ const Target kTargets[] = {
     {"parselocation", fuzzParseLocation},
     {"parsequalifiertext", fuzzParseQualifierText},
     {"detectformat", fuzzDetectFormat},
+    {"roads", fuzzRoads},
     {"pluginconfig", fuzzPluginConfig},
     {"errortable", fuzzErrorTable},
     {"resulttable", fuzzResultTable},
