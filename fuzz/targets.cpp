@@ -84,8 +84,7 @@ int fuzzRecords(const uint8_t* data, size_t size, const char* suffix, Scan scan)
 {
     const QFileInfo file(scratchFile(data, size, suffix));
     QString error;
-    QString warning;
-    if (auto records = scan(file, true, error, nullptr, &warning)) {
+    if (auto records = scan(file, true, error, nullptr)) {
         keepFirstRecords(*records);
         {
             const EveryRecordReadAhead ahead;
@@ -106,7 +105,7 @@ int fuzzRecords(const uint8_t* data, size_t size, const char* suffix, Scan scan)
             }
         }
     }
-    if (auto records = scan(file, false, error, nullptr, &warning)) {
+    if (auto records = scan(file, false, error, nullptr)) {
         keepFirstRecords(*records);
         DNAUtils::readDocuments(*records, [](const MultiDocPartRef&, std::unique_ptr<DNADocument> doc) {
             useDocument(*doc);
