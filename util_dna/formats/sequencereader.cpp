@@ -44,19 +44,31 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
         out.resize(qsizetype(qMax<qint64>(reserveHint, 0)));
         prepareToWrite(out);
         bool stopped = false;
+        // The sequence starts on a line of its own.
+        bool atLineStart = true;
         // Takes n bytes at src; false once the stop byte was met.
         const auto take = [&](const char* src, qint64 n) {
             if (out.size() - used < n)
                 out.resize(qMax(out.size() * 2, used + qsizetype(n)));
             char* dst = out.data() + used;
-            // The first stop byte ends the sequence, unless stop bytes are skipped themselves.
+            // The first stop byte that begins a line ends the sequence, unless stop bytes are skipped
+            // themselves. One inside a line is a letter like any other byte: the record listings count
+            // it, and ending there would silently drop the rest of the record.
             qint64 end = n;
             if (skip[static_cast<unsigned char>(stop)] == 0) {
-                if (const void* at = std::memchr(src, stop, size_t(n))) {
-                    end = static_cast<const char*>(at) - src;
-                    stopped = true;
+                const char* from = src;
+                while (const void* at = std::memchr(from, stop, size_t(src + n - from))) {
+                    const char* p = static_cast<const char*>(at);
+                    if (p == src ? atLineStart : (p[-1] == '\n' || p[-1] == '\r')) {
+                        end = p - src;
+                        stopped = true;
+                        break;
+                    }
+                    from = p + 1;
                 }
             }
+            if (n > 0)
+                atLineStart = src[n - 1] == '\n' || src[n - 1] == '\r';
             // Without a branch per byte: every byte is written, and the write position moves on past
             // the kept ones only (out has room for the whole block).
             for (qint64 i = 0; i < end; ++i) {

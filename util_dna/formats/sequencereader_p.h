@@ -6,7 +6,8 @@
 
 // Reads sequence letters from the device's current position: bytes with a
 // non-zero entry in skip are passed over, every other byte is mapped through
-// table and kept; the first stop byte or the end of the file ends the sequence.
+// table and kept; the first stop byte at the start of a line, or the end of the file, ends the
+// sequence (a stop byte inside a line is kept as a letter).
 // At most limit bytes are read when limit is not negative (the end of a record of a larger file).
 // head holds the first bytes of the sequence when they were read already (the device then stands
 // just after them): they are taken before anything is read.

@@ -207,6 +207,29 @@ TEST(FastaDocument, RecordScanCountsAndCancels)
     EXPECT_EQ(error, QStringLiteral("Operation interrupted by the user."));
 }
 
+// Only a ">" that begins a line starts a record: one inside a line is read as the listing counts it,
+// so nothing after it is lost and a join places the next record by the listed length.
+TEST(FastaDocument, AGreaterThanSignInsideALineIsNoRecordStart)
+{
+    QTemporaryDir dir;
+    const QString path = writeTextFile(dir, QStringLiteral("gt.fa"), ">a\nACGT>GGCC\nTTAA\n>b\nGG\n");
+    QString error;
+    const auto records = FastaDocument::findRecords(QFileInfo(path), true, error, nullptr);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->size(), 2);
+    EXPECT_EQ(records->at(0).length, 13);
+    FastaDocument first(records->at(0));
+    ASSERT_TRUE(first.load());
+    EXPECT_EQ(sequenceOf(first).size(), 13);
+    EXPECT_TRUE(sequenceOf(first).endsWith("GGCCTTAA"));
+    QList<QByteArray> sequences;
+    ASSERT_TRUE(FastaDocument::readRecords(*records, [&](const MultiDocPartRef&, const QString&, const SequenceImpl& sequence) {
+        sequences.append(sequence.getBytes());
+        return true;
+    }));
+    EXPECT_EQ(sequences, (QList<QByteArray>{sequenceOf(first), QByteArray("GG")}));
+}
+
 TEST(FastaDocument, RealFiles)
 {
     QTemporaryDir dir;

@@ -15,11 +15,15 @@ namespace {
 QByteArray byTheRule(const QByteArray& file, const char* skip, char stop, const char* table)
 {
     QByteArray letters;
+    bool lineStart = true; // the sequence starts on a line of its own
     for (char c : file) {
         const auto b = static_cast<unsigned char>(c);
+        const bool startsLine = lineStart;
+        lineStart = c == '\n' || c == '\r';
         if (skip[b] != 0)
             continue;
-        if (c == stop)
+        // Only a stop byte that begins a line stops; one inside a line is a letter.
+        if (c == stop && startsLine)
             break;
         letters.append(table[b]);
     }
@@ -45,6 +49,10 @@ TEST(SequenceReader, KeepsWhatTheByteRuleKeeps)
         QByteArray file(size, 'a');
         for (char& c : file)
             c = random() % 50 == 0 ? alphabet[static_cast<int>(random() % alphabet.size())] : "acgt "[random() % 5];
+        // Stop bytes that begin a line, after each kind of line end, somewhere in most files.
+        const char* const lineStarts[] = {"\n>", "\r/", "\r\n>", "\n/", ""};
+        if (size > 0)
+            file.insert(static_cast<int>(random() % size), lineStarts[random() % 5]);
         for (char stop : {'/', '>', ' '}) { // a skipped stop byte never stops
             QBuffer device(&file);
             ASSERT_TRUE(device.open(QIODevice::ReadOnly));
