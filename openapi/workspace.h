@@ -95,6 +95,12 @@ public:
     virtual bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) = 0;
     virtual EmbeddedRegistry* getEmbeddedRegistry() = 0;
 
+    // Whether writing to file would replace a file the workspace's documents were read from: the
+    // workspace's file, a file its records were joined from, or the file of one of its documents,
+    // told by identity (device and inode), so links and other spellings of the name count. A
+    // command that writes a file the user names refuses such a name.
+    virtual bool isWorkspaceFile(const QFileInfo& file) = 0;
+
 signals:
     // After the document has joined getDocuments().
     void si_onDocumentAdded(Document* document);

@@ -2395,6 +2395,24 @@ continue_from_the_end_of_sequence?</source>
         <translation>Изображение %1 не сохранено: имя файла должно оканчиваться на .bmp, .jpg или .png</translation>
     </message>
     <message>
+        <source>file_%1_is_open_in_workspace_text</source>
+        <translation>Файл %1 открыт в рабочей области: из него прочитаны её документы, и запись поверх него уничтожила бы их. Выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>file_exists_%1_
+_overwrite?</source>
+        <translation>Файл %1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
         <source>foreground_color</source>
         <translation>Цвет изображения</translation>
     </message>

@@ -55,6 +55,7 @@ public:
     bool writeTemporarySequences(const QFileInfo&, const QList<Sequence*>&) override { return false; }
     bool writeTemporaryGenBank(const QFileInfo&, bool) override { return false; }
     EmbeddedRegistry* getEmbeddedRegistry() override { return nullptr; }
+    bool isWorkspaceFile(const QFileInfo&) override { return false; }
 
     bool refuseFactories = false;
     QList<GraphAlgorithmFactory*> factories;

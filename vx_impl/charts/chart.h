@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cfloat>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,9 +144,15 @@ private:
     // Where an export is offered to go: the last export folder and a name made of the document, the
     // graph and the visible stretch.
     QString suggestedExportPath() const;
-    // Asks for the file to export to, suggesting the export path with ending after it, and remembers
-    // its folder; empty when the user cancelled.
-    QString askExportFile(const QString& filter, const QString& ending = QString());
+    // Asks for the file to export to, suggesting the export path with ending after it, completes the
+    // chosen name with complete when given, and remembers its folder; empty when the user cancelled.
+    // A file the workspace was read from is refused, and an existing file replaced only when the user
+    // says so; either way the dialog comes back for another name.
+    QString askExportFile(const QString& filter, const QString& ending = QString(),
+                          const std::function<QString(const QString&)>& complete = {});
+    // False, after a box saying why, for a file that the workspace was read from; false when the file
+    // exists and the user keeps it.
+    bool mayExportTo(const QString& file);
 
     ChartContext context;
     QPointer<GSequenceView> panView;

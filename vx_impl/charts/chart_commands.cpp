@@ -52,15 +52,36 @@ QString Chart::suggestedExportPath() const
     return ChartExport::suggestedPath(folder, base, visibleStart, visibleEnd);
 }
 
-QString Chart::askExportFile(const QString& filter, const QString& ending)
+QString Chart::askExportFile(const QString& filter, const QString& ending,
+                             const std::function<QString(const QString&)>& complete)
 {
-    const QString file =
-        Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), suggestedExportPath() + ending, filter);
-    if (file.isEmpty())
-        return file;
-    if (Settings* settings = context.workspace != nullptr ? context.workspace->getSettings() : nullptr)
-        settings->setString(exportDirKey, QFileInfo(file).path());
+    QString file = suggestedExportPath() + ending;
+    do {
+        file = Prompts::instance().getSaveFileName(this, QStringLiteral("Save"), file, filter);
+        if (file.isEmpty())
+            return file;
+        if (complete)
+            file = complete(file);
+        if (Settings* settings = context.workspace != nullptr ? context.workspace->getSettings() : nullptr)
+            settings->setString(exportDirKey, QFileInfo(file).path());
+    } while (!mayExportTo(file));
     return file;
+}
+
+// The identity test sees through links, which the writer follows: an export under a link to the genome
+// would otherwise replace the genome itself.
+bool Chart::mayExportTo(const QString& file)
+{
+    const QFileInfo target(file);
+    if (context.workspace != nullptr && context.workspace->isWorkspaceFile(target)) {
+        reportExportFailure(this, tr("file_%1_is_open_in_workspace_text").arg(file));
+        return false;
+    }
+    if (!target.exists())
+        return true;
+    return Prompts::instance().askChoice(QMessageBox::Question, this, QStringLiteral("Save"),
+                                         tr("file_exists_%1_\n_overwrite?").arg(file), {tr("yes"), tr("no")},
+                                         1) == 0;
 }
 
 // A picture that could not be written is reported like a CSV file that could not: an export that
@@ -88,10 +109,9 @@ void Chart::sl_exportAsCSV()
 {
     if (series.empty())
         return;
-    QString file = askExportFile(QStringLiteral("CSV file (*.csv)"));
+    const QString file = askExportFile(QStringLiteral("CSV file (*.csv)"), QString(), ChartExport::withCsvExtension);
     if (file.isEmpty())
         return;
-    file = ChartExport::withCsvExtension(file);
     ChartExport::WriteError error;
     if (!ChartExport::writeFile(file, ChartExport::csvText(series), error))
         reportExportFailure(this, exportFailureText(file, error));

@@ -362,6 +362,11 @@ EmbeddedRegistry* WorkspaceImpl::getEmbeddedRegistry()
     return embeddedRegistry;
 }
 
+bool WorkspaceImpl::isWorkspaceFile(const QFileInfo& file)
+{
+    return files->isWorkspaceFile(file, nullptr);
+}
+
 HelpInterface* WorkspaceImpl::getHelpInterface()
 {
     return mainWindow->getHelpInterface();

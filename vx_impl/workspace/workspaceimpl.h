@@ -91,6 +91,7 @@ public:
     bool writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences) override;
     bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override;
+    bool isWorkspaceFile(const QFileInfo& file) override;
     HelpInterface* getHelpInterface();
     // The base name of a chart's exported files: the source document's file name and the graph's
     // suffix, made fit for a file name.

@@ -108,10 +108,11 @@ QStringList WorkspaceImpl::standardFeatureKeys()
 
 // Plug-ins name the files themselves, often in a shared temporary folder. A name that is a symbolic
 // link may have been planted to make the program overwrite another file, so it is never written
-// through; makeTemporaryFileName offers names in a private folder instead.
+// through; makeTemporaryFileName offers names in a private folder instead. A name the user typed may
+// also be the genome the workspace shows, or a hard link to it, which no temporary may replace.
 bool WorkspaceImpl::isWritableTarget(const QFileInfo& file)
 {
-    return !QFileInfo(file.absoluteFilePath()).isSymLink();
+    return !QFileInfo(file.absoluteFilePath()).isSymLink() && !isWorkspaceFile(file);
 }
 
 bool WorkspaceImpl::writeTemporarySequence(const QFileInfo& file)

@@ -8,6 +8,7 @@
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 #include <plugins/qlx/util/profilingform.h>
+#include <plugins/qlx/util/userfile.h>
 
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
@@ -208,6 +209,9 @@ bool ProfileScanPlugin::validate()
         showMessage(QMessageBox::Warning, text("Warning"), text("File name, but not a directory should be specified."));
         return false;
     }
+    // A typed name is checked here; the profile is a result kept between runs, replaced without a question.
+    if (!util::mayWriteUserFile(getWorkspace(), nullptr, profileFile().absoluteFilePath(), false))
+        return false;
     if (!params.thresholdChosen) {
         showMessage(QMessageBox::Warning, text("Warning"),
                     text("Choose an error level: a row of the site's error table gives the threshold."));

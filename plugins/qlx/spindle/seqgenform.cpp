@@ -1,6 +1,7 @@
 #include "seqgenform.h"
 
 #include <plugins/qlx/util/pluginprompts.h>
+#include <plugins/qlx/util/userfile.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
@@ -194,10 +195,12 @@ bool SeqGenForm::check()
         workspace->getSettings()->setString(outputPathKey(), path);
     else
         faults += tr("Output file path is incorrect.\n");
-    if (faults.isEmpty())
-        return true;
-    util::PluginPrompts::instance().showMessage(QMessageBox::Warning, nullptr, tr("Error"), faults);
-    return false;
+    if (!faults.isEmpty()) {
+        util::PluginPrompts::instance().showMessage(QMessageBox::Warning, nullptr, tr("Error"), faults);
+        return false;
+    }
+    // Asked here rather than in the file dialog, so that a name typed into the line is asked about too.
+    return util::mayWriteUserFile(workspace, this, QFileInfo(path).absoluteFilePath(), true);
 }
 
 bool SeqGenForm::isValidOutputPath(const QString& typed)

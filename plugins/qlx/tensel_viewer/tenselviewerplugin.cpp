@@ -8,6 +8,7 @@
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 #include <plugins/qlx/util/profilingform.h>
+#include <plugins/qlx/util/userfile.h>
 
 #include <openapi/dnatable.h>
 #include <openapi/feature.h>
@@ -241,6 +242,9 @@ bool TenselViewerPlugin::validate()
                             tr("File name, but not a directory should be specified."));
         return false;
     }
+    // A typed name is checked here; the profile is a result kept between runs, replaced without a question.
+    if (!util::mayWriteUserFile(getWorkspace(), nullptr, profileFile().absoluteFilePath(), false))
+        return false;
     if (!params.thresholdChosen) {
         prompts.showMessage(QMessageBox::Warning, nullptr, tr("Warning"),
                             tr("Choose a threshold in the site's error table."));

@@ -62,7 +62,7 @@ QString PluginPrompts::getExistingDirectory(QWidget* parent, const QString& capt
 QString PluginPrompts::getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                        const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, startPath, filter);
+    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString PluginPrompts::getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,

@@ -35,7 +35,8 @@ public:
                                      const QString& text, const QString& details);
     // An existing folder (links resolved); an empty text when cancelled.
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& startFolder);
-    // A file to write; an empty text when cancelled.
+    // A file to write; an empty text when cancelled. Replacing a file is not asked here: the caller
+    // asks, with mayWriteUserFile, once it knows the whole name it writes.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                                     const QString& filter);
     // An existing file; an empty text when cancelled.

@@ -1,6 +1,7 @@
 #include "profilingform.h"
 
 #include "pluginprompts.h"
+#include "userfile.h"
 
 #include <openapi/workspace.h>
 
@@ -228,7 +229,7 @@ void ProfilingForm::browseProfile()
     }
     const QString answer = PluginPrompts::instance().getSaveFileName(
         nullptr, tr("Save profile"), startPath, tr("Profiles (*.prf);;All files (*.*)"));
-    if (answer.isEmpty())
+    if (answer.isEmpty() || !mayWriteUserFile(workspace, this, answer, true))
         return;
     edited = true;
     profileEdit_->setText(answer);

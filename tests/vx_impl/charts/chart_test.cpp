@@ -42,6 +42,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 // A graph that records every computation: value i of series s is i × (s + 1), in the colour it is given.
@@ -125,8 +127,7 @@ protected:
     {
         mainWindow = std::make_unique<MainWindow>();
         mainWindow->getGlobalActions()->addHeadActions();
-        workspace = new WorkspaceImpl(mainWindow.get(), openSourceRecord(dataPath(QStringLiteral("NC_005816.gb"))),
-                                      mainWindow->getGlobalActions());
+        workspace = new WorkspaceImpl(mainWindow.get(), openSourceRecord(genome), mainWindow->getGlobalActions());
         workspace->setDocumentSaver([](Document*, bool) { return true; });
         mainWindow->attachWorkspace(workspace);
         mainWindow->resize(1200, 900);
@@ -168,6 +169,8 @@ protected:
         return standalone.get();
     }
 
+    // The file the workspace is read from.
+    QString genome = dataPath(QStringLiteral("NC_005816.gb"));
     WorkspacePrompts prompts;
     RecordingHelp help;
     std::unique_ptr<MainWindow> mainWindow;
@@ -533,6 +536,94 @@ TEST_F(ChartTest, PictureExportWritesTheDrawingAreaInTheFormatOfTheEnding)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("chart.gif"))));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("chart.gif")));
+}
+
+// A workspace read from a copy of the genome in a folder of the test's own, beside which exports go.
+class ChartExportTargetTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        genome = dir.filePath(QStringLiteral("MT_copy.gbk"));
+        ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("NC_005816.gb")), genome));
+        ChartTest::SetUp();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ChartExportTargetTest, TheGenomeIsNeverReplacedWhateverNameLeadsToIt)
+{
+    const QByteArray original = fileBytes(genome);
+    const QString link = dir.filePath(QStringLiteral("MT_copy_link.png"));
+    const QString hardLink = dir.filePath(QStringLiteral("MT_copy_hard.csv"));
+    ASSERT_TRUE(QFile::link(genome, link));
+    ASSERT_EQ(::link(QFile::encodeName(genome).constData(), QFile::encodeName(hardLink).constData()), 0);
+    Chart* chart = makeStandalone(new RecordingGraph(workspace, Qt::red, false));
+
+    const struct {
+        QAction* command;
+        QString target;
+    } cases[] = {
+        {chart->getExportPictureAction(), link},
+        {chart->getExportCSVAction(), hardLink},
+        // The name as the dialog gives it, without an ending the export adds.
+        {chart->getExportCSVAction(), dir.filePath(QStringLiteral("MT_copy_hard"))},
+    };
+    for (const auto& [command, target] : cases) {
+        prompts.messages.clear();
+        const auto dialogs = prompts.fileDialogCaptions.size();
+        // The dialog comes back at the refused name; the second time the user cancels.
+        prompts.chosenFiles = {target};
+        command->trigger();
+        EXPECT_EQ(fileBytes(genome), original) << qPrintable(target);
+        ASSERT_EQ(prompts.messages.size(), 1) << qPrintable(target);
+        EXPECT_EQ(prompts.messages[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("file_")))
+            << qPrintable(prompts.messages[0].text);
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("is_open_in_workspace")));
+        ASSERT_EQ(prompts.fileDialogCaptions.size(), dialogs + 2);
+        EXPECT_TRUE(prompts.fileDialogStartPaths.last().startsWith(dir.filePath(QStringLiteral("MT_copy_"))));
+        EXPECT_TRUE(prompts.questions.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(ChartExportTargetTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    Chart* chart = makeStandalone(new RecordingGraph(workspace, Qt::red, false));
+    const QString picture = dir.filePath(QStringLiteral("gc.png"));
+    const QString values = dir.filePath(QStringLiteral("gc.csv"));
+    for (const QString& path : {picture, values}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+
+    // No keeps the file and brings the dialog back; cancelling it then writes nothing.
+    prompts.chosenFiles = {picture};
+    prompts.choices = {1};
+    chart->getExportPictureAction()->trigger();
+    EXPECT_EQ(fileBytes(picture), QByteArray("kept"));
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].text.contains(picture)) << qPrintable(prompts.questions[0].text);
+    EXPECT_EQ(prompts.choiceButtons.last(), QStringList({QStringLiteral("yes"), QStringLiteral("no")}));
+    EXPECT_EQ(prompts.fileDialogCaptions.size(), 2);
+
+    // The question names the file the export writes, with the ending it adds.
+    prompts.chosenFiles = {dir.filePath(QStringLiteral("gc"))};
+    prompts.choices = {1};
+    chart->getExportCSVAction()->trigger();
+    EXPECT_EQ(fileBytes(values), QByteArray("kept"));
+    ASSERT_EQ(prompts.questions.size(), 2);
+    EXPECT_TRUE(prompts.questions[1].text.contains(values)) << qPrintable(prompts.questions[1].text);
+
+    // Yes replaces it.
+    prompts.chosenFiles = {picture};
+    prompts.choices = {0};
+    chart->getExportPictureAction()->trigger();
+    EXPECT_EQ(fileBytes(picture).left(4), QByteArray("\x89PNG"));
+    EXPECT_EQ(prompts.questions.size(), 3);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(ChartTest, PropertiesDialogGivesBackWhatItWasShown)

@@ -19,6 +19,7 @@
 #include <openapi/group.h>
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
+#include <util_dna/sequenceimpl.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -434,6 +435,40 @@ TEST_F(WorkspaceFilesTest, NoSelectionIsSavedOverAFileTheWorkspaceWasReadFrom)
 
 // What the user types beyond Latin-1 (a note, a group, a renamed key) and keys of up to 20 letters come
 // back from a save exactly as typed.
+// What plug-ins see of the same guard: whether a name leads to a file the workspace was read from, and
+// the temporary files they ask for, which never replace such a file, whatever name leads to it.
+TEST_F(WorkspaceFilesTest, PlugInsNeverWriteOverAFileTheWorkspaceWasReadFrom)
+{
+    const QString genome = writeTextFile(dir, QStringLiteral("genome.gbk"),
+                                         readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb"))));
+    const QByteArray genomeBytes = readFileBytes(genome);
+    ASSERT_NE(open(genome), nullptr);
+    const QString other = writeTextFile(dir, QStringLiteral("other.gb"), genBankRecord("other", 9609, {"1..10"}));
+    files().loadFeatureFiles({other});
+    ASSERT_NE(workspace()->getDocument(QStringLiteral("other")), nullptr);
+    const QString hard = dir.filePath(QStringLiteral("hard.fa"));
+    const QString symbolic = dir.filePath(QStringLiteral("link.fa"));
+    ASSERT_EQ(::link(QFile::encodeName(genome).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(genome, symbolic));
+    const QString unrelated = writeTextFile(dir, QStringLiteral("unrelated.fa"), QByteArray(">x\nA\n"));
+
+    Workspace* api = workspace();
+    for (const QString& path : {genome, hard, symbolic, other, dir.filePath(QStringLiteral("./genome.gbk"))})
+        EXPECT_TRUE(api->isWorkspaceFile(QFileInfo(path))) << qPrintable(path);
+    for (const QString& path : {unrelated, dir.filePath(QStringLiteral("none.fa")), dir.path()})
+        EXPECT_FALSE(api->isWorkspaceFile(QFileInfo(path))) << qPrintable(path);
+
+    for (const QString& path : {genome, hard, other}) {
+        SequenceImpl piece(QByteArray("ACGT"), 0);
+        EXPECT_FALSE(api->writeTemporarySequence(QFileInfo(path))) << qPrintable(path);
+        EXPECT_FALSE(api->writeTemporarySequences(QFileInfo(path), {&piece})) << qPrintable(path);
+        EXPECT_FALSE(api->writeTemporaryGenBank(QFileInfo(path), true)) << qPrintable(path);
+    }
+    EXPECT_EQ(readFileBytes(genome), genomeBytes);
+    EXPECT_EQ(readFileBytes(other), genBankRecord("other", 9609, {"1..10"}));
+    EXPECT_TRUE(api->writeTemporarySequence(QFileInfo(unrelated)));
+}
+
 TEST_F(WorkspaceFilesTest, TextBeyondLatin1AndLongKeysComeBackFromASave)
 {
     ASSERT_NE(open(plainDataFile(QStringLiteral("fasta/NC_005816.fna"), dir)), nullptr);

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using qlx::spindle::SeqGenForm;
 using qlx::spindle::SpindlePlugin;
 
@@ -163,9 +165,13 @@ TEST_F(Spindle, TheCheckRefusesBordersWithoutBasesAndPathsThatNameNoFile)
         fill(&form, QString(), 1, c.left, c.right, c.path);
         workspace.settings.removeEntry("plugin/Spindle/outputFilePath");
         prompts.shown.clear();
+        // An existing file is replaced once the user says so.
+        const bool replacing = c.faults.isEmpty() && c.path == existing.fileName();
+        if (replacing)
+            prompts.buttonAnswers.enqueue(QMessageBox::Yes);
         EXPECT_EQ(form.check(), c.faults.isEmpty()) << c.left << " " << c.right << " " << qPrintable(c.path);
         if (c.faults.isEmpty()) {
-            EXPECT_TRUE(prompts.shown.isEmpty());
+            EXPECT_EQ(prompts.shown.size(), replacing ? 1 : 0);
         } else {
             ASSERT_EQ(prompts.shown.size(), 1);
             EXPECT_EQ(prompts.shown[0].caption, "Error");
@@ -175,6 +181,57 @@ TEST_F(Spindle, TheCheckRefusesBordersWithoutBasesAndPathsThatNameNoFile)
         const bool goodPath = !c.faults.contains(wrongPath);
         EXPECT_EQ(workspace.settings.getString("plugin/Spindle/outputFilePath", "none"), goodPath ? c.path : "none");
     }
+}
+
+// The check is where a name, typed or chosen, is judged before anything is written: the workspace's own
+// file is refused whatever name leads to it, and another file is replaced only when the user says so.
+TEST_F(Spindle, TheCheckRefusesTheWorkspacesFileAndAsksBeforeReplacingAnother)
+{
+    const QString genome = folder.filePath("genome.fa");
+    {
+        QFile file(genome);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(">genome\n" + bases + "\n");
+    }
+    QString error;
+    ASSERT_TRUE(workspace.openFile(genome, &error)) << qPrintable(error);
+    const QByteArray genomeBytes = read(genome);
+    const QString link = folder.filePath("genome_link.seq");
+    const QString hardLink = folder.filePath("genome_hard.seq");
+    ASSERT_TRUE(QFile::link(genome, link));
+    ASSERT_EQ(::link(QFile::encodeName(genome).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+    SeqGenForm form(&workspace);
+    for (const QString& target : {genome, link, hardLink}) {
+        fill(&form, QString(), 1, 10, 10, target);
+        prompts.shown.clear();
+        prompts.buttonAnswers.clear();
+        prompts.buttonAnswers.enqueue(QMessageBox::Yes);
+        EXPECT_FALSE(form.check()) << qPrintable(target);
+        ASSERT_EQ(prompts.shown.size(), 1) << qPrintable(target);
+        EXPECT_EQ(prompts.shown[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(target + " is open in the workspace"))
+            << qPrintable(prompts.shown[0].text);
+    }
+    EXPECT_EQ(read(genome), genomeBytes);
+
+    const QString other = folder.filePath("other.seq");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    fill(&form, QString(), 1, 10, 10, other);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        prompts.shown.clear();
+        prompts.buttonAnswers.clear();
+        prompts.buttonAnswers.enqueue(answer);
+        EXPECT_EQ(form.check(), answer == QMessageBox::Yes);
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].icon, QMessageBox::Question);
+        EXPECT_EQ(prompts.shown[0].text, other + " already exists.\nDo you want to replace it?");
+    }
+    EXPECT_EQ(read(other), "kept");
 }
 
 TEST_F(Spindle, BrowseStartsWhereTheTypedPathPoints)

@@ -523,6 +523,23 @@ TEST_F(ViewerRun, ValidationRefusesAMissingProfileNameADirectoryAndAnUnchosenThr
             EXPECT_EQ(prompts.shown[0].text, QString::fromLatin1(c.message));
         }
     }
+
+    // A profile name that leads to the workspace's own file, here through a link, is never written.
+    const QString genome = userHome.filePath("genome.fa");
+    {
+        QFile file(genome);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(">g\nAAAACCCCGGGGTTTT\n");
+    }
+    ASSERT_TRUE(workspace->openFile(genome, nullptr));
+    ASSERT_TRUE(QFile::link(genome, userHome.filePath("genome.prf")));
+    prompts.shown.clear();
+    plugin->changeProfile(QStringLiteral("genome.prf"));
+    plugin->setThreshold({5, 0.4f, 0.001f});
+    EXPECT_FALSE(plugin->validate());
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(userHome.filePath("genome.prf") + " is open in the workspace"))
+        << qPrintable(prompts.shown[0].text);
 }
 
 TEST_F(ViewerRun, AWorkspaceWithoutSequenceGetsAMessageAndNoEngineRun)

@@ -12,6 +12,7 @@
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
 #include <util_dna/formats/genbankdocument.h>
+#include <util_dna/formats/recordssavefile.h>
 #include <util_dna/genbankrecords.h>
 #include <util_dna/sequenceimpl.h>
 #include <vx_impl/model/documentimpl.h>
@@ -203,6 +204,11 @@ bool KitWorkspace::writeTemporaryGenBank(const QFileInfo& target, bool withSeque
     for (const Document* doc : std::as_const(documents))
         out.addFeatures(doc->getFeatures(), nullptr, true);
     return out.write(target, false, withSequence);
+}
+
+bool KitWorkspace::isWorkspaceFile(const QFileInfo& target)
+{
+    return RecordsSaveFile::sameFile(target, file);
 }
 
 QList<QAction*> KitWorkspace::toolsActions() const

@@ -82,6 +82,8 @@ public:
     bool writeTemporarySequences(const QFileInfo& target, const QList<Sequence*>& sequences) override;
     bool writeTemporaryGenBank(const QFileInfo& target, bool withSequence) override;
     EmbeddedRegistry* getEmbeddedRegistry() override { return &taskRegistry; }
+    // The workspace's file only: the kit's documents are made in memory.
+    bool isWorkspaceFile(const QFileInfo& target) override;
 
     // The commands the plug-ins added, in order.
     QList<QAction*> toolsActions() const;

@@ -190,6 +190,47 @@ TEST_F(FormFixture, BrowseStartsFromTheProfileAndKeepsTheFieldWhenCancelled)
     EXPECT_EQ(profile->text(), dir.filePath("chosen.prf"));
 }
 
+// The chooser leaves replacing to the form, which knows the name: the workspace's own file is refused,
+// and another existing file is taken only when the user says so.
+TEST_F(FormFixture, BrowseRefusesTheWorkspacesFileAndAsksBeforeTakingAnExistingOne)
+{
+    QTemporaryDir dir;
+    const QString genome = dir.filePath("genome.fa");
+    const QString old = dir.filePath("old.prf");
+    for (const QString& path : {genome, old}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(">g\nACGT\n");
+    }
+    QString error;
+    ASSERT_TRUE(workspace.openFile(genome, &error)) << qPrintable(error);
+    const QString link = dir.filePath("genome.prf");
+    ASSERT_TRUE(QFile::link(genome, link));
+    form.addSite("CRP");
+    form.setCurrentSite(0);
+    profile->setText("typed.prf");
+    RecordingPluginPrompts prompts;
+
+    prompts.pathAnswers.enqueue(link);
+    prompts.buttonAnswers.enqueue(QMessageBox::Yes);
+    form.browseProfile();
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(prompts.shown[1].text.startsWith(link + " is open in the workspace")) << qPrintable(prompts.shown[1].text);
+    EXPECT_EQ(profile->text(), "typed.prf");
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        prompts.shown.clear();
+        prompts.pathAnswers.enqueue(old);
+        prompts.buttonAnswers.enqueue(answer);
+        form.browseProfile();
+        ASSERT_EQ(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown[1].icon, QMessageBox::Question);
+        EXPECT_EQ(prompts.shown[1].text, old + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(profile->text(), answer == QMessageBox::Yes ? old : QString("typed.prf"));
+    }
+}
+
 TEST_F(FormFixture, BrowseWithoutSiteDoesNothing)
 {
     RecordingPluginPrompts prompts;
