@@ -9,6 +9,7 @@
 #include "scfdocument.h"
 
 #include <openapi/dnatable.h>
+#include <openapi/lasterrortext.h>
 #include <util_dna/alphabet.h>
 #include <util_dna/proteintableimpl.h>
 #include <util_dna/sequenceimpl.h>
@@ -20,8 +21,6 @@
 #include <cstring>
 
 namespace {
-
-thread_local QString lastErrorText;
 
 // How far detection looks for a first record behind leading text.
 constexpr qint64 kTextProbe = 4096;
@@ -362,10 +361,10 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
 
 void DNAUtils::setLastErrorText(const QString& text)
 {
-    lastErrorText = text;
+    LastErrorText::set(text);
 }
 
 QString DNAUtils::getLastErrorText()
 {
-    return lastErrorText;
+    return LastErrorText::get();
 }
