@@ -91,7 +91,8 @@ public:
     virtual bool writeTemporarySequence(const QFileInfo& file) = 0;
     // The sequences as FASTA records.
     virtual bool writeTemporarySequences(const QFileInfo& file, const QList<Sequence*>& sequences) = 0;
-    // The features of all documents, and the sequence when withSequence, as a GenBank file.
+    // The features of all documents, and the sequence when withSequence, as a GenBank file. When
+    // the writer refuses or fails, the calling thread's LastErrorText says why.
     virtual bool writeTemporaryGenBank(const QFileInfo& file, bool withSequence) = 0;
     virtual EmbeddedRegistry* getEmbeddedRegistry() = 0;
 

@@ -92,6 +92,10 @@
         <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
     </message>
     <message>
+        <source>feature_key_has_blanks_text</source>
+        <translation>Имя аннотации должно быть одним словом, без пробелов.</translation>
+    </message>
+    <message>
         <source>type_new_document_name_here_text</source>
         <translation>&lt;введите имя нового документа&gt;</translation>
     </message>
@@ -281,6 +285,10 @@
     <message>
         <source>feature_key_is_too_long_text</source>
         <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>feature_key_has_blanks_text</source>
+        <translation>Имя аннотации должно быть одним словом, без пробелов.</translation>
     </message>
     <message>
         <source>type_new_document_name_here_text</source>
@@ -648,6 +656,10 @@
     <message>
         <source>key_is_too_long_text</source>
         <translation>Имя элемента длиннее 20 символов.</translation>
+    </message>
+    <message>
+        <source>key_has_blanks_text</source>
+        <translation>Имя элемента должно быть одним словом, без пробелов.</translation>
     </message>
     <message>
         <source>group_name_is_too_long_text</source>

@@ -9,6 +9,7 @@
 #include "scfdocument.h"
 
 #include <openapi/dnatable.h>
+#include <openapi/lasterrortext.h>
 #include <util_dna/alphabet.h>
 #include <util_dna/proteintableimpl.h>
 #include <util_dna/sequenceimpl.h>
@@ -21,7 +22,6 @@
 
 namespace {
 
-thread_local QString lastErrorText;
 thread_local QString lastWarningText;
 
 // How far detection looks for a first record behind leading text.
@@ -384,12 +384,12 @@ std::unique_ptr<SequenceImpl> DNAUtils::mergeParts(QList<MultiDocPartRef>& parts
 
 void DNAUtils::setLastErrorText(const QString& text)
 {
-    lastErrorText = text;
+    LastErrorText::set(text);
 }
 
 QString DNAUtils::getLastErrorText()
 {
-    return lastErrorText;
+    return LastErrorText::get();
 }
 
 QString DNAUtils::getLastWarningText()

@@ -70,7 +70,8 @@ public:
     // handed to the caller in the order of parts, so that nothing is read twice.
     static std::unique_ptr<SequenceImpl> mergeParts(QList<MultiDocPartRef>& parts, unsigned gap,
                                                     std::vector<std::unique_ptr<DNADocument>>* documents = nullptr);
-    // A null text clears it.
+    // The calling thread's LastErrorText of the open API, where plug-ins read it too. A null text
+    // clears it.
     static void setLastErrorText(const QString& text);
     // The null text when none was set in this thread.
     static QString getLastErrorText();

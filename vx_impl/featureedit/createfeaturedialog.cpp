@@ -238,15 +238,18 @@ bool CreateFeatureDialog::checkFields()
         return false;
     }
     const QString key = cbKey->currentText();
-    if (key.isEmpty()) {
+    const KeyFault fault = checkFeatureKey(key, kMaxKeyLength);
+    if (fault == KeyFault::Empty) {
         refuse(cbKey, QT_TR_NOOP("feature_key_field_is_empty_text"));
         return false;
     }
     // A feature that already has a longer key (renamed in the table, or read from a file) keeps it
-    // when only its other properties are edited.
+    // when only its other properties are edited: the key field of a read-only document cannot even
+    // be changed.
     const bool ownKey = isEditMode() && key == feature->getKey();
-    if (key.size() > kMaxKeyLength && !ownKey) {
-        refuse(cbKey, QT_TR_NOOP("feature_key_is_too_long_text"));
+    if (fault != KeyFault::None && !ownKey) {
+        refuse(cbKey, fault == KeyFault::TooLong ? QT_TR_NOOP("feature_key_is_too_long_text")
+                                                 : QT_TR_NOOP("feature_key_has_blanks_text"));
         return false;
     }
     return true;

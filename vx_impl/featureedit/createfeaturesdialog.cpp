@@ -205,13 +205,17 @@ bool CreateFeaturesDialog::checkFields()
         return false;
     }
     if (locationProvider != nullptr) {
-        const QString key = cbKey->currentText();
-        if (key.isEmpty()) {
+        switch (checkFeatureKey(cbKey->currentText(), kMaxKeyLength)) {
+        case KeyFault::None:
+            break;
+        case KeyFault::Empty:
             refuse(cbKey, QT_TR_NOOP("feature_key_field_is_empty_text"));
             return false;
-        }
-        if (key.size() > kMaxKeyLength) {
+        case KeyFault::TooLong:
             refuse(cbKey, QT_TR_NOOP("feature_key_is_too_long_text"));
+            return false;
+        case KeyFault::HasBlank:
+            refuse(cbKey, QT_TR_NOOP("feature_key_has_blanks_text"));
             return false;
         }
     }

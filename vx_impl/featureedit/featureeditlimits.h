@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
-// Limits shared by the create-feature and create-features dialogs.
+#include <algorithm>
+
+// Limits shared by the create-feature and create-features dialogs and the feature table's rename.
 
 // Keys longer than this do not fit the key column of a GenBank feature table.
 inline constexpr int kMaxKeyLength = 15;
@@ -16,4 +18,20 @@ inline int documentNameLimit(const QStringList& names)
     for (const QString& name : names)
         limit = qMax(limit, name.size());
     return int(limit);
+}
+
+// What keeps a typed text from becoming a feature's key, checked in this order.
+enum class KeyFault { None, Empty, TooLong, HasBlank };
+
+// The GenBank and EMBL readers take a key as the word at column 5, so the writers refuse a key with a
+// blank: one accepted here would make every later save of its document fail.
+inline KeyFault checkFeatureKey(const QString& key, int maxLength)
+{
+    if (key.isEmpty())
+        return KeyFault::Empty;
+    if (key.size() > maxLength)
+        return KeyFault::TooLong;
+    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+        return KeyFault::HasBlank;
+    return KeyFault::None;
 }

@@ -9,6 +9,7 @@
 
 #include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/featureedit/editqualifiersdialog.h>
+#include <vx_impl/featureedit/featureeditlimits.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/prompts.h>
 
@@ -281,8 +282,15 @@ void FeatureTableView::sl_onItemRenamed(QTreeWidgetItem* item, int column, const
         Feature* feature = featureOf(row);
         if (text.isEmpty() || text == feature->getKey() || refuseReadOnly(row->getDocument()))
             return;
-        if (text.size() > maxKeyLength) {
+        switch (checkFeatureKey(text, maxKeyLength)) {
+        case KeyFault::None:
+        case KeyFault::Empty:
+            break;
+        case KeyFault::TooLong:
             showCritical(tr("key_is_too_long_text"));
+            return;
+        case KeyFault::HasBlank:
+            showCritical(tr("key_has_blanks_text"));
             return;
         }
         feature->setKey(text);

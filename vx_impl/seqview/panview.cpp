@@ -85,10 +85,28 @@ void PanView::updateRowButtons()
     getSliderBar()->tbUp->setEnabled(firstVisibleRow + visibleRows < rows->getRowCount());
 }
 
+// Rows go when a document is unloaded, features are deleted or a key is hidden. A first visible row
+// left beyond the last one would show an empty view whose buttons could not bring the rows back, so
+// it moves down to show the last eight rows, as the buttons would have left it.
+void PanView::keepFirstVisibleRowInRange()
+{
+    firstVisibleRow = std::clamp(firstVisibleRow, 0, std::max(rows->getRowCount() - visibleRows, 0));
+    updateRowButtons();
+}
+
+void PanView::rowCountChanged(int before)
+{
+    if (rows->getRowCount() == before)
+        return;
+    keepFirstVisibleRowInRange();
+    requestRepaint(RedrawContent);
+}
+
 void PanView::drawContent()
 {
-    updateRowButtons();
+    // Compaction may drop rows, so the buttons are set for the rows that are left.
     rows->compact();
+    keepFirstVisibleRowInRange();
     QImage* image = getCachedImage();
     QPainter painter(image);
     painter.fillRect(image->rect(), getBackgroundColor());
@@ -202,8 +220,7 @@ void PanView::sl_onFeatureAdded(Feature* feature)
     const int n = rows->getRowCount();
     if (isKeyVisible(feature))
         rows->addFeature(feature, feature->getKey());
-    if (rows->getRowCount() != n)
-        requestRepaint(RedrawContent);
+    rowCountChanged(n);
     GSequenceView::sl_onFeatureAdded(feature);
 }
 
@@ -213,8 +230,7 @@ void PanView::sl_onFeatureRemoving(Feature* feature)
 {
     const int n = rows->getRowCount();
     rows->removeFeature(feature);
-    if (rows->getRowCount() != n)
-        requestRepaint(RedrawContent);
+    rowCountChanged(n);
     GSequenceView::sl_onFeatureRemoving(feature);
 }
 
@@ -225,11 +241,13 @@ void PanView::sl_onFeatureModified(const FeatureImpl::FeatureModificationInfo& i
     Feature* feature = info.feature;
     if (feature == nullptr || (info.type != Info::KeyChanged && info.type != Info::LocationChanged))
         return;
+    const int n = rows->getRowCount();
     const bool wasPlaced = rows->getRowOf(feature) != nullptr;
     rows->removeFeatureByScan(feature);
     const bool visible = isKeyVisible(feature);
     if (visible)
         rows->addFeature(feature, feature->getKey());
+    rowCountChanged(n);
     if (wasPlaced || visible)
         requestRepaint(RedrawContent);
 }
@@ -247,7 +265,6 @@ void PanView::sl_onVisibilityChanged(const QString& key, bool visible)
                 rows->removeFeature(feature);
         }
     }
-    if (rows->getRowCount() != n)
-        requestRepaint(RedrawContent);
+    rowCountChanged(n);
     GSequenceView::sl_onVisibilityChanged(key, visible);
 }

@@ -57,6 +57,9 @@ private:
     int visibleRowOf(const Feature* feature) const;
     int belowImage() const;
     void updateRowButtons();
+    void keepFirstVisibleRowInRange();
+    // Keeps the first visible row in range and redraws when the number of rows is no longer before.
+    void rowCountChanged(int before);
 
     std::unique_ptr<PanRowsLayout> rows;
     int rowsBottom = 0;

@@ -7,6 +7,7 @@
 #include <vx_impl/widgets/softassert.h>
 
 #include <openapi/document.h>
+#include <openapi/lasterrortext.h>
 #include <openapi/sequence.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/formats/fastadocument.h>
@@ -151,6 +152,7 @@ bool WorkspaceImpl::writeTemporarySequences(const QFileInfo& file, const QList<S
 
 bool WorkspaceImpl::writeTemporaryGenBank(const QFileInfo& file, bool withSequence)
 {
+    LastErrorText::set(QString());
     Sequence* sequence = getSequence();
     if (sequence == nullptr || !isWritableTarget(file))
         return false;
@@ -164,5 +166,8 @@ bool WorkspaceImpl::writeTemporaryGenBank(const QFileInfo& file, bool withSequen
     out.setHeader(&emptyHeader);
     for (const Document* doc : std::as_const(documents))
         out.addFeatures(doc->getFeatures(), nullptr, true);
-    return out.write(file, false, withSequence);
+    if (out.write(file, false, withSequence))
+        return true;
+    LastErrorText::set(out.errorText);
+    return false;
 }

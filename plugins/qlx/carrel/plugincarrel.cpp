@@ -7,6 +7,7 @@
 #include <plugins/qlx/util/pluginprompts.h>
 #include <plugins/qlx/util/processrunner.h>
 
+#include <openapi/lasterrortext.h>
 #include <openapi/settings.h>
 #include <openapi/workspace.h>
 
@@ -155,8 +156,12 @@ bool PluginCarrel::saveGenBank(const QString& path)
 {
     if (getWorkspace()->writeTemporaryGenBank(QFileInfo(path), true))
         return true;
-    util::PluginPrompts::instance().showMessage(QMessageBox::Critical, nullptr, tr("Can't save features"),
-                                                tr("Can't save GenBank features in \"%1\"").arg(path));
+    // The writer's reason names the feature it could not write, the one thing the user can mend.
+    QString text = tr("Can't save GenBank features in \"%1\"").arg(path);
+    const QString reason = LastErrorText::get();
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    util::PluginPrompts::instance().showMessage(QMessageBox::Critical, nullptr, tr("Can't save features"), text);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <plugins/qlx/util/processrunner.h>
 
 #include <openapi/feature.h>
+#include <openapi/lasterrortext.h>
 #include <openapi/workspace.h>
 
 #include <QFile>
@@ -137,7 +138,12 @@ bool CfdFormQuiller::createFeatures(FeatureVector& features)
     }
     const QFileInfo input(work.filePath(QStringLiteral("tmp.gbk")));
     if (!workspace->writeTemporaryGenBank(input, true)) {
-        showError(tr("Can't save features"), tr("Can't save GenBank features in \"%1\"").arg(input.absoluteFilePath()));
+        // The writer's reason names the feature it could not write, the one thing the user can mend.
+        QString text = tr("Can't save GenBank features in \"%1\"").arg(input.absoluteFilePath());
+        const QString reason = LastErrorText::get();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        showError(tr("Can't save features"), text);
         return false;
     }
     if (!runQuiller(work.path()))

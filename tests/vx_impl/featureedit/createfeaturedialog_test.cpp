@@ -248,6 +248,9 @@ TEST_F(CreateFeatureDialogTest, RefusedInputShowsItsMessageAndChangesNothing)
         {"Notes", "", "gene", "1..10", "", "group_field_is_empty_text"},
         {"Notes", "g", "", "1..10", "", "feature_key_field_is_empty_text"},
         {"Notes", "g", "abcdefghijklmnop", "1..10", "", "feature_key_is_too_long_text"},
+        // No file could keep such a key: every save of the document would be refused.
+        {"Notes", "g", "misc feature", "1..10", "", "feature_key_has_blanks_text"},
+        {"Notes", "g", "   ", "1..10", "", "feature_key_has_blanks_text"},
         {"Notes", "g", "gene", "0..5", "", "location_out_of_range"},
         {"Notes", "g", "gene", "1..9610", "", "location_out_of_range"},
         {"Notes", "g", "gene", "5..4", "", "invalid_location_message_text"},

@@ -179,6 +179,7 @@ TEST_F(CreateFeaturesDialogTest, FieldChecksKeepTheDialogOpenAndAskTheProviderFo
         {"Notes", "", "gene", "group_field_is_empty_text"},
         {"Notes", "g", "", "feature_key_field_is_empty_text"},
         {"Notes", "g", "abcdefghijklmnop", "feature_key_is_too_long_text"},
+        {"Notes", "g", "gene\t", "feature_key_has_blanks_text"},
     };
     for (const Case& c : cases) {
         prompts.messages.clear();

@@ -302,6 +302,7 @@ TEST_F(FeatureTableCommandsTest, InPlaceRenameChecksWhatWasTypedAndSaysWhyItRefu
         QString nameAfter;
     } cases[] = {
         {GeneRow, twenty + QLatin1Char('k'), QStringLiteral("key_is_too_long_text"), QStringLiteral("gene")},
+        {GeneRow, QStringLiteral("misc feature"), QStringLiteral("key_has_blanks_text"), QStringLiteral("gene")},
         {GeneRow, QString(), QString(), QStringLiteral("gene")},
         {GeneRow, twenty, QString(), twenty},
         {GenesGroup, fifty + QLatin1Char('g'), QStringLiteral("group_name_is_too_long_text"), QStringLiteral("genes")},

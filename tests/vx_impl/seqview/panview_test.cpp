@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,68 @@ TEST_F(PanViewTest, DocumentThatLeavesTakesItsFeaturesOutOfTheRows)
     EXPECT_EQ(view->getRowsLayout()->getRowOf(kept)->getKey(), QStringLiteral("CDS"));
     paint();
     EXPECT_EQ(view->getLocationRowY(kept, 0), rowY(0));
+}
+
+// The view is scrolled to the top of many rows when most of them go: it must still show the rows
+// that are left, with buttons that agree, whether a document is unloaded, features are deleted or a
+// key is hidden.
+TEST_F(PanViewTest, ScrolledViewKeepsShowingRowsWhenRowsGo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Document* loaded)> takeRowsAway;
+    };
+    const Case cases[] = {
+        {"unloaded document",
+         [this](Document* loaded) {
+             ASSERT_TRUE(workspace->unloadDocument(loaded, false));
+             delete loaded;
+         }},
+        {"deleted features", [](Document* loaded) { loaded->removeFeatures(loaded->getFeatures(), true); }},
+        {"hidden key",
+         [this](Document*) { workspace->getFeatureProperties()->setVisible(QStringLiteral("repeat_region"), false); }},
+    };
+    QToolButton* up = view->getSliderBar()->tbUp;
+    QToolButton* down = view->getSliderBar()->tbDown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace->getFeatureProperties()->setVisible(QStringLiteral("repeat_region"), true);
+        document->removeFeatures(document->getFeatures(), true);
+        const std::vector<Feature*> kept = stack(12);
+        Document* loaded = workspace->createDocument(QStringLiteral("loaded"));
+        for (int i = 0; i < 40; ++i)
+            loaded->addFeature(workspace->createFeature(QStringLiteral("repeat_region"), 100, 200, false), nullptr, false);
+        paint();
+        ASSERT_EQ(view->getRowsLayout()->getRowCount(), 52);
+        while (up->isEnabled())
+            QTest::mouseClick(up, Qt::LeftButton);
+        ASSERT_EQ(view->getFirstVisibleRow(), 44);
+
+        c.takeRowsAway(loaded);
+        ASSERT_EQ(view->getRowsLayout()->getRowCount(), 12);
+        EXPECT_EQ(view->getFirstVisibleRow(), 4) << "the last eight rows that are left";
+        EXPECT_FALSE(up->isEnabled());
+        EXPECT_TRUE(down->isEnabled());
+        paint();
+        EXPECT_EQ(view->getLocationRowY(kept[4], 0), rowY(0));
+        EXPECT_EQ(view->getLocationRowY(kept[11], 0), rowY(7));
+        QTest::mouseClick(down, Qt::LeftButton);
+        EXPECT_EQ(view->getFirstVisibleRow(), 3);
+        EXPECT_TRUE(up->isEnabled());
+
+        if (Document* left = workspace->getDocument(QStringLiteral("loaded"))) {
+            ASSERT_TRUE(workspace->unloadDocument(left, false));
+            delete left;
+        }
+    }
+
+    // With fewer rows than fit, the lowest row is the first shown.
+    while (up->isEnabled())
+        QTest::mouseClick(up, Qt::LeftButton);
+    document->removeFeatures(document->getFeatures().mid(3), true);
+    EXPECT_EQ(view->getFirstVisibleRow(), 0);
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
 }
 
 TEST_F(PanViewTest, ChangedLocationsArePlacedAgain)

@@ -18,6 +18,7 @@
 
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
+#include <openapi/lasterrortext.h>
 #include <openapi/sequence.h>
 #include <util_dna/dnadocument.h>
 #include <util_dna/formats/dnautils.h>
@@ -378,6 +379,23 @@ TEST_F(WorkspaceTest, TemporaryGenBankHoldsEveryDocumentsFeaturesInOrder)
     ASSERT_TRUE(workspace->writeTemporaryGenBank(QFileInfo(path), true));
     EXPECT_TRUE(readFileBytes(path).contains("ORIGIN"));
     EXPECT_EQ(second->getFeatures().size(), 2) << "the workspace's documents keep their features";
+}
+
+// Plug-ins only learn that the file was not written; the reason, which names the feature to mend,
+// waits for them in the thread's last error text, and a later success leaves no stale one behind.
+TEST_F(WorkspaceTest, RefusedTemporaryGenBankLeavesTheWritersReason)
+{
+    Feature* f = modifiedDocument(QStringLiteral("first"), 1)->getFeatures().first();
+    f->setKey(QStringLiteral("misc feature"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.gb"));
+    EXPECT_FALSE(workspace->writeTemporaryGenBank(QFileInfo(path), true));
+    EXPECT_EQ(LastErrorText::get(),
+              QStringLiteral("Can't save feature misc feature at %1: a feature key is one word, without blanks.")
+                  .arg(f->getLocationText()));
+    f->setKey(QStringLiteral("misc_feature"));
+    EXPECT_TRUE(workspace->writeTemporaryGenBank(QFileInfo(path), true));
+    EXPECT_TRUE(LastErrorText::get().isNull());
 }
 
 TEST_F(WorkspaceTest, TemporaryFilesNeverWriteThroughALinkAndLiveInAPrivateFolder)

@@ -382,6 +382,25 @@ TEST_F(CarrelTest, FolderIsCheckedAndMadeOnRequest)
     }
 }
 
+// The writer refuses a feature of the workspace: the box names the file, then the writer's reason,
+// which points at the feature to mend; the engine does not run.
+TEST_F(CarrelTest, RefusedGenBankInputSaysWhyAndRunsNoEngine)
+{
+    ASSERT_TRUE(scriptEngine());
+    Document* notes = workspace.createDocument(QStringLiteral("notes"));
+    notes->addFeature(workspace.createFeature(QStringLiteral("misc feature"), 0, 10, false), nullptr, false);
+    EXPECT_TRUE(run().isEmpty());
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Can't save features");
+    const QString& text = prompts.shown[0].text;
+    EXPECT_TRUE(text.startsWith("Can't save GenBank features in \"" + QDir(chosen.path()).absolutePath())) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith("temp.gbk\"\nCan't save feature misc feature at 1..10: a feature key is one word, "
+                              "without blanks."))
+        << qPrintable(text);
+    EXPECT_FALSE(QFileInfo::exists(kept.filePath("carrel.conf"))) << "the engine ran";
+    EXPECT_TRUE(QDir(chosen.path()).isEmpty());
+}
+
 // The shipped plug-in folder, with the real engine beside the plug-in, on a real plasmid: every coding
 // sequence lies in exactly one operon of its strand, and each operon spans its genes exactly.
 TEST(CarrelWithItsEngine, OperonsCoverEveryCodingSequenceOfAPlasmid)

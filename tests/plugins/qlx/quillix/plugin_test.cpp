@@ -386,6 +386,28 @@ TEST_F(QuillixRun, LibraryFailuresShowTheirCodeAndAddNothing)
     }
 }
 
+// The writer refuses a feature of the workspace: the box names the file, then the writer's reason,
+// which points at the feature to mend; the library does not run.
+TEST_F(QuillixRun, RefusedGenBankInputSaysWhyAndRunsNothing)
+{
+    QString error;
+    ASSERT_TRUE(workspace.openFile(dataDir + "/NC_005816.gb", &error)) << qPrintable(error);
+    plugin.reset(loaded.instantiate(&workspace));
+    ASSERT_NE(plugin, nullptr);
+    Document* notes = workspace.createDocument(QStringLiteral("notes"));
+    notes->addFeature(workspace.createFeature(QStringLiteral("misc feature"), 0, 10, false), nullptr, false);
+    workspace.toolsActions().first()->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].caption, "Can't save features");
+    const QString& text = prompts.shown[0].text;
+    EXPECT_TRUE(text.startsWith("Can't save GenBank features in \"")) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith("tmp.gbk\"\nCan't save feature misc feature at 1..10: a feature key is one word, "
+                              "without blanks."))
+        << qPrintable(text);
+    EXPECT_EQ(annotation(), nullptr);
+    EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(QuillixRun, CancelKillsTheHelperAndUsesNothing)
 {
     CancelPresser user;

@@ -2,6 +2,7 @@
 
 #include <openapi/cfdproviders.h>
 #include <openapi/document.h>
+#include <openapi/lasterrortext.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
 #include <openapi/featurequalifier.h>
@@ -191,6 +192,7 @@ bool KitWorkspace::writeTemporarySequences(const QFileInfo& target, const QList<
 
 bool KitWorkspace::writeTemporaryGenBank(const QFileInfo& target, bool withSequence)
 {
+    LastErrorText::set(QString());
     Sequence* sequence = getSequence();
     if (sequence == nullptr)
         return false;
@@ -203,7 +205,10 @@ bool KitWorkspace::writeTemporaryGenBank(const QFileInfo& target, bool withSeque
     out.setHeader(&emptyHeader);
     for (const Document* doc : std::as_const(documents))
         out.addFeatures(doc->getFeatures(), nullptr, true);
-    return out.write(target, false, withSequence);
+    if (out.write(target, false, withSequence))
+        return true;
+    LastErrorText::set(out.errorText);
+    return false;
 }
 
 bool KitWorkspace::isWorkspaceFile(const QFileInfo& target)
