@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests; then
+# builds the Release program as run.sh does and runs in it the tests that load libraries or start
+# programs.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
@@ -17,3 +19,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_ret
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build/test --output-on-failure --parallel "$(nproc)"
+
+# The sanitizer build is not the build users run: the optimiser and the linker of Release drop what
+# nothing visibly uses (a library left out of a helper's NEEDED passed every sanitizer test). The
+# program is built where run.sh builds it, so a later ./run.sh has nothing left to compile.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF "${launcher[@]}"
+cmake --build build/release --parallel "$(nproc)" --target Velmora release_tests
+ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" --label-regex '^release$'

@@ -18,8 +18,11 @@ function(velmora_add_library name)
 endfunction()
 
 # One GoogleTest program per component. Extra arguments after LIBS are linked.
+# RELEASE: the program loads libraries or starts programs, so what it checks depends on how the
+# optimiser and the linker treated them; it gets the label "release" and a place in the target
+# release_tests, and test.sh runs it in the Release build too, the build users run.
 function(velmora_add_test name)
-    cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "RELEASE" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
     # Few tests declare QObjects of their own; for the others moc would scan and compile an empty unit.
@@ -48,6 +51,10 @@ function(velmora_add_test name)
     # program once more at build time. A failing case is named in the program's output.
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(T_RELEASE)
+        set_tests_properties(${name} PROPERTIES LABELS release)
+        add_dependencies(release_tests ${name})
+    endif()
 endfunction()
 
 # Benchmark program, run by ./bench.sh with the path of tests/data as its one argument.
