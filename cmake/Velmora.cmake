@@ -20,7 +20,8 @@ endfunction()
 # One GoogleTest program per component. Extra arguments after LIBS are linked.
 # RELEASE: the program loads libraries or starts programs, so what it checks depends on how the
 # optimiser and the linker treated them; it gets the label "release" and a place in the target
-# release_tests, and test.sh runs it in the Release build too, the build users run.
+# release_tests, and test.sh runs it in the Release build too, the build users run. Only programs
+# that need none of the program's own libraries: those would double the price of test.sh.
 function(velmora_add_test name)
     cmake_parse_arguments(T "RELEASE" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -38,6 +39,11 @@ function(velmora_add_test name)
     if(VELMORA_SANITIZE)
         # Test code runs little of the time; the libraries it drives keep -O1. Still sanitized.
         target_compile_options(${name} PRIVATE -O0)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 optimising takes the copy inside "text" + std::string for one that may overlap (its
+        # bug 105651) and warns in the Release build of tests that put names together that way.
+        target_compile_options(${name} PRIVATE -Wno-restrict)
     endif()
     # Batching would gain nothing on a program of one or two files, and it would make GCC take each
     # test's anonymous-namespace fixtures for header types (-Wsubobject-linkage).
