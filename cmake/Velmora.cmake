@@ -18,8 +18,12 @@ function(velmora_add_library name)
 endfunction()
 
 # One GoogleTest program per component. Extra arguments after LIBS are linked.
+# RELEASE: the program loads libraries or starts programs, so what it checks depends on how the
+# optimiser and the linker treated them; it gets the label "release" and a place in the target
+# release_tests, and test.sh runs it in the Release build too, the build users run. Only programs
+# that need none of the program's own libraries: those would double the price of test.sh.
 function(velmora_add_test name)
-    cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "RELEASE" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
     # Few tests declare QObjects of their own; for the others moc would scan and compile an empty unit.
@@ -36,6 +40,11 @@ function(velmora_add_test name)
         # Test code runs little of the time; the libraries it drives keep -O1. Still sanitized.
         target_compile_options(${name} PRIVATE -O0)
     endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 optimising takes the copy inside "text" + std::string for one that may overlap (its
+        # bug 105651) and warns in the Release build of tests that put names together that way.
+        target_compile_options(${name} PRIVATE -Wno-restrict)
+    endif()
     # Batching would gain nothing on a program of one or two files, and it would make GCC take each
     # test's anonymous-namespace fixtures for header types (-Wsubobject-linkage).
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
@@ -48,6 +57,10 @@ function(velmora_add_test name)
     # program once more at build time. A failing case is named in the program's output.
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(T_RELEASE)
+        set_tests_properties(${name} PROPERTIES LABELS release)
+        add_dependencies(release_tests ${name})
+    endif()
 endfunction()
 
 # Benchmark program, run by ./bench.sh with the path of tests/data as its one argument.

@@ -20,8 +20,10 @@ int main(int argc, char* argv[])
     }
     // A plug-in finds the open-API library the program has loaded, wherever the plug-in lies; the
     // helper uses it too, so that it is loaded here as well and a plug-in copied away from its RUNPATH
-    // loads here as it does in the program.
-    volatile const void* openApi = &Workspace::staticMetaObject;
+    // loads here as it does in the program. The linker drops a library nothing refers to (the
+    // compiler's default --as-needed), and an optimiser drops a store to an ordinary local: the
+    // pointer itself is volatile, so the reference to the library survives every build type.
+    const void* volatile openApi = &Workspace::staticMetaObject;
     static_cast<void>(openApi);
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
