@@ -176,7 +176,8 @@ bool FastaDocument::load(QFile& f, LineReader& in)
             type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
                                                 ">");
         if (!read
-            || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type), hint,
+            || !readSequenceLetters(f, Alphabet::getBlankTable(), '>', StopAt::LineStart,
+                                    Alphabet::getAlphabetTable(type), hint,
                                     bytes, nullptr, remaining - head.size(), head)) {
             errorText = tr("Error while reading from file %1!").arg(file.absoluteFilePath());
             return false;
@@ -237,8 +238,8 @@ bool FastaDocument::readRecords(const QList<MultiDocPartRef>& records, const Rec
             type = Alphabet::detectSequenceType(probe.constData(), unsigned(probe.size()), Alphabet::getBlankTable(),
                                                 ">");
             if (!device.seek(sequenceStart)
-                || !readSequenceLetters(device, Alphabet::getBlankTable(), '>', Alphabet::getAlphabetTable(type),
-                                        region.size() - sequenceStart, bytes))
+                || !readSequenceLetters(device, Alphabet::getBlankTable(), '>', StopAt::LineStart,
+                                        Alphabet::getAlphabetTable(type), region.size() - sequenceStart, bytes))
                 continue;
         }
         if (!take(record, header, SequenceImpl(bytes, type)))

@@ -53,7 +53,8 @@ SequenceText readSequenceText(QFile& f, qint64 start, qint64 end, qint64 claimed
     else if (n >= 1)
         n -= 1;
     text.type = Alphabet::detectSequenceType(probe.constData(), unsigned(n), Alphabet::getBlankOrDigitTable(), "//");
-    text.ok = readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', Alphabet::getAlphabetTable(text.type),
+    text.ok = readSequenceLetters(f, Alphabet::getBlankOrDigitTable(), '/', StopAt::AnyByte,
+                                  Alphabet::getAlphabetTable(text.type),
                                   qMin(claimedLength, remaining), text.bytes, &text.endFound,
                                   remaining - head.size(), head);
     return text;

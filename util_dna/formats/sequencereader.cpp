@@ -36,7 +36,7 @@ void prepareToWrite(QByteArray& buffer)
 }
 } // namespace
 
-bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const char* table,
+bool readSequenceLetters(QIODevice& device, const char* skip, char stop, StopAt stopAt, const char* table,
                          qint64 reserveHint, QByteArray& out, bool* stopFound, qint64 limit, QByteArrayView head)
 {
     try {
@@ -51,15 +51,14 @@ bool readSequenceLetters(QIODevice& device, const char* skip, char stop, const c
             if (out.size() - used < n)
                 out.resize(qMax(out.size() * 2, used + qsizetype(n)));
             char* dst = out.data() + used;
-            // The first stop byte that begins a line ends the sequence, unless stop bytes are skipped
-            // themselves. One inside a line is a letter like any other byte: the record listings count
-            // it, and ending there would silently drop the rest of the record.
+            // The first stop byte (that begins a line, where only those count) ends the sequence,
+            // unless stop bytes are skipped themselves.
             qint64 end = n;
             if (skip[static_cast<unsigned char>(stop)] == 0) {
                 const char* from = src;
                 while (const void* at = std::memchr(from, stop, size_t(src + n - from))) {
                     const char* p = static_cast<const char*>(at);
-                    if (p == src ? atLineStart : (p[-1] == '\n' || p[-1] == '\r')) {
+                    if (stopAt == StopAt::AnyByte || (p == src ? atLineStart : (p[-1] == '\n' || p[-1] == '\r'))) {
                         end = p - src;
                         stopped = true;
                         break;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray byTheRule(const QByteArray& file, const char* skip, char stop, const char* table)
+QByteArray byTheRule(const QByteArray& file, const char* skip, char stop, StopAt stopAt, const char* table)
 {
     QByteArray letters;
     bool lineStart = true; // the sequence starts on a line of its own
@@ -22,8 +22,7 @@ QByteArray byTheRule(const QByteArray& file, const char* skip, char stop, const 
         lineStart = c == '\n' || c == '\r';
         if (skip[b] != 0)
             continue;
-        // Only a stop byte that begins a line stops; one inside a line is a letter.
-        if (c == stop && startsLine)
+        if (c == stop && (stopAt == StopAt::AnyByte || startsLine))
             break;
         letters.append(table[b]);
     }
@@ -54,11 +53,14 @@ TEST(SequenceReader, KeepsWhatTheByteRuleKeeps)
         if (size > 0)
             file.insert(static_cast<int>(random() % size), lineStarts[random() % 5]);
         for (char stop : {'/', '>', ' '}) { // a skipped stop byte never stops
-            QBuffer device(&file);
-            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-            QByteArray letters;
-            ASSERT_TRUE(readSequenceLetters(device, skip.data(), stop, table.data(), random() % 3000, letters));
-            EXPECT_EQ(letters, byTheRule(file, skip.data(), stop, table.data())) << "round " << round;
+            for (StopAt stopAt : {StopAt::AnyByte, StopAt::LineStart}) {
+                QBuffer device(&file);
+                ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+                QByteArray letters;
+                ASSERT_TRUE(readSequenceLetters(device, skip.data(), stop, stopAt, table.data(), random() % 3000, letters));
+                EXPECT_EQ(letters, byTheRule(file, skip.data(), stop, stopAt, table.data()))
+                    << "round " << round << " stop " << stop << (stopAt == StopAt::LineStart ? " at line start" : "");
+            }
         }
     }
 }
