@@ -6,6 +6,7 @@
 #include <openapi/document.h>
 #include <openapi/feature.h>
 #include <openapi/featurelocation.h>
+#include <openapi/featurequalifier.h>
 #include <openapi/proteintable.h>
 #include <openapi/sequence.h>
 #include <openapi/workspace.h>
@@ -35,6 +36,24 @@ QAction* createCopyAction(QMainWindow* mainWindow, QStyle::StandardPixmap icon, 
     action->setShortcut(shortcut);
     action->setEnabled(false);
     return action;
+}
+
+// The bases that come before the first whole codon in reading order. /codon_start 2 or 3 marks a gene
+// whose first codon begins before the annotated start, as at the ends of a draft genome's contigs. A
+// value that is not 1, 2 or 3 says nothing about the frame, so the feature reads as one without it:
+// from its first base.
+int codonStartOffset(const Feature& f)
+{
+    const FeatureQualifier* qualifier = f.findQualifier(QStringLiteral("codon_start"));
+    if (qualifier == nullptr)
+        return 0;
+    QStringView value = QStringView(qualifier->getValue()).trimmed();
+    // Values are kept as the file wrote them, quotes and all.
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.sliced(1, value.size() - 2).trimmed();
+    bool ok = false;
+    const int codonStart = value.toInt(&ok);
+    return ok && codonStart >= 1 && codonStart <= 3 ? codonStart - 1 : 0;
 }
 
 } // namespace
@@ -319,8 +338,9 @@ void SelectionImpl::appendFeatureTranslation(QByteArray& out, const Feature& f)
     qsizetype total = 0;
     for (const auto& [s, e] : parts)
         total += e - s;
+    const qsizetype skipped = std::min<qsizetype>(codonStartOffset(f), total);
     // The same completion of a last partial codon as a region's translation, at the protein's 3' end.
-    const int r = static_cast<int>(total % 3);
+    const int r = static_cast<int>((total - skipped) % 3);
     if (onComplement)
         parts.back().first = std::max(parts.back().first - r, 0);
     else
@@ -335,9 +355,10 @@ void SelectionImpl::appendFeatureTranslation(QByteArray& out, const Feature& f)
             std::reverse(reading.begin() + at, reading.end());
         }
     }
+    const qsizetype coding = reading.size() - skipped;
     const qsizetype at = out.size();
-    out.resize(at + reading.size() / 3);
-    table->translate(reading.constData(), static_cast<int>(reading.size()), out.data() + at, 0);
+    out.resize(at + coding / 3);
+    table->translate(reading.constData() + skipped, static_cast<int>(coding), out.data() + at, 0);
 }
 
 void SelectionImpl::copyToClipboard(bool featureMode, bool translate, bool reverse)

@@ -1,6 +1,9 @@
+#include "../../util_dna/formats/testfiles.h"
 #include "../qtapplication.h"
 #include "../shell/fakeworkspace.h"
+#include "../sourcerecord.h"
 
+#include <openapi/featurequalifier.h>
 #include <util_dna/featureimpl.h>
 #include <util_dna/featuresource.h>
 #include <util_dna/proteintableimpl.h>
@@ -342,4 +345,87 @@ TEST_F(SelectionTest, TheStandardGeneticCodeTranslatesBothStrands)
     selection.setRegion(0, 15, true, false);
     EXPECT_EQ(selection.copiedBytes(false, true, false), QByteArray("KPGFH"));
     EXPECT_EQ(selection.copiedBytes(false, true, true), QByteArray("HFGPK"));
+}
+
+namespace {
+
+QString unquoted(const QString& value)
+{
+    return value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"') ? value.sliced(1, value.size() - 2)
+                                                                               : value;
+}
+
+} // namespace
+
+// A contig of a draft genome begins and ends inside genes: /codon_start tells where the first whole
+// codon begins, on the complement strand counted from the high end. Every CDS must copy as its
+// /translation and the stop codon that ends it. The first letter is left out: a whole gene's
+// /translation begins with M whichever start codon the gene uses, and the copy reads the codon as any
+// other (this record has one gene that starts with ATA).
+TEST_F(SelectionTest, ACopiedCdsTranslationFollowsTheRecordsCodonStart)
+{
+    std::unique_ptr<DNADocument> record(openSourceRecord(dataPath(QStringLiteral("genbank/NZ_AHMY02000065.gbk"))));
+    auto* source = dynamic_cast<FeatureSource*>(record.get());
+    ASSERT_NE(source, nullptr);
+    workspace.sequence.bytes = QByteArray(record->getSequence()->getData(), record->getSequence()->getLength());
+    ProteinTableImpl standard;
+    workspace.table = &standard;
+    QStringList partial;
+    for (Feature* cds : source->getFeatures()) {
+        if (cds->getKey() != QLatin1String("CDS"))
+            continue;
+        const QString protein = unquoted(cds->findQualifier(QStringLiteral("translation"))->getValue());
+        if (cds->findQualifier(QStringLiteral("codon_start"))->getValue() != QLatin1String("1"))
+            partial.append(cds->getLocationText());
+        selection.setFeature(cds, true);
+        selection.getCopyFeatureTranslationAction()->trigger();
+        const QString copied = QGuiApplication::clipboard()->text();
+        const std::string where = cds->getLocationText().toStdString();
+        EXPECT_EQ(copied.size(), protein.size() + 1) << where;
+        EXPECT_EQ(copied.mid(1).toStdString(), (protein.mid(1) + u'*').toStdString()) << where;
+    }
+    EXPECT_EQ(partial, (QStringList{QStringLiteral("<1..922"), QStringLiteral("complement(2490..>3480)")}));
+    selection.setFeature(nullptr, true);
+}
+
+// On the fixture ATGAAACCCGGGTTT; its reverse complement reads AAACCCGGGTTTCAT.
+TEST_F(SelectionTest, OnlyACodonStartOfOneTwoOrThreeMovesTheFrame)
+{
+    ProteinTableImpl standard;
+    workspace.table = &standard;
+    const struct {
+        bool complement;
+        std::vector<std::pair<int, int>> locations;
+        const char* codonStart; // null: no qualifier
+        const char* expected;
+    } cases[] = {
+        {false, {{0, 15}}, nullptr, "MKPGF"},
+        {false, {{0, 15}}, "1", "MKPGF"},
+        {false, {{2, 15}}, "2", "KPGF"},         // GAAACCC...: the frame of the whole gene
+        {false, {{1, 15}}, "3", "KPGF"},
+        {false, {{0, 1}, {5, 15}}, "3", "PGF"},  // the skipped bases run across the join: A|ACCCGGGTTT
+        {true, {{0, 13}}, "2", "PGFH"},          // complement(1..>13): ACCCGGGTTTCAT
+        {true, {{0, 14}}, "3", "PGFH"},
+        {true, {{0, 3}, {14, 15}}, "2", "H"},    // the high location holds the one skipped base
+        {false, {{0, 2}}, "3", ""},              // nothing left to translate
+        {false, {{0, 15}}, "0", "MKPGF"},        // values outside 1..3 leave the frame as the location's
+        {false, {{0, 15}}, "4", "MKPGF"},
+        {false, {{0, 15}}, "two", "MKPGF"},
+        {false, {{0, 15}}, "", "MKPGF"},
+        {false, {{2, 15}}, " 2 ", "KPGF"},
+        {false, {{2, 15}}, "\"2\"", "KPGF"},     // quoted as free text is
+    };
+    for (const auto& c : cases) {
+        FeatureImpl feature;
+        feature.setKey(QStringLiteral("CDS"));
+        feature.setComplement(c.complement);
+        for (const auto& [s, e] : c.locations)
+            feature.addLocation(s, e);
+        if (c.codonStart != nullptr)
+            feature.addQualifier(QStringLiteral("codon_start"), QString::fromLatin1(c.codonStart));
+        selection.setFeature(&feature, true);
+        EXPECT_EQ(selection.copiedBytes(true, true, false), QByteArray(c.expected))
+            << (c.codonStart != nullptr ? c.codonStart : "none") << " " << qPrintable(feature.getLocationText());
+        selection.setFeature(nullptr, true);
+    }
 }
