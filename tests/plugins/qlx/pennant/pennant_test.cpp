@@ -335,9 +335,9 @@ TEST_F(PennantTest, KeyRefusalsGiveTheFeatureDialogsReasonsInTheCatalogue)
             child<QComboBox>(dialog, "featureKeyBox")->setEditText(key);
             return true;
         });
-        EXPECT_EQ(messages(), QStringList{russian.translate("CreateFeaturesDialog", "error") + ": "
-                                          + russian.translate("CreateFeaturesDialog", dialogText)})
-            << dialogText;
+        const QString reason = russian.translate("CreateFeaturesDialog", "error") + ": "
+            + russian.translate("CreateFeaturesDialog", dialogText);
+        EXPECT_EQ(messages().join('\n').toStdString(), reason.toStdString()) << dialogText;
     }
     QCoreApplication::removeTranslator(&russian);
     EXPECT_TRUE(annotation()->getFeatures().isEmpty());
