@@ -654,6 +654,10 @@
         <translation>Документ %1 открыт только для чтения, его нельзя изменить.</translation>
     </message>
     <message>
+        <source>key_is_empty_text</source>
+        <translation>Имя элемента не может быть пустым.</translation>
+    </message>
+    <message>
         <source>key_is_too_long_text</source>
         <translation>Имя элемента длиннее 20 символов.</translation>
     </message>
@@ -993,6 +997,25 @@
     <message>
         <source>Search Ospelt home directory (with file %2)</source>
         <translation>Выбрать рабочую папку модуля Ospelt (с файлом %2)?</translation>
+    </message>
+</context>
+<context>
+    <name>qlx::pennant::PennantDialog</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Feature key is empty!</source>
+        <translation>Не выбрано имя аннотации.</translation>
+    </message>
+    <message>
+        <source>Feature key is too long!</source>
+        <translation>Слишком длинное имя аннотации (не более 15 знаков).</translation>
+    </message>
+    <message>
+        <source>Feature key must be one word, without blanks!</source>
+        <translation>Имя аннотации должно быть одним словом, без пробелов.</translation>
     </message>
 </context>
 <context>

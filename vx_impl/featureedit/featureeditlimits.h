@@ -1,13 +1,12 @@
 #pragma once
 
+#include <openapi/featurekey.h>
+
 #include <QStringList>
 
-#include <algorithm>
+// Limits shared by the create-feature and create-features dialogs and the feature table's rename; the
+// key's own check lies in the open API, where the plug-ins' forms reach it too.
 
-// Limits shared by the create-feature and create-features dialogs and the feature table's rename.
-
-// Keys longer than this do not fit the key column of a GenBank feature table.
-inline constexpr int kMaxKeyLength = 15;
 inline constexpr int kMaxDocumentNameLength = 50;
 
 // A typed name is held to 50 characters, but a listed document whose name is longer (one read from a
@@ -18,20 +17,4 @@ inline int documentNameLimit(const QStringList& names)
     for (const QString& name : names)
         limit = qMax(limit, name.size());
     return int(limit);
-}
-
-// What keeps a typed text from becoming a feature's key, checked in this order.
-enum class KeyFault { None, Empty, TooLong, HasBlank };
-
-// The GenBank and EMBL readers take a key as the word at column 5, so the writers refuse a key with a
-// blank: one accepted here would make every later save of its document fail.
-inline KeyFault checkFeatureKey(const QString& key, int maxLength)
-{
-    if (key.isEmpty())
-        return KeyFault::Empty;
-    if (key.size() > maxLength)
-        return KeyFault::TooLong;
-    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
-        return KeyFault::HasBlank;
-    return KeyFault::None;
 }

@@ -9,12 +9,12 @@
 
 #include <vx_impl/featureedit/createfeaturedialog.h>
 #include <vx_impl/featureedit/editqualifiersdialog.h>
-#include <vx_impl/featureedit/featureeditlimits.h>
 #include <vx_impl/model/selectionimpl.h>
 #include <vx_impl/widgets/prompts.h>
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
+#include <openapi/featurekey.h>
 #include <openapi/featurequalifier.h>
 #include <openapi/featureref.h>
 #include <openapi/group.h>
@@ -280,12 +280,14 @@ void FeatureTableView::sl_onItemRenamed(QTreeWidgetItem* item, int column, const
         return;
     if (row->isFeatureRefItem()) {
         Feature* feature = featureOf(row);
-        if (text.isEmpty() || text == feature->getKey() || refuseReadOnly(row->getDocument()))
+        if (text == feature->getKey() || refuseReadOnly(row->getDocument()))
             return;
         switch (checkFeatureKey(text, maxKeyLength)) {
         case KeyFault::None:
-        case KeyFault::Empty:
             break;
+        case KeyFault::Empty:
+            showCritical(tr("key_is_empty_text"));
+            return;
         case KeyFault::TooLong:
             showCritical(tr("key_is_too_long_text"));
             return;

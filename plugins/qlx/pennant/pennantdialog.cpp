@@ -6,6 +6,7 @@
 
 #include <openapi/document.h>
 #include <openapi/feature.h>
+#include <openapi/featurekey.h>
 #include <openapi/group.h>
 #include <openapi/sequence.h>
 #include <openapi/settings.h>
@@ -32,8 +33,6 @@ const QString wholeSeqKey = QStringLiteral("/wholeSeq");
 const QString fromKey = QStringLiteral("/fromBox");
 const QString toKey = QStringLiteral("/toBox");
 const QString strandKey = QStringLiteral("/strand");
-
-constexpr int maxKeyLength = 15;
 
 } // namespace
 
@@ -177,13 +176,20 @@ void PennantDialog::accept()
         fail(tr("Illegal minimal ORF length!"), orfLenBox);
         return;
     }
+    // The same check as the program's feature dialogs: a key the writers refuse would make every save
+    // of the document fail until each ORF is renamed by hand.
     const QString key = featureKeyBox->currentText();
-    if (key.isEmpty()) {
+    switch (checkFeatureKey(key, kMaxKeyLength)) {
+    case KeyFault::None:
+        break;
+    case KeyFault::Empty:
         fail(tr("Feature key is empty!"), featureKeyBox);
         return;
-    }
-    if (key.size() > maxKeyLength) {
+    case KeyFault::TooLong:
         fail(tr("Feature key is too long!"), featureKeyBox);
+        return;
+    case KeyFault::HasBlank:
+        fail(tr("Feature key must be one word, without blanks!"), featureKeyBox);
         return;
     }
     const QString documentName = documentNameBox->currentText();

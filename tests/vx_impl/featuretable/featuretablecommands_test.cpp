@@ -303,7 +303,7 @@ TEST_F(FeatureTableCommandsTest, InPlaceRenameChecksWhatWasTypedAndSaysWhyItRefu
     } cases[] = {
         {GeneRow, twenty + QLatin1Char('k'), QStringLiteral("key_is_too_long_text"), QStringLiteral("gene")},
         {GeneRow, QStringLiteral("misc feature"), QStringLiteral("key_has_blanks_text"), QStringLiteral("gene")},
-        {GeneRow, QString(), QString(), QStringLiteral("gene")},
+        {GeneRow, QString(), QStringLiteral("key_is_empty_text"), QStringLiteral("gene")},
         {GeneRow, twenty, QString(), twenty},
         {GenesGroup, fifty + QLatin1Char('g'), QStringLiteral("group_name_is_too_long_text"), QStringLiteral("genes")},
         {GenesGroup, QStringLiteral("misc"), QStringLiteral("group_name_is_already_in_use_text"), QStringLiteral("genes")},

@@ -30,9 +30,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using qlx::pennant::PennantDialog;
 using qlx::pennant::PennantPlugin;
@@ -259,6 +261,8 @@ TEST_P(DialogChecks, RefuseWithTheirMessageAndFocus)
     EXPECT_EQ(prompts.shown.last().icon, QMessageBox::Critical);
     EXPECT_EQ(focused, c.focus);
     EXPECT_TRUE(workspace.settings.flushed.isEmpty());
+    EXPECT_TRUE(annotation()->getFeatures().isEmpty()) << "no ORF is made";
+    EXPECT_EQ(workspace.getDocuments().size(), 2) << "no document is made";
 }
 
 std::function<void(QDialog&, Workspace&)> region(int from, int to)
@@ -298,12 +302,46 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"a key of 15 letters", text("featureKeyBox", "orf_abcdefghijk"), "", ""},
         CheckCase{"a key of 16 letters", text("featureKeyBox", "orf_abcdefghijkl"), "Feature key is too long!",
                   "featureKeyBox"},
+        // The writers refuse such a key, so every later save of the document would fail.
+        CheckCase{"a key of two words", text("featureKeyBox", "my orf"),
+                  "Feature key must be one word, without blanks!", "featureKeyBox"},
+        CheckCase{"a key with a trailing blank", text("featureKeyBox", "orf "),
+                  "Feature key must be one word, without blanks!", "featureKeyBox"},
+        CheckCase{"a key with a tab", text("featureKeyBox", "my\torf"),
+                  "Feature key must be one word, without blanks!", "featureKeyBox"},
         CheckCase{"no document", text("documentNameBox", ""), "Document name is not chosen!", "documentNameBox"},
         CheckCase{"the file's read-only document", 
                   [](QDialog& d, Workspace& w) { text("documentNameBox", w.getDocuments().first()->getName())(d, w); },
                   "Document is read-only!",
                   "documentNameBox"},
         CheckCase{"an empty group", text("groupBox", ""), "Group name is empty!", "groupBox"}));
+
+// In the program's catalogue the key refusals read as those of the program's feature dialogs.
+TEST_F(PennantTest, KeyRefusalsGiveTheFeatureDialogsReasonsInTheCatalogue)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(":/transl/vx_impl_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    workspace.createDocument("annotation");
+    const std::pair<QString, const char*> cases[] = {
+        {"", "feature_key_field_is_empty_text"},
+        {"orf_abcdefghijkl", "feature_key_is_too_long_text"},
+        {"my orf", "feature_key_has_blanks_text"},
+    };
+    for (const auto& [key, dialogText] : cases) {
+        prompts.shown.clear();
+        runDialog([&key](QDialog& dialog) {
+            child<QComboBox>(dialog, "documentNameBox")->setEditText("annotation");
+            child<QComboBox>(dialog, "featureKeyBox")->setEditText(key);
+            return true;
+        });
+        const QString reason = russian.translate("CreateFeaturesDialog", "error") + ": "
+            + russian.translate("CreateFeaturesDialog", dialogText);
+        EXPECT_EQ(messages().join('\n').toStdString(), reason.toStdString()) << dialogText;
+    }
+    QCoreApplication::removeTranslator(&russian);
+    EXPECT_TRUE(annotation()->getFeatures().isEmpty());
+}
 
 TEST_F(PennantTest, TheFileDocumentIsReadOnlyAndNotOffered)
 {
