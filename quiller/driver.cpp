@@ -39,15 +39,17 @@ void removeQuietly(const std::filesystem::path& path)
 constexpr std::array temporaryNames = {"o1.###", "o4.###", "o5.###", "vse.cdr", "vse.cds",
                                        "vse.pr", "vse.prz", "lci033.lci", "lci336.lci"};
 
-// Every file a run removes before it starts: results, working files and the input copy of an earlier
-// run (one that was cut short, too), which would otherwise be taken for this run's.
-std::vector<std::filesystem::path> staleFiles(const RunContext& context)
+// Every file a run writes or removes in its folder: results, working files, the input copy and the
+// index stage's log. An earlier run's (one that was cut short, too) are removed before a run starts,
+// as they would otherwise be taken for this run's; an input under one of these names is refused, as the
+// run would delete or overwrite it.
+std::vector<std::filesystem::path> runFiles(const RunContext& context)
 {
     std::vector<std::filesystem::path> files;
     for (const char* name : temporaryNames)
         files.push_back(context.temporaryFile(name));
-    files.push_back(context.temporaryFile(inputCopyName));
-    files.push_back(context.temporaryFile(summaryName));
+    for (const char* name : {inputCopyName, summaryName, runLogName})
+        files.push_back(context.temporaryFile(name));
     try {
         const IndexFileList list = readIndexFileList(context.configurationFile(indexFileListName));
         const std::filesystem::path name(list.perGeneIndexFile);
@@ -175,10 +177,10 @@ std::int32_t runQuiller(const std::filesystem::path& input, const std::filesyste
     std::error_code error;
     if (!std::filesystem::is_directory(temporary, error))
         return QUILLER_TEMP_NOT_FOUND;
-    const std::vector<std::filesystem::path> stale = staleFiles(context);
-    if (inputIsClearedFile(input, stale, console))
+    const std::vector<std::filesystem::path> files = runFiles(context);
+    if (inputIsClearedFile(input, files, console))
         return QUILLER_INPUT_NOT_FOUND;
-    for (const std::filesystem::path& file : stale)
+    for (const std::filesystem::path& file : files)
         removeQuietly(file);
     if (!std::filesystem::is_directory(configuration, error)) {
         remove_temp_files(context);

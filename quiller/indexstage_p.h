@@ -41,8 +41,6 @@ std::string rateLine(std::int64_t number, std::string_view codon, std::string_vi
 // field where stages 4 and 5 write it.
 std::vector<double> readHelicityFile(const std::filesystem::path& path, const std::string& name, std::size_t genes);
 
-inline constexpr const char* runLogName = "indexi.out";
-
 // Stage 6; throws StageFailure or ConfigError when it cannot go on.
 void compute_translation_indices(const RunContext& context);
 

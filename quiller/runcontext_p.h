@@ -48,5 +48,6 @@ inline constexpr const char* inputCopyName = "vse_low.gbk";
 inline constexpr const char* cdsTableName = "vse.cds";
 inline constexpr const char* markedTableName = "vse.cdr";
 inline constexpr const char* summaryName = "MR.out";
+inline constexpr const char* runLogName = "indexi.out";   // stage 6's log, removed when the stage ends well
 
 } // namespace quillerlib

@@ -1046,6 +1046,29 @@
     </message>
 </context>
 <context>
+    <name>qlx::util::ErrorTable</name>
+    <message>
+        <source>%1, line %2: </source>
+        <translation>%1, строка %2: </translation>
+    </message>
+    <message>
+        <source>the threshold &quot;%1&quot; is not a number.</source>
+        <translation>порог &quot;%1&quot; не является числом.</translation>
+    </message>
+    <message>
+        <source>the FN rate &quot;%1&quot; is not a number of 0 or more.</source>
+        <translation>доля пропусков (FN) &quot;%1&quot; не является числом не меньше 0.</translation>
+    </message>
+    <message>
+        <source>the FP rate &quot;%1&quot; is not a number of 0 or more.</source>
+        <translation>доля ложных срабатываний (FP) &quot;%1&quot; не является числом не меньше 0.</translation>
+    </message>
+    <message>
+        <source>the row has %1 fields where the table&apos;s other rows have %2.</source>
+        <translation>полей в строке: %1, а в остальных строках таблицы: %2.</translation>
+    </message>
+</context>
+<context>
     <name>PluginManagementDialog</name>
     <message>
         <source>plugin_desc</source>

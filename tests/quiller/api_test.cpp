@@ -189,10 +189,11 @@ TEST_F(QuillerApi, FailuresCleanUpAndLeaveNoStaleResults)
     EXPECT_EQ(quiller((m_folder / "in.gbk").c_str(), (m_folder / "nothing").c_str(), (m_folder / "config").c_str()), 3);
 }
 
-// Clearing the folder first would delete such an input before it is read.
+// Clearing the folder first would delete such an input before it is read; the index stage's log would
+// be written over it and removed when the run ends well.
 TEST_F(QuillerApi, InputNamedLikeAWorkingOrResultFileIsRefusedUntouched)
 {
-    for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds", "lci033.lci"}) {
+    for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds", "lci033.lci", "indexi.out"}) {
         const std::filesystem::path input = temporary() / name;
         writeFile(input, smallGenome(true));
         testing::internal::CaptureStdout();

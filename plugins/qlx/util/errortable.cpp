@@ -4,6 +4,7 @@
 #include <QIODevice>
 
 #include <cmath>
+#include <map>
 
 namespace qlx::util {
 
@@ -20,10 +21,29 @@ ThresholdRow makeRow(const QByteArray& line, int lineNumber)
     auto piece = [&pieces](qsizetype i) {
         return i < pieces.size() ? QString::fromLatin1(pieces.at(i)) : QString();
     };
-    ThresholdRow row{piece(0), piece(1), piece(2), lineNumber};
+    ThresholdRow row{piece(0), piece(1), piece(2), lineNumber, static_cast<int>(pieces.size())};
     if (row.fpRate == QLatin1String("less"))
         row.fpRate = QStringLiteral("0");
     return row;
+}
+
+// The number of fields the table's rows hold: the count that most rows have, the larger of two as
+// common. A field emptied with its tab left in place leaves no gap once the row is split at white space:
+// the fields after it move left and still read as numbers, so only the count tells.
+int rowWidth(const ThresholdTable& table)
+{
+    std::map<int, int> rowsWith;
+    for (const ThresholdRow& row : table)
+        ++rowsWith[row.fieldCount];
+    int width = 0;
+    int most = 0;
+    for (const auto& [count, rows] : rowsWith) {
+        if (rows >= most) {
+            width = count;
+            most = rows;
+        }
+    }
+    return width;
 }
 
 } // namespace
@@ -53,21 +73,28 @@ QString errorTableProblem(const ThresholdTable& table, const QString& path)
         const float value = field.toFloat(&ok);
         return !ok || !std::isfinite(value) || (rate && value < 0);
     };
+    const int width = rowWidth(table);
     for (const ThresholdRow& row : table) {
-        const char* what = nullptr;
-        QString value;
+        QString problem;
         if (bad(row.threshold, false)) {
-            what = QT_TRANSLATE_NOOP("qlx::util::ErrorTable", "the threshold \"%1\" is not a number.");
-            value = row.threshold;
+            problem = tableText(QT_TRANSLATE_NOOP("qlx::util::ErrorTable", "the threshold \"%1\" is not a number."))
+                          .arg(row.threshold);
         } else if (bad(row.fnRate, true)) {
-            what = QT_TRANSLATE_NOOP("qlx::util::ErrorTable", "the FN rate \"%1\" is not a number of 0 or more.");
-            value = row.fnRate;
+            problem = tableText(QT_TRANSLATE_NOOP("qlx::util::ErrorTable",
+                                                  "the FN rate \"%1\" is not a number of 0 or more."))
+                          .arg(row.fnRate);
         } else if (bad(row.fpRate, true)) {
-            what = QT_TRANSLATE_NOOP("qlx::util::ErrorTable", "the FP rate \"%1\" is not a number of 0 or more.");
-            value = row.fpRate;
+            problem = tableText(QT_TRANSLATE_NOOP("qlx::util::ErrorTable",
+                                                  "the FP rate \"%1\" is not a number of 0 or more."))
+                          .arg(row.fpRate);
+        } else if (row.fieldCount < width) {
+            problem = tableText(QT_TRANSLATE_NOOP("qlx::util::ErrorTable",
+                                                  "the row has %1 fields where the table's other rows have %2."))
+                          .arg(row.fieldCount)
+                          .arg(width);
         }
-        if (what != nullptr)
-            return tableText("%1, line %2: ").arg(path).arg(row.line) + tableText(what).arg(value);
+        if (!problem.isEmpty())
+            return tableText("%1, line %2: ").arg(path).arg(row.line) + problem;
     }
     return {};
 }

@@ -16,6 +16,8 @@ struct ThresholdRow {
     QString fpRate;
     // The file line (from 1) the row was read from.
     int line = 0;
+    // How many fields the line held, those after the third included.
+    int fieldCount = 0;
 };
 
 // The rows in file order.
@@ -35,8 +37,9 @@ struct ThresholdErrors {
 QLX_UTIL_EXPORT ThresholdTable readErrorTable(QIODevice& device);
 
 // The first row of a table read from path whose fields cannot be used, named with the file, its line
-// and the value: a threshold that is no number, or a rate that is no number or is negative (an FP
-// rate of "less" was read as 0). Empty when every row can be used.
+// and the value: a threshold that is no number, a rate that is no number or is negative (an FP rate of
+// "less" was read as 0), or a row with fewer fields than most rows of the table hold. Empty when every
+// row can be used.
 QLX_UTIL_EXPORT QString errorTableProblem(const ThresholdTable& table, const QString& path);
 
 } // namespace qlx::util

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -79,6 +80,7 @@ TEST(ShippedSites, ErrorTablesRiseInFnAndFallInFpWithTheThreshold)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
             const ThresholdTable table = readErrorTable(file);
             ASSERT_GE(table.size(), 3);
+            EXPECT_EQ(errorTableProblem(table, name).toStdString(), "");
             bool ok = true;
             for (qsizetype i = 0; i < table.size(); ++i) {
                 const double threshold = number(table[i].threshold, &ok);
@@ -96,6 +98,32 @@ TEST(ShippedSites, ErrorTablesRiseInFnAndFallInFpWithTheThreshold)
         }
     }
     EXPECT_EQ(tables, 8 + 8 + 17);
+}
+
+// A shipped table with one field emptied and its tab left in place: the row's other fields would move
+// left and read as a threshold of 0.461 (the FN rate) with rates that look right.
+TEST(ShippedSites, AnEmptiedFieldOfARealTableIsNamed)
+{
+    QFile file(dataDir.filePath("consensus/FNR.ert"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray whole = file.readAll();
+    const struct {
+        QByteArray from;
+        QByteArray to;
+        const char* problem;
+    } cases[] = {
+        {"\n-0.036\t", "\n\t", "FNR.ert, line 3: the row has 3 fields where the table's other rows have 4."},
+        {"\t0.551\t", "\t\t", "FNR.ert, line 4: the row has 3 fields where the table's other rows have 4."},
+        {"\t4.57e-05\t8.27e-06\n", "\t4.57e-05\t\n",
+         "FNR.ert, line 11: the row has 3 fields where the table's other rows have 4."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(whole.count(c.from), 1) << c.from.constData();
+        QBuffer damaged;
+        damaged.setData(QByteArray(whole).replace(c.from, c.to));
+        ASSERT_TRUE(damaged.open(QIODevice::ReadOnly | QIODevice::Text));
+        EXPECT_EQ(errorTableProblem(readErrorTable(damaged), "FNR.ert").toStdString(), c.problem);
+    }
 }
 
 } // namespace

@@ -218,7 +218,7 @@ TEST(QuillerRunHelper, StartsFromBothFoldersAndKeepsAnInputNamedLikeItsFiles)
     const QString config = QFileInfo(pluginPath).dir().filePath("config");
     const QByteArray genome = gunzip(dataDir + "/NC_000913.gbk.gz").left(200000);
     for (const QString& helper : {QStringLiteral(QUILLER_RUN_PATH), besidePlugin}) {
-        for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds", "cdsnumbers.out"}) {
+        for (const char* name : {"MR.out", "genes.out", "vse_low.gbk", "vse.cds", "indexi.out", "cdsnumbers.out"}) {
             QTemporaryDir work;
             const QString input = QDir(work.path()).filePath(name);
             QFile file(input);
