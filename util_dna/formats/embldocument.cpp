@@ -88,9 +88,15 @@ bool EMBLDocument::parseHeader(LineReader& in)
                 if (h->accession.size() > 1 && h->accession.endsWith(QLatin1Char(';')))
                     h->accession.chop(1);
             } else if (code == u"ID") {
+                // The length is the number before the unit that ends the line ("7477 BP.", "358 AA."); the
+                // ID line of a patent record ends with a count of sequences ("1 SQ"), which is none.
                 const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
                 const qsizetype before = last > 0 ? line.lastIndexOf(QLatin1Char(' '), last - 1) : -1;
-                if (before >= 0) {
+                QStringView unit = QStringView(line).sliced(last + 1);
+                if (unit.endsWith(QLatin1Char('.')))
+                    unit.chop(1);
+                if (before >= 0
+                    && (unit.compare(u"BP", Qt::CaseInsensitive) == 0 || unit.compare(u"AA", Qt::CaseInsensitive) == 0)) {
                     bool ok = false;
                     const int length = QStringView(line).sliced(before + 1, last - before - 1).toInt(&ok);
                     if (ok)

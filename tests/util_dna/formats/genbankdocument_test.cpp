@@ -342,16 +342,22 @@ TEST(FeaturedDocument, FileCutShortLoadsWithAWarning)
     }
 
     // An ID line that states no length leaves nothing to compare the letters with: the record reads as
-    // it is.
+    // it is. A patent record's ID line ends with a count of sequences ("1 SQ"), which is no length.
     QByteArray noLength = readFileBytes(dataPath(QStringLiteral("embl/AE017046.embl")));
     noLength.replace("; 9609 BP.\n", "\n");
     const qsizetype origin = noLength.indexOf("\nSQ") + 1;
     MultiDocPartRef part;
     part.file = QFileInfo(writeTextFile(dir, QStringLiteral("nolength.embl"), noLength.left(origin + 1000)));
-    EMBLDocument doc(part);
-    ASSERT_TRUE(doc.loadAll()) << doc.errorText.toStdString();
-    EXPECT_GT(doc.getSequence()->getLength(), 0);
-    EXPECT_TRUE(doc.warningText.isEmpty()) << doc.warningText.toStdString();
+    QList<MultiDocPartRef> parts = *DNAUtils::findDocumentParts(part.file, true, nullptr);
+    parts += *DNAUtils::findDocumentParts(QFileInfo(dataPath(QStringLiteral("edge/embl/patents.embl"))), true, nullptr);
+    ASSERT_EQ(parts.size(), 5);
+    for (MultiDocPartRef& record : parts) {
+        SCOPED_TRACE(record.name.toStdString());
+        EMBLDocument doc(record);
+        ASSERT_TRUE(doc.loadAll()) << doc.errorText.toStdString();
+        EXPECT_EQ(doc.getHeader()->length, -1);
+        EXPECT_TRUE(doc.warningText.isEmpty()) << doc.warningText.toStdString();
+    }
 }
 
 TEST(GenBankDocument, LineEndsDoNotMatter)
