@@ -95,8 +95,9 @@ bool EMBLDocument::parseHeader(LineReader& in)
                 QStringView unit = QStringView(line).sliced(last + 1);
                 if (unit.endsWith(QLatin1Char('.')))
                     unit.chop(1);
-                if (before >= 0
-                    && (unit.compare(u"BP", Qt::CaseInsensitive) == 0 || unit.compare(u"AA", Qt::CaseInsensitive) == 0)) {
+                const bool lengthUnit =
+                    unit.compare(u"BP", Qt::CaseInsensitive) == 0 || unit.compare(u"AA", Qt::CaseInsensitive) == 0;
+                if (before >= 0 && lengthUnit) {
                     bool ok = false;
                     const int length = QStringView(line).sliced(before + 1, last - before - 1).toInt(&ok);
                     if (ok)

@@ -303,7 +303,8 @@ TEST(FeaturedDocument, FileCutShortLoadsWithAWarning)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(format.file) + " " + c.name);
-            const QString fileName = QStringLiteral("%1.%2").arg(QLatin1String(c.name), QFileInfo(QLatin1String(format.file)).suffix());
+            const QString fileName =
+                QStringLiteral("%1.%2").arg(QLatin1String(c.name), QFileInfo(QLatin1String(format.file)).suffix());
             MultiDocPartRef part;
             part.file = QFileInfo(writeTextFile(dir, fileName, c.bytes));
             std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(part));
