@@ -1919,6 +1919,18 @@ _overwrite?</source>
         <translation>последовательность обрывается</translation>
     </message>
     <message>
+        <source>File %1 seems cut short (%2): the ID line gives %3 bases, %4 were read; %5 features lie past the end.</source>
+        <translation>Файл %1, похоже, обрезан (%2): в строке ID указано оснований: %3, прочитано: %4; признаков за концом последовательности: %5.</translation>
+    </message>
+    <message>
+        <source>no SQ line</source>
+        <translation>нет строки SQ</translation>
+    </message>
+    <message>
+        <source>File %1 seems cut short: it ends inside the %2 line that starts its last record.</source>
+        <translation>Файл %1, похоже, обрезан: он кончается внутри строки %2, с которой начинается его последняя запись.</translation>
+    </message>
+    <message>
         <source>Saving in this format is not supported</source>
         <translation>Сохранение в этом формате не поддерживается</translation>
     </message>

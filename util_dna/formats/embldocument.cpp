@@ -78,6 +78,8 @@ bool EMBLDocument::parseHeader(LineReader& in)
             // A record whose "//" is missing ends where the next one begins.
             if (!first && view.startsWith("ID"))
                 break;
+            if (first && view.startsWith("ID"))
+                firstLineCut = in.position() == in.lineStart() + view.size();
             first = false;
             const QString line = fileText(strippedView(view));
             const QStringView code = QStringView(line).first(qMin<qsizetype>(2, line.size()));
@@ -86,9 +88,16 @@ bool EMBLDocument::parseHeader(LineReader& in)
                 if (h->accession.size() > 1 && h->accession.endsWith(QLatin1Char(';')))
                     h->accession.chop(1);
             } else if (code == u"ID") {
+                // The length is the number before the unit that ends the line ("7477 BP.", "358 AA."); the
+                // ID line of a patent record ends with a count of sequences ("1 SQ"), which is none.
                 const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
                 const qsizetype before = last > 0 ? line.lastIndexOf(QLatin1Char(' '), last - 1) : -1;
-                if (before >= 0) {
+                QStringView unit = QStringView(line).sliced(last + 1);
+                if (unit.endsWith(QLatin1Char('.')))
+                    unit.chop(1);
+                const bool lengthUnit =
+                    unit.compare(u"BP", Qt::CaseInsensitive) == 0 || unit.compare(u"AA", Qt::CaseInsensitive) == 0;
+                if (before >= 0 && lengthUnit) {
                     bool ok = false;
                     const int length = QStringView(line).sliced(before + 1, last - before - 1).toInt(&ok);
                     if (ok)
@@ -140,7 +149,11 @@ void EMBLDocument::findSequenceStart(LineReader& in)
     while (in.readLine(line)) {
         // The search ends with the record: a record without sequence must not
         // take the next record's.
-        if (line.startsWith("//") || (!first && line.startsWith("ID")))
+        if (line.startsWith("//")) {
+            recordEndFound = true;
+            return;
+        }
+        if (!first && line.startsWith("ID"))
             return;
         first = false;
         if (line.startsWith("SQ")) {
@@ -153,6 +166,17 @@ void EMBLDocument::findSequenceStart(LineReader& in)
 qint64 EMBLDocument::claimedSequenceLength() const
 {
     return header != nullptr ? qMax(header->length, 0) : 0;
+}
+
+void EMBLDocument::sequenceRead(qint64 read, bool endFound)
+{
+    // The claimed length is the ID line's: a sequence loaded on its own has not read it yet.
+    if (header == nullptr)
+        readHeader();
+    warnWhenCutShort(header != nullptr ? header->length : -1, read, endFound,
+                     {"ID", QT_TRANSLATE_NOOP("DNADocument", "no SQ line"),
+                      QT_TRANSLATE_NOOP("DNADocument", "File %1 seems cut short (%2): the ID line gives %3 bases, "
+                                                       "%4 were read; %5 features lie past the end.")});
 }
 
 const QString& EMBLDocument::getName() const

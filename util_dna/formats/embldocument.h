@@ -44,6 +44,10 @@ protected:
     void findSequenceStart(LineReader& in) override;
     // The length on the ID line.
     qint64 claimedSequenceLength() const override;
+    // Sets warningText when the record's sequence is missing or shorter than its ID line says, or has no
+    // closing "//", or the file ends inside its ID line; a record whose ID line states no length is
+    // judged by nothing but that last.
+    void sequenceRead(qint64 read, bool endFound) override;
 
 private:
     static void appendLineText(QString& field, const QString& line);

@@ -6,6 +6,7 @@
 #include "sequencereader_p.h"
 
 #include <util_dna/alphabet.h>
+#include <util_dna/featureimpl.h>
 #include <util_dna/sequenceimpl.h>
 
 #include <QCoreApplication>
@@ -314,6 +315,40 @@ bool FeaturedDocument::readFeatureTable(LineReader& in, const bool* cancel)
         setDirty(false);
     }
     return true;
+}
+
+void FeaturedDocument::warnWhenCutShort(qint64 claimed, qint64 read, bool endFound, const CutShortTexts& texts)
+{
+    const bool sectionFound = sequenceStart >= 0;
+    const auto addWarning = [this](const QString& text) {
+        if (!warningText.isEmpty())
+            warningText += QLatin1Char('\n');
+        warningText += text;
+    };
+    // A record without a sequence that ends with "//", or claims no length, is an annotation alone (this
+    // program writes annotation documents so), not a cut file; but a file that ends inside the line that
+    // starts the record has lost all of it.
+    if (!sectionFound && (claimed <= 0 || recordEndFound)) {
+        if (firstLineCut)
+            addWarning(trDoc("File %1 seems cut short: it ends inside the %2 line that starts its last record.")
+                           .arg(file.fileName(), QLatin1String(texts.firstLineKey)));
+        return;
+    }
+    if (claimed < 0 || (sectionFound && endFound && read >= claimed))
+        return;
+    qint64 pastTheEnd = 0;
+    for (const Feature* feature : getFeatures()) {
+        for (const FeatureLocation* location : feature->getLocations()) {
+            if (location->getEnd() > read) {
+                ++pastTheEnd;
+                break;
+            }
+        }
+    }
+    const QString reason = !sectionFound   ? trDoc(texts.noSection)
+                           : read < claimed ? trDoc("the sequence ends early")
+                                            : trDoc("no closing \"//\" line");
+    addWarning(trDoc(texts.warning).arg(file.fileName(), reason).arg(claimed).arg(read).arg(pastTheEnd));
 }
 
 bool FeaturedDocument::readSequence(QFile& f, LineReader* in)

@@ -78,6 +78,22 @@ protected:
     // ended them, so a format can warn about a record cut short.
     virtual void sequenceRead(qint64 read, bool endFound) { Q_UNUSED(read) Q_UNUSED(endFound) }
 
+    // The texts of a format's warning that a record seems cut short, untranslated (context DNADocument).
+    struct CutShortTexts {
+        // The key of the line that starts a record.
+        const char* firstLineKey;
+        // Why the letters are missing when the record has no sequence section.
+        const char* noSection;
+        // %1 the file, %2 why, %3 the length the header claims, %4 the letters read, %5 the features that
+        // reach past them.
+        const char* warning;
+    };
+    // Adds to warningText that the record seems cut short: its sequence is missing or shorter than the
+    // header claims (claimed; 0 when the header claims none, negative when it states none, which leaves
+    // nothing to compare), it has no end mark, or the file ends inside its first line. read and endFound
+    // are those of sequenceRead.
+    void warnWhenCutShort(qint64 claimed, qint64 read, bool endFound, const CutShortTexts& texts);
+
     // The header from the open file unless it is read already.
     bool readHeader(LineReader& in);
     // The feature table from the open file unless it is read already.
@@ -89,6 +105,10 @@ protected:
 
     // Byte offset of the sequence section: -1 not searched yet, -2 none.
     qint64 sequenceStart = -1;
+    // Whether the search for the sequence section met the record's "//" first.
+    bool recordEndFound = false;
+    // Whether the record's first line has no line end: the file ends inside it.
+    bool firstLineCut = false;
     GenBankHeader* header = nullptr;
     bool featuresLoaded = false;
 };

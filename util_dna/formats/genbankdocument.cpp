@@ -402,7 +402,10 @@ bool GenBankDocument::parseHeader(LineReader& in)
     if (in.seek(getPartOffset())) {
         while (in.readLine(line)) {
             if (line.size() >= 5 && beginsWith(line, "LOCUS")) {
-                seenLocus = parseLocusLine(fileText(line));
+                firstLineCut = in.position() == in.lineStart() + line.size();
+                // A LOCUS line that the file ends inside is too short only for having been cut: the record
+                // is read, empty, and its warning tells why, rather than failing as a bad header.
+                seenLocus = parseLocusLine(fileText(line)) || firstLineCut;
                 break;
             }
         }
@@ -412,8 +415,10 @@ bool GenBankDocument::parseHeader(LineReader& in)
         return false;
     }
     auto* h = new GenBankHeader(this);
-    h->date = locus->date;
-    h->length = locus->length <= unsigned(INT_MAX) ? int(locus->length) : -1;
+    if (locus != nullptr) {
+        h->date = locus->date;
+        h->length = locus->length <= unsigned(INT_MAX) ? int(locus->length) : -1;
+    }
     HeaderParser parser(*h);
     while (in.readLine(line)) {
         if (!parser.take(line)) {
@@ -462,6 +467,7 @@ void GenBankDocument::findSequenceStart(LineReader& in)
             if (inRecord)
                 return;
             inRecord = true;
+            firstLineCut = in.position() == in.lineStart() + line.size();
             if (locus == nullptr)
                 parseLocusLine(fileText(line));
         } else if (inRecord && beginsWith(line, "//")) {
@@ -488,33 +494,10 @@ qint64 GenBankDocument::claimedSequenceLength() const
 
 void GenBankDocument::sequenceRead(qint64 read, bool endFound)
 {
-    const qint64 claimed = locus != nullptr ? qint64(locus->length) : 0;
-    const bool originFound = sequenceStart >= 0;
-    // A record without a sequence that ends with "//", or claims no length, is an annotation alone (this
-    // program writes annotation documents so), not a cut file.
-    if (!originFound && (claimed == 0 || recordEndFound))
-        return;
-    if (originFound && endFound && read >= claimed)
-        return;
-    qint64 pastTheEnd = 0;
-    for (const Feature* feature : getFeatures()) {
-        for (const FeatureLocation* location : feature->getLocations()) {
-            if (location->getEnd() > read) {
-                ++pastTheEnd;
-                break;
-            }
-        }
-    }
-    const QString reason = !originFound   ? trDoc("no ORIGIN line")
-                           : read < claimed ? trDoc("the sequence ends early")
-                                            : trDoc("no closing \"//\" line");
-    if (!warningText.isEmpty())
-        warningText += QLatin1Char('\n');
-    warningText += trDoc("File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were read; %5 features lie past the end.")
-                      .arg(file.fileName(), reason)
-                      .arg(claimed)
-                      .arg(read)
-                      .arg(pastTheEnd);
+    warnWhenCutShort(locus != nullptr ? qint64(locus->length) : 0, read, endFound,
+                     {"LOCUS", QT_TRANSLATE_NOOP("DNADocument", "no ORIGIN line"),
+                      QT_TRANSLATE_NOOP("DNADocument", "File %1 seems cut short (%2): LOCUS gives %3 bases, %4 were "
+                                                       "read; %5 features lie past the end.")});
 }
 
 qint64 GenBankDocument::featureTableStart() const

@@ -73,15 +73,14 @@ protected:
     // The LOCUS length.
     qint64 claimedSequenceLength() const override;
     // Sets warningText when the record's sequence is missing or shorter than its LOCUS line says, or has
-    // no closing "//": read is the number of bases read, endFound whether "//" ended them.
+    // no closing "//", or the file ends inside its LOCUS line: read is the number of bases read,
+    // endFound whether "//" ended them.
     void sequenceRead(qint64 read, bool endFound) override;
 
 private:
     // The LOCUS line made from the locus record (created when missing).
     QString composeLocusLine();
     bool parseLocusLine(const QString& line);
-    // Whether the search for ORIGIN met the record's "//" first.
-    bool recordEndFound = false;
     // False, with errorText naming the feature and the qualifier, when a text of a feature cannot be
     // written so that it reads back as it is.
     bool checkWritable();

@@ -267,50 +267,97 @@ TEST(FeatureTableReader, EmblLinesReadLikeTheGenBankTable)
 }
 
 // A file cut short still opens, but says what is missing: the two lengths and the features past the end.
-TEST(GenBankDocument, FileCutShortLoadsWithAWarning)
+// Cut inside the line that starts the record, it opens empty and says so. The same record as GenBank and
+// as EMBL.
+TEST(FeaturedDocument, FileCutShortLoadsWithAWarning)
 {
     QTemporaryDir dir;
-    const QByteArray whole = readFileBytes(dataPath(QStringLiteral("genbank/NC_005816.gb")));
-    const qsizetype origin = whole.indexOf("\nORIGIN") + 1;
-    const qsizetype end = whole.lastIndexOf("//");
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        QString expected; // empty: no warning
+    const struct {
+        const char* file;
+        const char* sequenceKey; // of the line that opens the sequence
+        const char* firstKey;    // of the line that starts the record
+        const char* claim;       // the length the header claims, as the warning tells it
+    } formats[] = {
+        {"genbank/NC_005816.gb", "ORIGIN", "LOCUS", "LOCUS gives 9609 bases"},
+        {"embl/AE017046.embl", "SQ", "ID", "the ID line gives 9609 bases"},
     };
-    const Case cases[] = {
-        {"whole", whole, QString()},
-        {"half", whole.left(origin + (end - origin) / 2), QStringLiteral("(the sequence ends early): LOCUS gives 9609 bases, ")},
-        {"no end", whole.left(end), QStringLiteral("(no closing \"//\" line): LOCUS gives 9609 bases, 9609 were read; 0 features")},
-        {"no origin", whole.left(origin), QStringLiteral("(no ORIGIN line): LOCUS gives 9609 bases, 0 were read; ")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MultiDocPartRef part;
-        part.file = QFileInfo(writeTextFile(dir, QStringLiteral("%1.gb").arg(QLatin1String(c.name)), c.bytes));
-        part.formatCode = DNAUtils::GenBank;
-        GenBankDocument doc(part);
-        ASSERT_TRUE(doc.loadAll()) << doc.errorText.toStdString();
-        if (c.expected.isEmpty()) {
-            EXPECT_TRUE(doc.warningText.isEmpty()) << doc.warningText.toStdString();
-            continue;
-        }
-        EXPECT_TRUE(doc.warningText.contains(c.expected)) << doc.warningText.toStdString();
-        EXPECT_TRUE(doc.warningText.startsWith(part.file.fileName()) || doc.warningText.contains(part.file.fileName()));
-        // Every feature that reaches beyond the bases read is counted.
-        qsizetype past = 0;
-        for (const Feature* f : doc.getFeatures()) {
-            for (const FeatureLocation* l : f->getLocations()) {
-                if (l->getEnd() > doc.getSequence()->getLength()) {
-                    ++past;
-                    break;
+    for (const auto& format : formats) {
+        const QByteArray whole = readFileBytes(dataPath(QLatin1String(format.file)));
+        const qsizetype origin = whole.indexOf("\n" + QByteArray(format.sequenceKey)) + 1;
+        const qsizetype end = whole.lastIndexOf("//");
+        const QString claim = QLatin1String(format.claim);
+        struct Case {
+            const char* name;
+            QByteArray bytes;
+            QString expected; // empty: no warning
+        };
+        const Case cases[] = {
+            {"whole", whole, QString()},
+            {"half", whole.left(origin + (end - origin) / 2), "(the sequence ends early): " + claim + ", "},
+            {"no end", whole.left(end), "(no closing \"//\" line): " + claim + ", 9609 were read; 0 features"},
+            {"no sequence", whole.left(origin),
+             QStringLiteral("(no %1 line): ").arg(QLatin1String(format.sequenceKey)) + claim + ", 0 were read; "},
+            {"first line", whole.left(20),
+             QStringLiteral(" seems cut short: it ends inside the %1 line that starts its last record.")
+                 .arg(QLatin1String(format.firstKey))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(format.file) + " " + c.name);
+            const QString fileName =
+                QStringLiteral("%1.%2").arg(QLatin1String(c.name), QFileInfo(QLatin1String(format.file)).suffix());
+            MultiDocPartRef part;
+            part.file = QFileInfo(writeTextFile(dir, fileName, c.bytes));
+            std::unique_ptr<DNADocument> opened(DNAUtils::openDocument(part));
+            auto* doc = dynamic_cast<FeaturedDocument*>(opened.get());
+            ASSERT_NE(doc, nullptr);
+            ASSERT_TRUE(doc->loadAll()) << doc->errorText.toStdString();
+            if (c.expected.isEmpty()) {
+                EXPECT_TRUE(doc->warningText.isEmpty()) << doc->warningText.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(doc->warningText.startsWith(QStringLiteral("File ") + fileName + QLatin1Char(' ')))
+                << doc->warningText.toStdString();
+            EXPECT_TRUE(doc->warningText.contains(c.expected)) << doc->warningText.toStdString();
+            if (QLatin1String(c.name) == QLatin1String("first line")) {
+                // Nothing but the name of what was lost: never a nameless record.
+                EXPECT_EQ(doc->getName(), QStringLiteral("unknown"));
+                EXPECT_EQ(doc->getSequence()->getLength(), 0);
+                EXPECT_TRUE(doc->getFeatures().isEmpty());
+                continue;
+            }
+            // Every feature that reaches beyond the bases read is counted.
+            qsizetype past = 0;
+            for (const Feature* f : doc->getFeatures()) {
+                for (const FeatureLocation* l : f->getLocations()) {
+                    if (l->getEnd() > doc->getSequence()->getLength()) {
+                        ++past;
+                        break;
+                    }
                 }
             }
+            EXPECT_TRUE(doc->warningText.endsWith(QStringLiteral("; %1 features lie past the end.").arg(past)));
+            if (QLatin1String(c.name) == QLatin1String("half")) {
+                EXPECT_GT(past, 0);
+            }
         }
-        EXPECT_TRUE(doc.warningText.endsWith(QStringLiteral("; %1 features lie past the end.").arg(past)));
-        if (QLatin1String(c.name) == QLatin1String("half")) {
-            EXPECT_GT(past, 0);
-        }
+    }
+
+    // An ID line that states no length leaves nothing to compare the letters with: the record reads as
+    // it is. A patent record's ID line ends with a count of sequences ("1 SQ"), which is no length.
+    QByteArray noLength = readFileBytes(dataPath(QStringLiteral("embl/AE017046.embl")));
+    noLength.replace("; 9609 BP.\n", "\n");
+    const qsizetype origin = noLength.indexOf("\nSQ") + 1;
+    MultiDocPartRef part;
+    part.file = QFileInfo(writeTextFile(dir, QStringLiteral("nolength.embl"), noLength.left(origin + 1000)));
+    QList<MultiDocPartRef> parts = *DNAUtils::findDocumentParts(part.file, true, nullptr);
+    parts += *DNAUtils::findDocumentParts(QFileInfo(dataPath(QStringLiteral("edge/embl/patents.embl"))), true, nullptr);
+    ASSERT_EQ(parts.size(), 5);
+    for (MultiDocPartRef& record : parts) {
+        SCOPED_TRACE(record.name.toStdString());
+        EMBLDocument doc(record);
+        ASSERT_TRUE(doc.loadAll()) << doc.errorText.toStdString();
+        EXPECT_EQ(doc.getHeader()->length, -1);
+        EXPECT_TRUE(doc.warningText.isEmpty()) << doc.warningText.toStdString();
     }
 }
 
@@ -1353,7 +1400,7 @@ TEST(RecordScan, ARecordWithoutItsEndLineEndsAtTheNextRecord)
         const char* warning;
     } cases[] = {
         {"genbank/gbbct1.seq", 3, "(no closing \"//\" line)"},
-        {"embl/pro.dat", 3, ""},
+        {"embl/pro.dat", 3, "(no closing \"//\" line)"},
     };
     for (const auto& c : cases) {
         const QString intact = dataPath(QLatin1String(c.name));
@@ -1385,6 +1432,54 @@ TEST(RecordScan, ARecordWithoutItsEndLineEndsAtTheNextRecord)
                     EXPECT_TRUE(read[i].contains(QLatin1String(c.warning))) << read[i].toStdString();
                 }
             }
+        }
+    }
+}
+
+// A file that ends inside the line that starts its last record, before that line's length: both listings
+// list that record, which reads empty under a name with the warning that the file is cut, never as a
+// silent nameless record; the records before it read as in the whole file.
+TEST(RecordScan, AFileCutInsideTheLineThatStartsARecordSaysSo)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* firstKey;
+    } files[] = {
+        {"genbank/gbbct1.seq", "LOCUS"},
+        {"embl/pro.dat", "ID"},
+    };
+    for (const auto& file : files) {
+        const QString intact = dataPath(QLatin1String(file.name));
+        const QString fileName = QFileInfo(intact).fileName();
+        const QByteArray bytes = readFileBytes(intact);
+        const qsizetype last = bytes.lastIndexOf("\n" + QByteArray(file.firstKey)) + 1;
+        auto whole = DNAUtils::findDocumentParts(QFileInfo(intact), true, nullptr);
+        ASSERT_NE(whole, nullptr);
+        const QStringList wholeRead = recordsRead(*whole);
+        for (const qsizetype cut : {5, 12, 20, 39}) {
+            SCOPED_TRACE(std::string(file.name) + " cut " + std::to_string(cut));
+            const QString path = writeTextFile(dir, fileName, bytes.left(last + cut));
+            auto records = DNAUtils::findDocumentParts(QFileInfo(path), true, nullptr);
+            auto uncounted = DNAUtils::findDocumentParts(QFileInfo(path), false, nullptr);
+            ASSERT_NE(records, nullptr);
+            ASSERT_NE(uncounted, nullptr);
+            ASSERT_EQ(records->size(), whole->size());
+            ASSERT_EQ(uncounted->size(), records->size());
+            for (qsizetype i = 0; i < records->size(); ++i) {
+                EXPECT_EQ((*uncounted)[i].name, (*records)[i].name);
+                EXPECT_EQ((*uncounted)[i].end, (*records)[i].end);
+            }
+            EXPECT_EQ(records->last().offset, last);
+            const QStringList read = recordsRead(*records);
+            ASSERT_EQ(read.size(), wholeRead.size());
+            for (qsizetype i = 0; i + 1 < read.size(); ++i)
+                EXPECT_EQ(read[i], wholeRead[i]) << i;
+            EXPECT_EQ(read.last().toStdString(),
+                      QStringLiteral("0 1||File %1 seems cut short: it ends inside the %2 line that starts its last "
+                                     "record.|unknown\n0 \n0 \n")
+                          .arg(fileName, QLatin1String(file.firstKey))
+                          .toStdString());
         }
     }
 }

@@ -87,6 +87,8 @@ TEST(EMBLDocument, RealFilesLoadWithTheirCounts)
             features += int(doc.getFeatures().size());
             EXPECT_FALSE(doc.getSequenceName().isEmpty());
             EXPECT_EQ(doc.getFormatCode(), DNAUtils::EMBL);
+            // A whole file is no file cut short.
+            EXPECT_FALSE(doc.warningText.contains(QLatin1String("cut short"))) << qPrintable(doc.warningText);
         }
         EXPECT_EQ(bases, c.bases) << c.path;
         EXPECT_EQ(counted, c.bases) << c.path;

@@ -385,6 +385,49 @@ TEST_F(OpenRoadTest, ZerosAfterTheLastRecordOpenWithAWarning)
               QStringLiteral("4096 zero bytes after the last record of padded.gb were left out."));
 }
 
+// A file cut short opens joined with what it holds, and the warning box says where it was cut: inside the
+// sequence of its last EMBL record, or inside the LOCUS line of its last GenBank record, whose record then
+// joins empty but named.
+TEST_F(OpenRoadTest, AFileCutShortOpensJoinedWithAWarning)
+{
+    const struct {
+        const char* file;
+        QByteArray cutAfter; // the cut lies this many bytes after the last line that starts so
+        qsizetype bytes;
+        int records;
+        const char* warning;
+    } cases[] = {
+        {"embl/pro.dat", "\nSQ", 200, 10,
+         "File pro.dat seems cut short (the sequence ends early): the ID line gives 1130 bases, 110 were read; 2 "
+         "features lie past the end."},
+        {"genbank/gbbct1.seq", "\nLOCUS", 20, 9,
+         "File gbbct1.seq seems cut short: it ends inside the LOCUS line that starts its last record."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = readFileBytes(dataPath(QLatin1String(c.file)));
+        const QString path = writeTextFile(dir, QFileInfo(QLatin1String(c.file)).fileName(),
+                                           bytes.left(bytes.lastIndexOf(c.cutAfter) + 1 + c.bytes));
+        prompts.messages.clear();
+        prompts.dialogAction = [](QDialog& dialog) {
+            auto& records = static_cast<MultiDocOpenDialog&>(dialog);
+            records.getJoinCheckBox()->setChecked(true);
+            QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
+            QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+        };
+        mainWindow->openFile(QFileInfo(path));
+        WorkspaceImpl* workspace = workspaceOf(*mainWindow);
+        ASSERT_NE(workspace, nullptr);
+        ASSERT_EQ(workspace->getDocuments().size(), c.records + 1);
+        for (const Document* doc : workspace->getDocuments())
+            EXPECT_FALSE(doc->getName().isEmpty());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages.first().caption, QStringLiteral("load_warning"));
+        EXPECT_EQ(prompts.messages.first().text.toStdString(), c.warning);
+        ASSERT_TRUE(mainWindow->closeWorkspace());
+    }
+}
+
 TEST_F(OpenRoadTest, RecentFilesPutTheOpenedFileFirst)
 {
     const QString a = dataPath(QStringLiteral("genbank/NC_005816.gb"));
