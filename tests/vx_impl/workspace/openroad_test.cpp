@@ -62,6 +62,15 @@ WorkspaceImpl* workspaceOf(MainWindow& mainWindow)
     return qobject_cast<WorkspaceImpl*>(mainWindow.getWorkspace());
 }
 
+// In the record dialog: join every record, open.
+void joinAllRows(QDialog& dialog)
+{
+    auto& records = static_cast<MultiDocOpenDialog&>(dialog);
+    records.getJoinCheckBox()->setChecked(true);
+    QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
+    QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
+}
+
 // In the record dialog: join, select the rows, open.
 std::function<void(QDialog&)> joinRows(QList<int> rows, int gap)
 {
@@ -225,12 +234,7 @@ TEST_F(OpenRoadTest, AJoinedDraftReadsEachByteOnceAfterTheListing)
     for (int copy = 0; copy < 24; ++copy)
         text += nine;
     const QString path = writeTextFile(dir, QStringLiteral("draft.gb"), text);
-    prompts.dialogAction = [](QDialog& dialog) {
-        auto& records = static_cast<MultiDocOpenDialog&>(dialog);
-        records.getJoinCheckBox()->setChecked(true);
-        QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
-        QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
-    };
+    prompts.dialogAction = joinAllRows;
     const qint64 before = bytesReadSoFar();
     ASSERT_GE(before, 0);
     mainWindow->openFile(QFileInfo(path));
@@ -409,12 +413,7 @@ TEST_F(OpenRoadTest, AFileCutShortOpensJoinedWithAWarning)
         const QString path = writeTextFile(dir, QFileInfo(QLatin1String(c.file)).fileName(),
                                            bytes.left(bytes.lastIndexOf(c.cutAfter) + 1 + c.bytes));
         prompts.messages.clear();
-        prompts.dialogAction = [](QDialog& dialog) {
-            auto& records = static_cast<MultiDocOpenDialog&>(dialog);
-            records.getJoinCheckBox()->setChecked(true);
-            QTest::mouseClick(records.getSelectAllButton(), Qt::LeftButton);
-            QTest::mouseClick(records.getOpenButton(), Qt::LeftButton);
-        };
+        prompts.dialogAction = joinAllRows;
         mainWindow->openFile(QFileInfo(path));
         WorkspaceImpl* workspace = workspaceOf(*mainWindow);
         ASSERT_NE(workspace, nullptr);
