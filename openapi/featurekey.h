@@ -13,15 +13,20 @@ inline constexpr int kMaxKeyLength = 15;
 // What keeps a typed text from becoming a feature's key, checked in this order.
 enum class KeyFault { None, Empty, TooLong, HasBlank };
 
-// The GenBank and EMBL readers take a key as the word at column 5, so the writers refuse a key with a
-// blank: one accepted here would make every later save of its document fail.
+// Whether a key holds a blank. The GenBank and EMBL readers take a key as the word at column 5, so the
+// writers refuse such a key: a form that accepted one would make every later save of its document fail.
+inline bool keyHasBlank(const QString& key)
+{
+    return std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); });
+}
+
 inline KeyFault checkFeatureKey(const QString& key, int maxLength)
 {
     if (key.isEmpty())
         return KeyFault::Empty;
     if (key.size() > maxLength)
         return KeyFault::TooLong;
-    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+    if (keyHasBlank(key))
         return KeyFault::HasBlank;
     return KeyFault::None;
 }

@@ -50,13 +50,17 @@ std::vector<std::filesystem::path> runFiles(const RunContext& context)
         files.push_back(context.temporaryFile(name));
     for (const char* name : {inputCopyName, summaryName, runLogName})
         files.push_back(context.temporaryFile(name));
+    // The index stage's own files are named by its configuration: those it keeps in the folder.
     try {
         const IndexFileList list = readIndexFileList(context.configurationFile(indexFileListName));
-        const std::filesystem::path name(list.perGeneIndexFile);
-        if (!name.empty() && name == name.filename() && name != "." && name != "..")
-            files.push_back(context.temporaryFile(list.perGeneIndexFile));
+        for (const std::string* name : {&list.cdsTable, &list.rateTableFile, &list.geneTable, &list.sequenceRecordFile,
+                                        &list.stageLog, &list.helicityDz, &list.helicityPsi, &list.perGeneIndexFile}) {
+            const std::filesystem::path file(*name);
+            if (!file.empty() && file == file.filename() && file != "." && file != "..")
+                files.push_back(context.temporaryFile(*name));
+        }
     } catch (const ConfigError&) {
-        // Without the list the index stage cannot run either, so no per-gene file can be taken as new.
+        // Without the list the index stage cannot run either, so none of its files can be taken as new.
     }
     return files;
 }

@@ -204,6 +204,16 @@ TEST_F(QuillerApi, InputNamedLikeAWorkingOrResultFileIsRefusedUntouched)
         EXPECT_EQ(readFile(input), smallGenome(true)) << name;
         std::filesystem::remove(input);
     }
+    // The index stage's files are named by its configuration, not by the shipped names alone.
+    const std::filesystem::path list = m_folder / "config" / "indexi9.fil";
+    std::string names = readFile(list);
+    names.replace(names.find("'vse.pr'"), 8, "'stage.log'");
+    writeFile(list, names);
+    writeFile(temporary() / "stage.log", smallGenome(true));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(temporary() / "stage.log"), 2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(temporary() / "stage.log"), smallGenome(true));
     // A link under such a name leads to the same file.
     writeFile(m_folder / "in.gbk", smallGenome(true));
     std::filesystem::create_symlink(m_folder / "in.gbk", temporary() / "genes.out");

@@ -7,6 +7,7 @@
 #include "recordscan_p.h"
 #include "sequencereader_p.h"
 
+#include <openapi/featurekey.h>
 #include <util_dna/alphabet.h>
 #include <util_dna/diagnostics.h>
 #include <util_dna/featureimpl.h>
@@ -732,7 +733,7 @@ bool GenBankDocument::checkWritable()
         };
         // The reader takes the key as the word at column 5: a key with a blank would come back cut at it,
         // and an empty one would not come back at all.
-        if (key.isEmpty() || std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+        if (key.isEmpty() || keyHasBlank(key))
             return refuse(trDoc("a feature key is one word, without blanks."));
         if (!isWritableText(key))
             return refuse(trDoc("its key holds a character that no file can hold."));
